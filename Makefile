@@ -1,0 +1,33 @@
+# The two set-up commands: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+CMAKE ?= cmake
+FUZZ_SECONDS ?= 30
+
+.PHONY: all run test bench fuzz clean
+
+all:
+	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_TESTS=OFF
+	$(CMAKE) --build build -j $(JOBS)
+
+run: all
+	./build/vornak examples/*.85P
+
+test:
+	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON
+	$(CMAKE) --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORNAK_TESTS=OFF -DVORNAK_BENCH=ON
+	$(CMAKE) --build build-bench -j $(JOBS)
+	@set -e; for b in build-bench/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+fuzz:
+	CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_TESTS=OFF -DVORNAK_FUZZ=ON
+	$(CMAKE) --build build-fuzz -j $(JOBS)
+	@set -e; mkdir -p build-fuzz/corpus; for f in build-fuzz/fuzz/*; do [ -x "$$f" ] || continue; \
+	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; echo "== $$n"; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$n tests/fuzz_seeds/$$n 2>&1 | tail -3; done
+
+clean:
+	rm -rf build build-test build-bench build-fuzz

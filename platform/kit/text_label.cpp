@@ -1,0 +1,6 @@
+// Placeholder: replaced by the real class behaviour.
+#include "platform/kit/class_procs.h"
+
+int text_proc(Window window, int message, Param p1, Param p2) {
+  return base_window_proc(TEXT, window, message, p1, p2);
+}
