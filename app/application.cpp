@@ -1,0 +1,129 @@
+#include "app/application.h"
+
+#include "app/configuration.h"
+#include "app/menu_bar.h"
+#include "app/program_window.h"
+#include "app/shell_dialogs.h"
+#include "app/status_line.h"
+
+namespace {
+
+bool g_save_on_exit = false;
+CommandHandlers g_handlers;
+
+constexpr const char* kAboutTitle = "        About This Editor     ";
+constexpr const char* kAboutText =
+    "                            \n"
+    "VORNAK implements the SAA/CUA\n"
+    "interface in a public domain \n"
+    "C language library originally\n"
+    "published in Dr. Dobb's Journal.\n"
+    "    ------------------------ \n"
+    "VORNAK is a multiple program \n"
+    "editor that utilizes D-Flat";
+
+bool is_function_menu_command(int command) {
+  return (command >= ID_MODE && command <= ID_VARS) ||
+         (command >= ID_CHAR && command <= ID_SPECIALS);
+}
+
+bool handle_command(Window window, int command) {
+  Window focus = in_focus();
+  switch (command) {
+    case ID_OPEN: open_program_dialog(window); return true;
+    case ID_NEW: new_program_window(window); return true;
+    case ID_SAVE: save_program_window(front_document_window()); return true;
+    case ID_SAVEAS: save_program_window_as(front_document_window()); return true;
+    case ID_DELETEFILE: delete_program_file(front_document_window()); return true;
+    case ID_PRINT:
+      if (!g_handlers.print) return false;
+      g_handlers.print(front_document_window());
+      return true;
+    case ID_PRINTSETUP:
+      if (!g_handlers.printer_setup) return false;
+      g_handlers.printer_setup(window);
+      return true;
+    case ID_TI_SEND:
+      if (!g_handlers.send_current_program) return false;
+      g_handlers.send_current_program();
+      return true;
+    case ID_SENDSETUP:
+      if (!g_handlers.comm_setup) return false;
+      g_handlers.comm_setup();
+      return true;
+    case ID_INSERT: take_insert_setting_from_menu(); return true;
+    case ID_TAB2: set_tab_width(2); return true;
+    case ID_TAB4: set_tab_width(4); return true;
+    case ID_TAB6: set_tab_width(6); return true;
+    case ID_TAB8: set_tab_width(8); return true;
+    case ID_ABOUT: show_about_box(); return true;
+    default: break;
+  }
+  (void)focus;
+  if (is_function_menu_command(command) && g_handlers.open_function_menu &&
+      g_handlers.function_menu_class) {
+    int menu_class = g_handlers.function_menu_class(command);
+    if (menu_class != NO_CLASS && !dialog_type_already_open(window, menu_class)) {
+      g_handlers.open_function_menu(window, command);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void set_command_handlers(const CommandHandlers& handlers) { g_handlers = handlers; }
+
+bool save_on_exit() { return g_save_on_exit; }
+void set_save_on_exit(bool on) { g_save_on_exit = on; }
+
+bool dialog_type_already_open(Window application, int window_class) {
+  for (Window child = first_child(application); child; child = next_sibling(child)) {
+    if (::window_class(child) == window_class) {
+      error_message("Dialog Type Already Open");
+      return true;
+    }
+  }
+  return false;
+}
+
+void show_about_box() { message_box(kAboutTitle, kAboutText); }
+
+int exit_dialog_proc(Window dialog, int message, Param p1, Param p2) {
+  switch (message) {
+    case MSG_CREATE:
+    case MSG_INIT_DIALOG: {
+      int result = default_dialog_proc(dialog, message, p1, p2);
+      if (g_save_on_exit) set_check_box(dialog, ID_CONSAVE, true);
+      return result;
+    }
+    case MSG_COMMAND:
+      if (p1 == ID_CONSAVE && p2 == MSG_CONTROL_FOCUS) g_save_on_exit = !g_save_on_exit;
+      if (p1 == ID_OK && p2 == 0 && g_save_on_exit) save_configuration();
+      break;
+    default:
+      break;
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+int application_proc_of_program(Window window, int message, Param p1, Param p2) {
+  switch (message) {
+    case MSG_CREATE: {
+      int result = default_window_proc(window, message, p1, p2);
+      if (configuration().insert_setting) set_menu_item_check(main_menu_bar(), ID_INSERT, true);
+      update_tabs_item();
+      return result;
+    }
+    case MSG_COMMAND:
+      if (handle_command(window, static_cast<int>(p1))) return true;
+      break;
+    case MSG_CLOSE:
+      if (!dialog_box(nullptr, exit_app_dialog(), true, exit_dialog_proc)) return true;
+      break;
+    default:
+      break;
+  }
+  return default_window_proc(window, message, p1, p2);
+}

@@ -1,0 +1,31 @@
+// The application window: its procedure and the dispatch of menu commands.
+#pragma once
+
+#include "platform/kit/kit.h"
+
+int application_proc_of_program(Window window, int message, Param p1, Param p2);
+
+// True when a child of the application window of this class is open
+// ("Dialog Type Already Open" is shown).
+bool dialog_type_already_open(Window application, int window_class);
+
+void show_about_box();
+
+// The save-on-exit flag of the exit dialog.
+bool save_on_exit();
+void set_save_on_exit(bool on);
+int exit_dialog_proc(Window dialog, int message, Param p1, Param p2);
+
+// Operations of other subsystems that the dispatch calls; each is set when
+// that subsystem is linked in.
+struct CommandHandlers {
+  void (*print)(Window focus) = nullptr;                  // ID_PRINT
+  void (*printer_setup)(Window application) = nullptr;    // ID_PRINTSETUP
+  void (*send_current_program)() = nullptr;               // ID_TI_SEND
+  void (*comm_setup)() = nullptr;                         // ID_SENDSETUP
+  // ID_MODE .. ID_SPECIALS: opens the function-menu dialog of the command.
+  void (*open_function_menu)(Window application, int command) = nullptr;
+  // The dialog class of a function-menu command, or NO_CLASS.
+  int (*function_menu_class)(int command) = nullptr;
+};
+void set_command_handlers(const CommandHandlers& handlers);

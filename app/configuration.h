@@ -1,0 +1,58 @@
+// The user's options: one 390-byte record kept for the whole run and stored
+// whole in VORNAK.cfg.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+enum : int {
+  CONFIGURATION_SIZE = 390,
+  COLOR_TABLE_ROWS = 42,
+};
+
+struct Configuration {
+  char version[13];              // "Version x.13"
+  std::uint8_t color_scheme;     // 0 colour, 1 monochrome, 2 reverse
+  std::int16_t insert_setting;
+  std::int16_t tab_width;
+  std::int16_t word_wrap;        // kept and written back; nothing reads it
+  std::int16_t border;
+  std::int16_t title_bar;
+  std::int16_t status_bar;
+  std::int16_t textured_desktop;
+  std::int16_t screen_lines;
+  char printer_port[5];          // "Lpt1"; empty: no printer
+  std::int16_t reserved_35;
+  std::int16_t reserved_37;
+  std::int16_t left_margin;
+  std::int16_t right_margin;
+  std::int16_t top_margin;
+  std::int16_t bottom_margin;
+  char comm_port[5];             // "Com2"
+  std::int16_t printer_type;     // 0 Epson, 1 Laser
+  std::uint8_t colors[COLOR_TABLE_ROWS][8];
+};
+
+// The record of the run, starting with the built-in defaults.
+Configuration& configuration();
+Configuration default_configuration();
+
+// The record's file image: fields one after another, 16-bit fields little-endian.
+std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configuration& record);
+// Overlays the first bytes.size() bytes of the image on the record (a short file
+// replaces only what it holds).
+void decode_configuration(std::span<const std::uint8_t> bytes, Configuration* record);
+
+// $XDG_CONFIG_HOME/vornak/VORNAK.cfg, or ~/.config/vornak/VORNAK.cfg.
+std::string configuration_path();
+void set_configuration_path(const std::string& path);  // tests
+
+// 1 when a configuration file was found (valid or not), 0 when none opened.
+int load_configuration();
+void save_configuration();
+// Called with the printer type after a load that found a file.
+void set_printer_type_listener(void (*listener)(int printer_type));
+// Tests: forget that a file was loaded and restore the defaults.
+void reset_configuration_state();

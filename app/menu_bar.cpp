@@ -1,0 +1,144 @@
+#include "app/menu_bar.h"
+
+namespace {
+
+constexpr const char* kSeparator = "\xC4";
+
+MenuItem item(const char* text, int command, KeyCombo accelerator = {},
+              std::uint32_t attributes = 0, PopDownMenu* cascade = nullptr) {
+  MenuItem m;
+  m.text = text;
+  m.command = command;
+  m.accelerator = accelerator;
+  m.attributes = attributes;
+  m.help = command_name(command);
+  m.cascade = cascade;
+  return m;
+}
+
+MenuItem separator() {
+  MenuItem m;
+  m.text = kSeparator;
+  return m;
+}
+
+Menu menu(const char* title, const char* status, MenuPrepare prepare, std::vector<MenuItem> items) {
+  Menu m;
+  m.title = title;
+  m.status_text = status;
+  m.prepare = prepare;
+  m.popdown.items = std::move(items);
+  return m;
+}
+
+PopDownMenu make_tabs_menu() {
+  PopDownMenu tabs;
+  tabs.items = {item("~2 tab stops", ID_TAB2), item("~4 tab stops", ID_TAB4),
+                item("~6 tab stops", ID_TAB6), item("~8 tab stops", ID_TAB8)};
+  return tabs;
+}
+
+PopDownMenu g_tabs_menu = make_tabs_menu();
+
+MenuBar make_menu_bar() {
+  MenuBar bar;
+  bar.menus.push_back(menu("~File", "Read/write/print files. Go to DOS", prepare_file_menu,
+                           {item("~New", ID_NEW),
+                            item("~Open...", ID_OPEN),
+                            separator(),
+                            item("Sa~ve", ID_SAVE, {'V', MOD_ALT}, ITEM_INACTIVE),
+                            item("Save ~As...", ID_SAVEAS, {}, ITEM_INACTIVE),
+                            item("D~elete", ID_DELETEFILE, {}, ITEM_INACTIVE),
+                            separator(),
+                            item("~Print", ID_PRINT, {}, ITEM_INACTIVE),
+                            item("Pr~inter Setup...", ID_PRINTSETUP),
+                            separator(),
+                            item("~Send TI85", ID_TI_SEND),
+                            item("~Comm Setup...", ID_SENDSETUP),
+                            separator(),
+                            item("~DOS", ID_DOS),
+                            item("E~xit", ID_EXIT, {'X', MOD_ALT})}));
+  bar.menus.push_back(menu("~Edit", "Clipboard, delete text, paragraph", prepare_edit_menu,
+                           {item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}, ITEM_INACTIVE),
+                            item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}, ITEM_INACTIVE),
+                            item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}, ITEM_INACTIVE),
+                            separator(),
+                            item("Cl~ear", ID_CLEAR, {}, ITEM_INACTIVE),
+                            item("~Delete", ID_DELETETEXT, {VK_DEL, 0}, ITEM_INACTIVE)}));
+  bar.menus.push_back(menu("~Search", "Search and replace", prepare_search_menu,
+                           {item("~Search...", ID_SEARCH, {}, ITEM_INACTIVE),
+                            item("~Replace...", ID_REPLACE, {}, ITEM_INACTIVE),
+                            item("~Next", ID_SEARCHNEXT, {VK_F3, 0}, ITEM_INACTIVE)}));
+  bar.menus.push_back(menu("~Menus", "Functions Menus from TI-85", nullptr,
+                           {item("~BASE", ID_BASE), item("~CALC", ID_CALC),
+                            item("C~HAR", ID_CHAR), item("CON~S", ID_CONS),
+                            item("C~ONV", ID_CONV), item("C~PLX", ID_CPLX),
+                            item("~GRAPH", ID_GRAPH), item("L~IST", ID_LIST),
+                            item("~MATH", ID_MATH), item("MATR~X", ID_MATRX),
+                            item("MO~DE", ID_MODE), item("S~TAT", ID_STAT),
+                            item("ST~RNG", ID_STRNG), item("T~EST", ID_TEST),
+                            item("TO~LER", ID_TOLER), item("V~ARS", ID_VARS),
+                            item("~VECTR", ID_VECTR)}));
+  bar.menus.push_back(menu("~Catalogs", "Catalog and Special Characters", nullptr,
+                           {item("~Catalog", ID_CATALOG, {VK_F8, 0}),
+                            item("~Special Characters", ID_SPECIALS, {VK_F9, 0})}));
+  bar.menus.push_back(menu("~Options", "Editor and display options", nullptr,
+                           {item("~Display...", ID_DISPLAY),
+                            separator(),
+                            item("~Insert", ID_INSERT, {VK_INS, 0}, ITEM_TOGGLE),
+                            item("~Tabs ( )", ID_TABS, {}, ITEM_CASCADED, &g_tabs_menu),
+                            separator(),
+                            item("~Save Opts", ID_SAVEOPTIONS)}));
+  Menu window_menu = menu("~Window", "Select/close document windows", nullptr, {});
+  window_menu.window_list = true;
+  bar.menus.push_back(window_menu);
+  bar.menus.push_back(menu("~Help", "Get help", nullptr,
+                           {item("Help ~index...", ID_HELPINDEX),
+                            item("~Help for help...", ID_HELPHELP),
+                            item("About the ~Desktop...", ID_DESKTOP),
+                            item("About the Program ~Editor...", ID_PGMWINDOW),
+                            item("About the Pulldown ~Menus...", ID_PULLDOWNS),
+                            item("About the Dialog ~Boxes...", ID_DIALOG),
+                            item("~Keyboard Commands...", ID_KEYSHELP),
+                            item("VORNAK ~Setup...", ID_HELPSETUP),
+                            separator(),
+                            item("~About VORNAK...", ID_ABOUT)}));
+  return bar;
+}
+
+MenuBar g_menu_bar = make_menu_bar();
+
+}  // namespace
+
+MenuBar* main_menu_bar() { return &g_menu_bar; }
+
+void reset_main_menu_bar() {
+  g_tabs_menu = make_tabs_menu();
+  g_menu_bar = make_menu_bar();
+}
+
+bool is_program_window(Window window) {
+  return window && window_exists(window) && window_class(window) == EDITBOX &&
+         (window_attributes(window) & MULTILINE) != 0;
+}
+
+void prepare_file_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  if (is_program_window(front)) {
+    activate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  }
+}
+
+void prepare_edit_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
+  if (!is_program_window(front)) return;
+  if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
+  if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
+    activate_items(menu, {ID_PASTE});
+  }
+}
+
+void prepare_search_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+  if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+}

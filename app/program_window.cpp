@@ -1,0 +1,418 @@
+#include "app/program_window.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/menu_bar.h"
+#include "app/status_line.h"
+#include "charset/code_swap.h"
+#include "platform/kit/kit.h"
+#include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
+
+namespace {
+
+constexpr const char* kUnNamed = "Un-Named";
+constexpr std::uint32_t kProgramWindowAttributes = MOVEABLE | SIZEABLE | SHADOW | VSCROLLBAR |
+                                                   HSCROLLBAR | CONTROLBOX | MINMAXBOX |
+                                                   MULTILINE | HASBORDER | HASTITLEBAR;
+
+int g_cascade = 0;
+Window g_current = nullptr;
+
+std::string* file_name_of(Window window) {
+  return static_cast<std::string*>(window_extension(window));
+}
+
+std::string base_name(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string directory_part(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool name_has_dot(const std::string& path) { return base_name(path).find('.') != std::string::npos; }
+
+// Unix names keep their case: only the file name is upper-cased, never the
+// directories.
+std::string upper_case_file_name(const std::string& path) {
+  std::string name = base_name(path);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return directory_part(path) + name;
+}
+
+bool same_file_name(const std::string& a, const std::string& b) {
+  if (directory_part(a) != directory_part(b)) return false;
+  std::string x = base_name(a), y = base_name(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string program_name(const std::string& path) {
+  std::string name = std::string(program_name_of(path));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+void read_program_into(Window window, const std::string& path) {
+  std::vector<std::uint8_t> work(PROGRAM_BUFFER_SIZE, 0);
+  std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
+  std::size_t length = 0;
+  int code = read_program_file(path, work.data(), text.data(), &length);
+  if (code != READ_OK) {
+    error_message(read_error_text(code));
+    return;
+  }
+  std::fill(work.begin(), work.end(), 0);
+  std::size_t n = 0;
+  while (n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0) {
+    work[n] = swap_code(text[n]);
+    ++n;
+  }
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(work.data()));
+}
+
+void read_text_into(Window window, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return;
+  std::string text;
+  char piece[150];
+  while (std::fgets(piece, 150, file)) {
+    std::size_t n = std::strlen(piece);
+    if (n >= 2 && piece[n - 2] == '\r' && piece[n - 1] == '\n') {
+      piece[n - 2] = '\n';
+      piece[--n] = '\0';
+    }
+    text.append(piece, n);
+    if (text.size() > EDIT_MAX_TEXT) {
+      text.resize(EDIT_MAX_TEXT);
+      break;
+    }
+  }
+  std::fclose(file);
+  if (text.empty()) text = "\n";
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
+}
+
+// Writes beside the target, then renames over it: a failed save leaves the old
+// file as it was. Returns 0 or the operating system's error number.
+int write_text_file(const std::string& path, const std::string& text) {
+  std::string temp = path + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return errno;
+  struct stat old{};
+  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  int error = 0;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error = w < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(name.data(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(name.data());
+  return error;
+}
+
+// The naming steps after a save dialog. False when abandoned.
+bool name_window(Window window, std::string path) {
+  if (!name_has_dot(path)) path += ".85P";
+  path = upper_case_file_name(path);
+  if (is_program_file_name(path)) {
+    while (is_reserved_name(program_name(path).c_str())) {
+      error_message("Reserved File Name");
+      if (!save_as_dialog("", &path)) return false;
+      if (!name_has_dot(path)) path += ".85P";
+      path = upper_case_file_name(path);
+    }
+  }
+  std::string* file_name = file_name_of(window);
+  if (!file_name) {
+    file_name = new std::string;
+    set_window_extension(window, file_name);
+  }
+  *file_name = path;
+  set_window_title(window, base_name(path).c_str());
+  send_message(window, MSG_REDRAW_FRAME);
+  return true;
+}
+
+void close_notice(Window notice) {
+  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+}
+
+void write_program(Window window) {
+  std::string text = window_text(window);
+  std::vector<std::uint8_t> buffer(PROGRAM_BUFFER_SIZE, 0);
+  std::size_t length = std::min(text.size(), MAX_PROGRAM_TEXT);
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = swap_code(static_cast<std::uint8_t>(text[i]));
+  Window notice = momentary_message("Saving the file");
+  for (;;) {
+    std::string name = upper_case_file_name(*file_name_of(window));
+    int code = write_program_file(buffer.data(), name, length);
+    close_notice(notice);
+    if (code == WRITE_OK) {
+      set_text_changed(window, false);
+      return;
+    }
+    error_message(write_error_text(code > 7 ? 8 : code));
+    std::string path;
+    if (!save_as_dialog("", &path)) return;
+    if (!name_window(window, path)) return;
+    notice = momentary_message("Saving the file");
+  }
+}
+
+void write_text(Window window) {
+  Window notice = momentary_message("Saving the file");
+  int error = write_text_file(*file_name_of(window), window_text(window));
+  close_notice(notice);
+  if (error == 0) {
+    set_text_changed(window, false);
+  } else {
+    error_message(write_error_text(write_code_for_errno(error)));
+  }
+}
+
+void save(Window window, bool ask) {
+  if (!window_exists(window)) return;
+  std::string* file_name = file_name_of(window);
+  if (!file_name || ask) {
+    std::string path;
+    if (!save_as_dialog("", &path)) return;
+    if (!name_window(window, path)) return;
+    file_name = file_name_of(window);
+  }
+  if (!file_name) return;
+  if (is_program_file_name(*file_name)) {
+    write_program(window);
+  } else {
+    write_text(window);
+  }
+}
+
+void close_steps(Window window) {
+  if (text_changed(window)) {
+    send_message(window, MSG_SETFOCUS, 1);
+    std::string question = std::string(window_title(window)) + "\nText changed. Save it?";
+    if (yes_no_box(question.c_str())) {
+      send_message(application_window(), MSG_COMMAND, ID_SAVE, 0);
+    }
+  }
+  g_cascade = 0;
+  delete file_name_of(window);
+  set_window_extension(window, nullptr);
+}
+
+}  // namespace
+
+bool is_program_file_name(const std::string& name) {
+  std::size_t n = name.size();
+  return n >= 3 && name[n - 3] == '8' && name[n - 2] == '5' && (name[n - 1] == 'P' || name[n - 1] == 'p');
+}
+
+const char* read_error_text(int code) {
+  static const char* const kTexts[] = {"",
+                                       "Cannot Open File",
+                                       "Cannot Close File",
+                                       "Program Too Big",
+                                       "Bad Header Section",
+                                       "Checksum Error Detected",
+                                       "Bad File Format"};
+  return code >= 0 && code <= 6 ? kTexts[code] : "Bad File Format";
+}
+
+const char* write_error_text(int code) {
+  static const char* const kTexts[] = {"",
+                                       "Reserved File Name",
+                                       "No such file or directory",
+                                       "Path not found",
+                                       "Too many open files",
+                                       "Permission denied",
+                                       "Bad file number",
+                                       "Disk Drive Full",
+                                       "Unknown System Error"};
+  return code >= 0 && code <= 7 ? kTexts[code] : kTexts[8];
+}
+
+int write_code_for_errno(int error) {
+  switch (error) {
+    case 0: return WRITE_OK;
+    case ENOENT: return WRITE_NO_SUCH_FILE;
+    case ENOTDIR: return WRITE_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE: return WRITE_TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WRITE_PERMISSION_DENIED;
+    case EBADF: return WRITE_BAD_FILE_NUMBER;
+    case ENOSPC:
+    case EDQUOT: return WRITE_DISK_FULL;
+    default: return 8;
+  }
+}
+
+Window current_program_window() {
+  return g_current && window_exists(g_current) ? g_current : nullptr;
+}
+void clear_current_program_window() { g_current = nullptr; }
+
+std::string program_file_name(Window window) {
+  std::string* name = window_exists(window) ? file_name_of(window) : nullptr;
+  return name ? *name : std::string();
+}
+
+int cascade_position() { return g_cascade; }
+void reset_cascade_position() { g_cascade = 0; }
+
+void new_program_window(Window application) { open_named_file(application, kUnNamed); }
+
+void open_program_dialog(Window application) {
+  std::string path;
+  if (!open_file_dialog("*.85P", &path)) return;
+  if (path.find('.') == std::string::npos) path += ".85P";
+  for (Window child = first_child(application); child; child = next_sibling(child)) {
+    if (is_program_window(child) && file_name_of(child) && same_file_name(*file_name_of(child), path)) {
+      send_message(child, MSG_SETFOCUS, 1);
+      send_message(child, MSG_RESTORE_SIZE);
+      return;
+    }
+  }
+  open_named_file(application, path);
+}
+
+Window open_named_file(Window parent, const std::string& name) {
+  const bool un_named = name == kUnNamed;
+  std::string title = kUnNamed;
+  if (!un_named) {
+    struct stat info{};
+    if (::stat(name.c_str(), &info) != 0) {
+      error_message(("No such file as\n" + name).c_str());
+      return nullptr;
+    }
+    title = base_name(name);
+  }
+  show_busy();
+  g_cascade += 2;
+  if (g_cascade == 20) g_cascade = 2;
+  Window window = create_window(EDITBOX, title.c_str(), 2 * (g_cascade - 1), g_cascade, 10, 40,
+                                nullptr, parent, program_window_proc, kProgramWindowAttributes);
+  if (window && !un_named) {
+    set_window_extension(window, new std::string(name));
+    if (is_program_file_name(name)) {
+      read_program_into(window, name);
+    } else {
+      read_text_into(window, name);
+    }
+    set_text_changed(window, false);
+  }
+  hide_busy();
+  if (window && window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  return window;
+}
+
+void save_program_window(Window window) { save(window, false); }
+void save_program_window_as(Window window) { save(window, true); }
+
+void delete_program_file(Window window) {
+  if (!window_exists(window)) return;
+  std::string* name = file_name_of(window);
+  if (!name || *name == kUnNamed) return;
+  std::string question = "Delete " + base_name(*name) + "?";
+  if (yes_no_box(question.c_str())) {
+    std::remove(name->c_str());
+    send_message(window, MSG_CLOSE);
+  }
+}
+
+int program_window_proc(Window window, int message, Param p1, Param p2) {
+  g_current = window;
+  switch (message) {
+    case MSG_COMMAND:
+      switch (p1) {
+        case ID_CUT:
+          copy_marked_to_clipboard(window);
+          send_message(window, MSG_COMMAND, ID_DELETETEXT, 0);
+          send_message(window, MSG_PAINT);
+          return true;
+        case ID_COPY:
+          copy_marked_to_clipboard(window);
+          clear_mark(window);
+          send_message(window, MSG_PAINT);
+          return true;
+        case ID_PASTE: {
+          const std::string& text = clipboard();
+          insert_text(window, text.data(), static_cast<int>(text.size()));
+          send_message(window, MSG_PAINT);
+          return true;
+        }
+        case ID_CLEAR:
+        case ID_DELETETEXT: {
+          int result = default_window_proc(window, message, p1, p2);
+          send_message(window, MSG_PAINT);
+          return result;
+        }
+        case ID_SEARCH:
+          search_text(window);
+          return true;
+        case ID_REPLACE:
+          replace_text(window);
+          return true;
+        case ID_SEARCHNEXT:
+          search_next(window);
+          return true;
+        case ID_HELP:
+          show_help(window, "workspace");
+          return true;
+        default:
+          break;
+      }
+      break;
+    case MSG_CLOSE: {
+      close_steps(window);
+      int result = default_window_proc(window, message, p1, p2);
+      g_current = nullptr;
+      return result;
+    }
+    case MSG_SETFOCUS: {
+      if (p1) set_edit_insert_mode(window, insert_mode_from_menu());
+      int result = default_window_proc(window, message, p1, p2);
+      if (p1) {
+        show_line_and_column(window);
+      } else {
+        clear_status_text();
+      }
+      return result;
+    }
+    case MSG_CARET_MOVED: {
+      int result = default_window_proc(window, message, p1, p2);
+      show_line_and_column(window);
+      return result;
+    }
+    default:
+      break;
+  }
+  return default_window_proc(window, message, p1, p2);
+}

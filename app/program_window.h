@@ -1,0 +1,36 @@
+// Program windows: edit boxes holding one TI-85 program or text file, and the
+// file commands New, Open, Save, Save As and Delete.
+#pragma once
+
+#include <string>
+
+#include "platform/kit/kit.h"
+
+// The program window that last received a message, or nullptr.
+Window current_program_window();
+void clear_current_program_window();
+// The file name of a program window ("" for a new window).
+std::string program_file_name(Window window);
+
+void new_program_window(Window application);
+void open_program_dialog(Window application);
+// Opens a file in a program window; "Un-Named" opens an empty new window.
+Window open_named_file(Window parent, const std::string& name);
+void save_program_window(Window window);
+void save_program_window_as(Window window);
+void delete_program_file(Window window);
+
+int program_window_proc(Window window, int message, Param p1, Param p2);
+
+// Cascade position (tests).
+int cascade_position();
+void reset_cascade_position();
+
+// The messages of the file reader and writer.
+const char* read_error_text(int code);
+const char* write_error_text(int code);
+// The writer's code for an operating-system error number.
+int write_code_for_errno(int error);
+
+// True when the name ends in 8, 5 and P (the P in either case).
+bool is_program_file_name(const std::string& name);

@@ -1,0 +1,8 @@
+// Dialog templates of the application shell (the kit's own dialogs live with
+// the kit).
+#pragma once
+
+#include "platform/kit/kit.h"
+
+DialogTemplate* exit_app_dialog();  // "ExitApp"
+DialogTemplate* display_dialog();   // "Display"

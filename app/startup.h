@@ -1,0 +1,24 @@
+// Start-up, the message loop and shutdown.
+#pragma once
+
+#include <string>
+
+#include "platform/kit/kit.h"
+
+constexpr const char* APPLICATION_NAME = "VORNAK";
+constexpr const char* APPLICATION_TITLE = "VORNAK Version 1.00";
+
+// Runs the editor on a backend until the application window has closed.
+int run_editor(int argc, char** argv, const Backend& backend);
+
+// The steps of start-up before the message loop, and of shutdown after it,
+// for tests that drive the loop themselves.
+bool start_editor(int argc, char** argv, const Backend& backend);
+void finish_editor();
+
+// Opens every normal file an argument matches, in name order.
+void open_argument_matches(const std::string& argument, Window application);
+
+// The program's arguments (the first is the program's own path).
+int argument_count();
+char** argument_vector();

@@ -1,0 +1,106 @@
+#include "app/status_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/color_schemes.h"
+#include "app/configuration.h"
+#include "app/menu_bar.h"
+#include "app/shell_dialogs.h"
+
+void show_line_and_column(Window program_window) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Line:%4d  Column: %2d", edit_cursor_line(program_window) + 1,
+                edit_cursor_column(program_window) + 1);
+  if (Window app = application_window()) send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text));
+}
+
+void clear_status_text() {
+  if (Window app = application_window()) send_message(app, MSG_STATUSTEXT, 0);
+}
+
+bool insert_mode_from_menu() { return menu_item_checked(main_menu_bar(), ID_INSERT); }
+
+void take_insert_setting_from_menu() {
+  configuration().insert_setting = insert_mode_from_menu() ? 1 : 0;
+}
+
+void set_tab_width(int width) {
+  configuration().tab_width = static_cast<std::int16_t>(width);
+  kit_set_tab_width(width);
+  update_tabs_item();
+}
+
+void update_tabs_item() {
+  char* text = menu_item_text(main_menu_bar(), ID_TABS);
+  if (!text) return;
+  char* paren = std::strchr(text, '(');
+  if (!paren || paren[1] == '\0') return;
+  int width = configuration().tab_width;
+  if (width >= 0 && width <= 9) paren[1] = static_cast<char>('0' + width);
+  Window focus = in_focus();
+  if (focus && window_class(focus) == POPDOWNMENU) send_message(focus, MSG_PAINT);
+}
+
+void apply_color_scheme() {
+  Configuration& c = configuration();
+  copy_color_scheme(c.color_scheme, c.colors);
+  kit_set_color_table(c.colors);
+}
+
+namespace {
+
+// A terminal cannot load glyphs or change its rows: it counts as an adapter
+// that is neither EGA nor VGA, so the Lines group goes, once per run, and the
+// Colors group moves 8 columns to the right.
+void remove_lines_group(DialogTemplate* dialog) {
+  static bool removed = false;
+  if (removed) return;
+  removed = true;
+  std::vector<ControlTemplate> kept;
+  bool in_lines = false;
+  for (const ControlTemplate& control : dialog->controls) {
+    if (control.window_class == BOX) in_lines = control.text && std::strcmp(control.text, "Lines") == 0;
+    bool lines_control = in_lines || control.command == ID_25LINES ||
+                         control.command == ID_43LINES || control.command == ID_50LINES;
+    if (lines_control) continue;
+    kept.push_back(control);
+  }
+  for (ControlTemplate& control : kept) {
+    if (control.window_class != BUTTON) control.col += 8;
+  }
+  dialog->controls = kept;
+}
+
+int display_dialog_proc(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_INIT_DIALOG) {
+    const Configuration& c = configuration();
+    push_radio_button(dialog, c.color_scheme == 1 ? ID_MONO : c.color_scheme == 2 ? ID_REVERSE : ID_COLOR);
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+void run_display_dialog(Window application) {
+  DialogTemplate* dialog = display_dialog();
+  remove_lines_group(dialog);
+  Window created = nullptr;
+  // The dialog procedure reads the radio buttons before the window goes.
+  struct Choice {
+    int scheme = 0;
+  };
+  static Choice choice;
+  auto proc = [](Window dlg, int message, Param p1, Param p2) -> int {
+    if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
+      choice.scheme = radio_button_set(dlg, ID_MONO) ? 1 : radio_button_set(dlg, ID_REVERSE) ? 2 : 0;
+    }
+    return display_dialog_proc(dlg, message, p1, p2);
+  };
+  choice.scheme = configuration().color_scheme;
+  if (dialog_box(application, dialog, true, proc, DIALOG, &created)) {
+    configuration().color_scheme = static_cast<std::uint8_t>(choice.scheme);
+    apply_color_scheme();
+    repaint_all();
+  }
+}
