@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "app/application.h"
@@ -14,6 +15,14 @@
 #include "app/status_line.h"
 #include "app/window_classes.h"
 #include "charset/display_map.h"
+#include "app/help/help_file.h"
+#include "link/link_driver.h"
+#include "link/send_command.h"
+#include "menus/command_tables.h"
+#include "menus/menu_descriptions.h"
+#include "menus/menu_dialog.h"
+#include "print/print_dialogs.h"
+#include "print/printer_driver.h"
 #include "ti85file/program_names.h"
 
 namespace {
@@ -38,6 +47,96 @@ bool is_normal_file(const char* path) {
 }
 
 int glob_error(const char*, int) { return 1; }  // abort: the retry box decides
+
+// The function-menu commands and their initial names.
+struct FunctionMenuRow {
+  int command;
+  const char* initial_name;
+};
+constexpr FunctionMenuRow kFunctionMenus[] = {
+    {ID_MODE, "Normal"}, {ID_STAT, "CALC"},   {ID_GRAPH, "VARS"},   {ID_TOLER, "\xEF"},
+    {ID_CALC, "evalF"},  {ID_MATRX, "MATH"},  {ID_VECTR, "MATH"},   {ID_CPLX, "conj"},
+    {ID_MATH, "NUM"},    {ID_CONS, "Na"},     {ID_CONV, "LNGTH"},   {ID_STRNG, "\""},
+    {ID_LIST, "NAMES"},  {ID_BASE, "A-F"},    {ID_TEST, "=="},      {ID_VARS, "STAT"},
+    {ID_CHAR, "MISC"},   {ID_CATALOG, "abs"}, {ID_SPECIALS, "\xFD"}};
+
+const char* initial_name_of(int command) {
+  for (const FunctionMenuRow& row : kFunctionMenus) {
+    if (row.command == command) return row.initial_name;
+  }
+  return "";
+}
+
+int function_menu_class(int command) {
+  const MenuDescription* menu = find_menu(command);
+  return menu ? menu->window_class : NO_CLASS;
+}
+
+void open_function_menu(Window application, int command) {
+  const MenuDescription* menu = find_menu(command);
+  if (!menu) return;
+  char buffer[64];
+  open_menu(application, *menu, initial_name_of(command), buffer);
+}
+
+void print_front_window(Window window) {
+  if (is_program_window(window)) print_window(window);
+}
+
+PrinterSettings load_printer_settings() {
+  const Configuration& c = configuration();
+  PrinterSettings settings;
+  std::memcpy(settings.printer_port, c.printer_port, sizeof settings.printer_port);
+  settings.left_margin = c.left_margin;
+  settings.right_margin = c.right_margin;
+  settings.top_margin = c.top_margin;
+  settings.bottom_margin = c.bottom_margin;
+  settings.printer_type = c.printer_type;
+  return settings;
+}
+
+void store_printer_settings(const PrinterSettings& settings) {
+  Configuration& c = configuration();
+  std::memcpy(c.printer_port, settings.printer_port, sizeof c.printer_port);
+  c.left_margin = settings.left_margin;
+  c.right_margin = settings.right_margin;
+  c.top_margin = settings.top_margin;
+  c.bottom_margin = settings.bottom_margin;
+  c.printer_type = settings.printer_type;
+}
+
+void set_printer_type(int printer_type) { printer_set_type(printer_type); }
+
+void install_subsystems() {
+  CommandHandlers handlers;
+  handlers.print = print_front_window;
+  handlers.printer_setup = run_printer_setup;
+  handlers.send_current_program = send_current_program;
+  handlers.comm_setup = run_comm_setup;
+  handlers.open_function_menu = open_function_menu;
+  handlers.function_menu_class = function_menu_class;
+  set_command_handlers(handlers);
+
+  set_program_window_source(current_program_window);
+
+  SendCommandContext send;
+  send.current_program_window = current_program_window;
+  send.file_name = program_file_name;
+  send.comm_port_text = configuration().comm_port;
+  set_send_command_context(send);
+
+  PrintCommandContext print;
+  print.load_settings = load_printer_settings;
+  print.store_settings = store_printer_settings;
+  print.file_name = program_file_name;
+  set_print_command_context(print);
+  printer_driver().abort_requested = link_abort_requested;
+  set_printer_type_listener(set_printer_type);
+}
+
+void report_table_messages() {
+  for (const std::string& message : take_table_messages()) error_message(message.c_str());
+}
 
 }  // namespace
 
@@ -78,12 +177,16 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   kit_set_application_name(APPLICATION_NAME);
   register_program_classes();
   install_kit_hooks();
+  install_subsystems();
 
+  load_tables();
+  report_table_messages();
   Configuration& config = configuration();
   if (!load_configuration()) {
     // A terminal is neither EGA nor VGA: the row count is 25.
     config.screen_lines = 25;
   }
+  select_configured_comm_port();
 
   config.border = config.title_bar = config.status_bar = 1;
   apply_color_scheme();
@@ -95,18 +198,25 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
     kit_shutdown();
     return false;
   }
+  load_help_index();
+  kit_set_help_source(help_topic_source);
   send_message(application, MSG_SETFOCUS, 1);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
   return true;
 }
 
-void finish_editor() { kit_shutdown(); }
+void finish_editor() {
+  release_help_index();
+  kit_shutdown();
+}
 
 int run_editor(int argc, char** argv, const Backend& backend) {
+  link_install();
   if (start_editor(argc, argv, backend)) {
     while (dispatch_messages()) {
     }
     finish_editor();
   }
+  link_remove();
   return 0;
 }

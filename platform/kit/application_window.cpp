@@ -1,6 +1,234 @@
-// Placeholder: replaced by the real class behaviour.
+// APPLICATION: the full-screen window with the menu bar and the status bar,
+// the desktop behind the document windows, menu-bar keys and accelerators,
+// and the commands every application gets without writing them.
+#include <algorithm>
+
 #include "platform/kit/class_procs.h"
+#include "platform/kit/drawing.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+Window child_of_class(Window app, int window_class) {
+  for (Window c : app->children) {
+    if (c->window_class == window_class) return c;
+  }
+  return nullptr;
+}
+
+Rect bar_row(Window app, bool bottom) {
+  const Rect& r = app->rect;
+  const int inset = (app->attributes & HASBORDER) ? 1 : 0;
+  // The title sits in the top border, or on a line of its own without one.
+  const int row = bottom ? r.bottom - inset
+                         : r.top + ((app->attributes & (HASTITLEBAR | HASBORDER)) ? 1 : 0);
+  return make_rect(r.left + inset, row, r.right - inset, row);
+}
+
+void lay_out_bars(Window app) {
+  if (Window bar = child_of_class(app, MENUBAR)) {
+    const Rect r = bar_row(app, false);
+    send_message(bar, MSG_MOVE, r.left, r.top);
+    send_message(bar, MSG_SIZE, r.right, r.bottom);
+  }
+  if (Window status = child_of_class(app, STATUSBAR)) {
+    const Rect r = bar_row(app, true);
+    send_message(status, MSG_MOVE, r.left, r.top);
+    send_message(status, MSG_SIZE, r.right, r.bottom);
+  }
+}
+
+void create_bars(Window app) {
+  if ((app->attributes & HASMENUBAR) && app->menu_bar) {
+    const Rect r = bar_row(app, false);
+    create_window(MENUBAR, nullptr, r.left, r.top, 1, rect_width(r), app->menu_bar, app, nullptr, 0);
+  }
+  if (app->attributes & HASSTATUSBAR) {
+    const Rect r = bar_row(app, true);
+    create_window(STATUSBAR, nullptr, r.left, r.top, 1, rect_width(r), nullptr, app, nullptr, 0);
+  }
+}
+
+void give_focus(Window w) {
+  if (!window_exists(w)) return;
+  send_message(w, MSG_SETFOCUS, 1, 0);
+  if (window_exists(w) && w->condition == WindowCondition::Minimized) {
+    send_message(w, MSG_RESTORE_SIZE, 0, 0);
+  }
+}
+
+void close_documents() {
+  for (Window w : document_list()) {
+    if (window_exists(w)) send_message(w, MSG_CLOSE, 0, 0);
+  }
+}
+
+bool menu_key(Window app, int key, int modifiers) {
+  Window bar = child_of_class(app, MENUBAR);
+  if (!bar || !app->menu_bar) return false;
+  if (key == VK_F10 && modifiers == 0) {
+    send_message(bar, MSG_MENU_SELECT, 0, 0);
+    return true;
+  }
+  if (modifiers == MOD_ALT && key > ' ' && key < 0x100) {
+    const int letter = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+    for (int i = 0; i < static_cast<int>(app->menu_bar->menus.size()); ++i) {
+      if (shortcut_letter(app->menu_bar->menus[i].title) == letter) {
+        send_message(bar, MSG_MENU_OPEN, i, 1);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool accelerator_key(Window app, int key, int modifiers) {
+  Menu* menu = nullptr;
+  MenuItem* item = find_accelerator(app->menu_bar, key, modifiers, &menu);
+  if (!item) return false;
+  // The item's state is what the menu would show if it were opened now.
+  run_menu_preparation(menu);
+  if (item->attributes & ITEM_INACTIVE) {
+    kit_beep();
+    return true;
+  }
+  if (item->attributes & ITEM_TOGGLE) {
+    item->attributes ^= ITEM_CHECKED;
+    // The front document takes up the new state when it gains the focus.
+    if (Window front = front_document_window()) send_message(front, MSG_SETFOCUS, 1, 0);
+  }
+  post_message(app, MSG_COMMAND, item->command, 0);
+  return true;
+}
+
+bool key(Window app, int key_code, int modifiers) {
+  // Keys a modal dialog passes up do not reach the menus behind it.
+  if (visible_root_modal()) return false;
+  if (menu_key(app, key_code, modifiers)) return true;
+  if (key_code == ' ' && modifiers == MOD_ALT && (app->attributes & CONTROLBOX)) {
+    open_system_menu(app, app->rect.left, app->rect.top + 1);
+    return true;
+  }
+  if (key_code == VK_F4 && modifiers == MOD_CTRL) {
+    Window front = front_document_window();
+    if (front && front != app) post_message(front, MSG_CLOSE, 0, 0);
+    return true;
+  }
+  return accelerator_key(app, key_code, modifiers);
+}
+
+// Commands nobody here handles go on to the window that has the focus.
+bool pass_on(Window app, Param p1, Param p2) {
+  KitState& k = kit();
+  Window focus = in_focus();
+  if (!focus || focus == app || focus->window_class == MENUBAR) return false;
+  if (k.delivering_forwarded) return false;  // it came back: nobody takes it
+  QueuedMessage m;
+  m.window = focus;
+  m.message = MSG_COMMAND;
+  m.p1 = p1;
+  m.p2 = p2;
+  m.forwarded = true;
+  k.queue.push_back(m);
+  return true;
+}
+
+bool command(Window app, Param p1, Param p2) {
+  KitState& k = kit();
+  const int id = static_cast<int>(p1);
+  switch (id) {
+    case ID_DOS:
+      run_dos_shell();
+      return true;
+    case ID_EXIT:
+    case ID_SYSCLOSE:
+      post_message(app, MSG_CLOSE, 0, 0);
+      return true;
+    case ID_DISPLAY:
+      if (k.hooks.display_dialog) k.hooks.display_dialog(app);
+      return true;
+    case ID_SAVEOPTIONS:
+      if (k.hooks.save_configuration) k.hooks.save_configuration();
+      return true;
+    case ID_CLOSEALL:
+      close_documents();
+      return true;
+    case ID_WINDOW: {
+      const std::vector<Window> documents = document_list();
+      const int entry = k.window_menu_choice;
+      if (entry >= 1 && entry <= static_cast<int>(documents.size())) give_focus(documents[entry - 1]);
+      return true;
+    }
+    case ID_MOREWINDOWS:
+      give_focus(more_windows_dialog());
+      return true;
+    case ID_HELPINDEX:
+    case ID_HELPHELP:
+    case ID_HELPSETUP:
+    case ID_KEYSHELP:
+    case ID_DESKTOP:
+    case ID_PGMWINDOW:
+    case ID_PULLDOWNS:
+    case ID_DIALOG:
+      show_help(app, command_name(id));
+      return true;
+    case ID_HELP:
+      show_help(app, k.application_name.c_str());
+      return true;
+    case ID_SYSRESTORE:
+    case ID_SYSMOVE:
+    case ID_SYSSIZE:
+    case ID_SYSMINIMIZE:
+    case ID_SYSMAXIMIZE:
+      return base_window_proc(APPLICATION, app, MSG_COMMAND, p1, p2);
+    default:
+      return pass_on(app, p1, p2);
+  }
+}
+
+void close_application(Window app) {
+  close_documents();
+  post_message(nullptr, MSG_STOP, 0, 0);
+  destroy_window(app);
+}
+
+}  // namespace
 
 int application_proc(Window window, int message, Param p1, Param p2) {
+  Window app = window;
+  switch (message) {
+    case MSG_CREATE:
+      create_bars(app);
+      return true;
+    case MSG_PAINT:
+      fill_rect(client_rect(app), kit().textured_desktop ? std::uint8_t{GLYPH_LIGHT_SHADE} : std::uint8_t{' '},
+                window_color(app, STD_COLOR));
+      return true;
+    case MSG_KEYBOARD:
+      if (key(app, static_cast<int>(p1), static_cast<int>(p2))) return true;
+      break;
+    case MSG_COMMAND:
+      return command(app, p1, p2);
+    case MSG_STATUSTEXT:
+      if (Window status = child_of_class(app, STATUSBAR)) {
+        return send_message(status, MSG_STATUSTEXT, p1, p2);
+      }
+      return false;
+    case MSG_CLOSE:
+      close_application(app);
+      return true;
+    case MSG_SIZE: {
+      const int result = base_window_proc(APPLICATION, app, message, p1, p2);
+      lay_out_bars(app);
+      return result;
+    }
+    case MSG_MOVE: {
+      const int result = base_window_proc(APPLICATION, app, message, p1, p2);
+      lay_out_bars(app);
+      return result;
+    }
+    default:
+      break;
+  }
   return base_window_proc(APPLICATION, window, message, p1, p2);
 }

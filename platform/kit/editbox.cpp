@@ -1,64 +1,196 @@
-// Placeholder bodies: replaced by the real implementation.
-#include "platform/kit/kit.h"
+// Edit box operations: cursor, block, text changes, and the kit's edit box API.
+#include "platform/kit/editbox.h"
+
+#include <algorithm>
+
+#include "platform/kit/drawing.h"
+#include "platform/kit/textbox.h"
 #include "platform/kit/window_record.h"
 
-void clipboard_set(const char*, int) {
+bool edit_is_multiline(Window edit_box) {
+  return (window_attributes(edit_box) & MULTILINE) != 0;
 }
 
-const std::string& clipboard() {
-  static const std::string empty;
-  return empty;
+bool edit_read_only(Window edit_box) {
+  return (window_attributes(edit_box) & READONLY) != 0;
 }
 
-bool insert_text(Window, const char*, int) {
-  return false;
+int edit_offset(Window edit_box, int line, int col) {
+  std::string_view text = edit_box->text;
+  line = std::clamp(line, 0, edit_line_count(text) - 1);
+  int start = text_line_start(text, line);
+  int length = static_cast<int>(text_line(text, line).size());
+  return start + std::clamp(col, 0, length);
 }
 
-bool text_marked(Window) {
-  return false;
+void edit_position(Window edit_box, int offset, int* line, int* col) {
+  std::string_view text = edit_box->text;
+  offset = std::clamp(offset, 0, static_cast<int>(text.size()));
+  *line = text_line_of_offset(text, offset);
+  *col = offset - text_line_start(text, *line);
 }
 
-bool text_changed(Window) {
-  return false;
+int edit_cursor_offset(Window edit_box) {
+  return edit_offset(edit_box, edit_box->cursor_line, edit_box->cursor_col);
 }
 
-void set_text_changed(Window, bool) {
+void edit_update_caret(Window edit_box) {
+  Rect area = client_rect(edit_box);
+  std::string_view line = text_line(edit_box->text, edit_box->cursor_line);
+  int column = display_column(line, edit_box->cursor_col, kit_tab_width());
+  int col = area.left + column - edit_box->left_col;
+  int row = area.top + edit_box->cursor_line - edit_box->top_line;
+  set_caret(edit_box, col, row, rect_contains(area, col, row));
 }
 
-std::string window_text(Window) {
-  return {};
+void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {
+  std::string_view text = edit_box->text;
+  bool was_marked = edit_box->block_marked;
+  if (extend_mark && !edit_box->block_marked) {
+    edit_box->block_start_line = edit_box->cursor_line;
+    edit_box->block_start_col = edit_box->cursor_col;
+  }
+  line = std::clamp(line, 0, edit_line_count(text) - 1);
+  std::string_view content = text_line(text, line);
+  int tab = kit_tab_width();
+  if (keep_column) {
+    if (edit_box->wanted_column < 0)
+      edit_box->wanted_column =
+          display_column(text_line(text, edit_box->cursor_line), edit_box->cursor_col, tab);
+    col = index_at_column(content, edit_box->wanted_column, tab);
+  } else {
+    edit_box->wanted_column = -1;
+  }
+  col = std::clamp(col, 0, static_cast<int>(content.size()));
+  edit_box->cursor_line = line;
+  edit_box->cursor_col = col;
+  if (extend_mark) {
+    edit_box->block_end_line = line;
+    edit_box->block_end_col = col;
+    edit_box->block_marked =
+        edit_box->block_start_line != line || edit_box->block_start_col != col;
+  } else {
+    edit_box->block_marked = false;
+  }
+  bool scrolled = textbox_show_line(edit_box, line);
+  scrolled = textbox_show_column(edit_box, display_column(content, col, tab)) || scrolled;
+  if (scrolled || extend_mark || was_marked) invalidate_window(edit_box);
+  edit_update_caret(edit_box);
+  send_message(edit_box, MSG_CARET_MOVED);
 }
 
-int edit_cursor_line(Window) {
-  return 0;
+void edit_set_cursor_offset(Window edit_box, int offset, bool extend_mark) {
+  int line = 0, col = 0;
+  edit_position(edit_box, offset, &line, &col);
+  edit_set_cursor(edit_box, line, col, extend_mark);
 }
 
-int edit_cursor_column(Window) {
-  return 0;
+void edit_mark_range(Window edit_box, int from, int to) {
+  edit_set_cursor_offset(edit_box, from, false);
+  edit_set_cursor_offset(edit_box, to, true);
 }
 
-bool edit_insert_mode(Window) {
-  return false;
+bool edit_block_offsets(Window edit_box, int* from, int* to) {
+  TextBlock block;
+  if (!textbox_block(edit_box, &block)) return false;
+  *from = edit_offset(edit_box, block.start_line, block.start_col);
+  *to = edit_offset(edit_box, block.end_line, block.end_col);
+  return *to > *from;
 }
 
-void set_edit_insert_mode(Window, bool) {
+void edit_update_extent(Window edit_box) {
+  edit_box->scroll_lines = edit_line_count(edit_box->text);
+  edit_box->scroll_columns = widest_line(edit_box->text, kit_tab_width());
 }
 
-void copy_marked_to_clipboard(Window) {
+bool edit_replace(Window edit_box, int from, int to, std::string_view text) {
+  if (edit_read_only(edit_box)) return false;
+  std::string& content = edit_box->text;
+  int size = static_cast<int>(content.size());
+  from = std::clamp(from, 0, size);
+  to = std::clamp(to, from, size);
+  long grown = static_cast<long>(size) - (to - from) + static_cast<long>(text.size());
+  // A text loaded beyond the limit keeps what it has, but may not grow further.
+  if (grown > edit_box->text_limit && grown > size) return false;
+  content.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), text);
+  edit_box->text_changed = true;
+  edit_box->block_marked = false;
+  edit_update_extent(edit_box);
+  textbox_clamp_scroll(edit_box);
+  invalidate_window(edit_box);
+  edit_set_cursor_offset(edit_box, from + static_cast<int>(text.size()), false);
+  return true;
 }
 
-void clear_mark(Window) {
+bool edit_delete_block(Window edit_box) {
+  int from = 0, to = 0;
+  if (!edit_block_offsets(edit_box, &from, &to)) return false;
+  return edit_replace(edit_box, from, to, {});
 }
 
-void search_text(Window) {
+std::string edit_block_text(Window edit_box) {
+  int from = 0, to = 0;
+  if (!edit_block_offsets(edit_box, &from, &to)) return {};
+  return edit_box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
-void replace_text(Window) {
+// --- the kit's edit box API
+
+bool insert_text(Window edit_box, const char* text, int length) {
+  if (!edit_box || !window_exists(edit_box) || !is_derived_from(edit_box, EDITBOX)) return false;
+  if (!text || length <= 0 || text[0] == 0) return false;
+  std::string_view piece(text, static_cast<std::size_t>(length));
+  // A one-line field takes the first line only.
+  if (!edit_is_multiline(edit_box)) piece = piece.substr(0, piece.find(LINE_END));
+  if (piece.empty()) return false;
+  int at = edit_cursor_offset(edit_box);
+  return edit_replace(edit_box, at, at, piece);
 }
 
-void search_next(Window) {
+bool text_marked(Window edit_box) {
+  TextBlock block;
+  return edit_box && textbox_block(edit_box, &block);
 }
 
-int calculator_key_code(int, int) {
-  return 0;
+bool text_changed(Window edit_box) {
+  return edit_box && edit_box->text_changed;
+}
+
+void set_text_changed(Window edit_box, bool changed) {
+  if (edit_box) edit_box->text_changed = changed;
+}
+
+std::string window_text(Window window) {
+  return window ? window->text : std::string();
+}
+
+int edit_cursor_line(Window edit_box) {
+  return edit_box ? edit_box->cursor_line : 0;
+}
+
+int edit_cursor_column(Window edit_box) {
+  return edit_box ? edit_box->cursor_col : 0;
+}
+
+bool edit_insert_mode(Window edit_box) {
+  return edit_box && edit_box->insert_mode;
+}
+
+void set_edit_insert_mode(Window edit_box, bool insert) {
+  if (!edit_box) return;
+  edit_box->insert_mode = insert;
+  if (in_focus() == edit_box) send_message(edit_box, MSG_CURSOR_SHAPE, insert ? 1 : 0);
+}
+
+void copy_marked_to_clipboard(Window edit_box) {
+  if (!edit_box || !text_marked(edit_box)) return;
+  std::string block = edit_block_text(edit_box);
+  clipboard_set(block.data(), static_cast<int>(block.size()));
+}
+
+void clear_mark(Window edit_box) {
+  if (!edit_box) return;
+  if (edit_box->block_marked) invalidate_window(edit_box);
+  edit_box->block_marked = false;
+  edit_box->mouse_marking = false;
 }

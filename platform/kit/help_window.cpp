@@ -1,9 +1,161 @@
-// Placeholder bodies: replaced by the real implementation.
-#include "platform/kit/kit.h"
+// show_help: the help window for a topic, beside the window that asked.
+//
+// A jump, Back, Prev and Next end the box and show the next topic in a box
+// laid out afresh for it at the same place, so each topic gets the size its
+// text needs.
+#include "platform/kit/help_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/kit/drawing.h"
+#include "platform/kit/edit_dialogs.h"
+#include "platform/kit/textbox.h"
 #include "platform/kit/window_record.h"
 
-void kit_set_help_source(HelpTopicSource) {
+namespace {
+
+HelpTopicSource& help_source() {
+  static HelpTopicSource source = nullptr;
+  return source;
 }
 
-void show_help(Window, const char*) {
+std::string without_line_end(const std::string& line) {
+  std::string s = line;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// Place a box of width x height beside the asking window: to its right, else
+// to its left, else centred; at the asking window's top, kept on the screen.
+Rect help_box_rect(Window asking, int height, int width) {
+  int rows = screen_rows(), cols = screen_cols();
+  width = std::min(width, cols);
+  height = std::min(height, rows);
+  int left = (cols - width) / 2, top = (rows - height) / 2;
+  // A control asks on behalf of its dialog: the help goes beside the dialog.
+  if (asking && window_exists(asking) && asking->control && window_parent(asking) &&
+      is_derived_from(window_parent(asking), DIALOG))
+    asking = window_parent(asking);
+  if (asking && window_exists(asking)) {
+    Rect a = window_rect(asking);
+    if (a.right + 1 + width <= cols) left = a.right + 1;
+    else if (a.left - width >= 0) left = a.left - width;
+    top = std::clamp(a.top, 0, std::max(0, rows - height));
+  }
+  return make_rect(left, top, left + width - 1, top + height - 1);
+}
+
+// Runs the box for the session's topic; returns when it has ended.
+void run_help_box(Window asking) {
+  HelpSession& s = help_session();
+  int widest = 0;
+  for (const std::string& line : s.shown.lines)
+    widest = std::max(widest, display_width(line, kit_tab_width()));
+  int line_count = std::max(1, static_cast<int>(s.shown.lines.size()));
+  int text_rows = std::clamp(line_count, 1, std::max(1, screen_rows() - 10));
+  int text_width = std::max(widest + 2, 40);
+  int box_width = std::max(widest + 6, 45);
+  box_width = std::min(box_width, screen_cols());
+  text_width = std::min(text_width, box_width - 4);
+
+  auto t = std::make_shared<DialogTemplate>(kit_templates::HelpBox);
+  t->title = s.topic.title.c_str();
+  // The text box has a frame round its text area; the buttons go under it.
+  int button_row = 1 + text_rows + 2 + 1;
+  t->height = button_row + 1 + 2 + 1;
+  t->width = box_width;
+  Rect where = help_box_rect(asking, t->height, t->width);
+  t->col = where.left;
+  t->row = where.top;
+  for (ControlTemplate& c : t->controls) {
+    if (c.command == ID_HELPTEXT) {
+      c.height = text_rows + 2;
+      c.width = text_width;
+    } else if (c.window_class == BUTTON) {
+      c.row = button_row;
+    }
+  }
+  dialog_box(application_window(), t.get(), true, nullptr, HELPBOX);
+}
+
+}  // namespace
+
+HelpSession& help_session() {
+  static HelpSession session;
+  return session;
+}
+
+ShownHelpText strip_help_markup(const std::vector<std::string>& lines) {
+  ShownHelpText shown;
+  for (const std::string& raw : lines) {
+    std::string line = without_line_end(raw);
+    std::string out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+      if (line[i] == '[' && i + 2 < line.size() && (line[i + 1] == '.' || line[i + 1] == '*')) {
+        std::size_t close = line.find(']', i + 3);
+        if (close != std::string::npos) {
+          HelpReference ref;
+          ref.line = static_cast<int>(shown.lines.size());
+          ref.start = static_cast<int>(out.size());
+          ref.definition = line[i + 1] == '*';
+          std::string text = line.substr(i + 3, close - (i + 3));
+          ref.length = static_cast<int>(text.size());
+          ref.topic = text;
+          out += text;
+          i = close + 1;
+          if (i < line.size() && line[i] == '<') {
+            std::size_t end = line.find('>', i + 1);
+            if (end != std::string::npos) {
+              ref.topic = line.substr(i + 1, end - i - 1);
+              i = end + 1;
+            }
+          }
+          if (ref.length > 0) shown.references.push_back(ref);
+          continue;
+        }
+      }
+      out += line[i++];
+    }
+    shown.lines.push_back(out);
+  }
+  return shown;
+}
+
+bool fetch_help_topic(const std::string& name, HelpTopic* topic) {
+  HelpTopicSource source = help_source();
+  if (!source || name.empty()) return false;
+  *topic = HelpTopic{};
+  return source(name.c_str(), topic);
+}
+
+void kit_set_help_source(HelpTopicSource source) {
+  help_source() = source;
+}
+
+void show_help(Window asking, const char* topic) {
+  HelpSession& s = help_session();
+  if (s.open || !topic) return;
+  HelpTopic first;
+  if (!fetch_help_topic(topic, &first)) return;
+  s = HelpSession{};
+  s.open = true;
+  s.name = topic;
+  s.topic = std::move(first);
+  while (true) {
+    s.shown = strip_help_markup(s.topic.lines);
+    s.selected = -1;
+    s.action = HelpAction::Close;
+    run_help_box(asking);
+    if (s.action == HelpAction::Close) break;
+    std::string name = s.action == HelpAction::Back ? s.history.back() : s.next_name;
+    HelpTopic next;
+    if (!fetch_help_topic(name, &next)) break;  // the box only asks for topics it found
+    if (s.action == HelpAction::Back) s.history.pop_back();
+    else s.history.push_back(s.name);
+    s.name = name;
+    s.topic = std::move(next);
+  }
+  s = HelpSession{};
 }

@@ -314,7 +314,10 @@ struct KitHooks {
   void (*display_dialog)(Window application) = nullptr;
   // Name checks of the file dialogs: true when the typed name is acceptable.
   bool (*valid_file_name)(const char* name) = nullptr;
+  // Called after any edit box (program window or dialog field) has closed.
+  void (*edit_box_closed)() = nullptr;
 };
+const KitHooks& kit_hooks();
 
 bool kit_init(const Backend& backend);   // false on failure
 void kit_shutdown();                      // restores the backend
@@ -370,6 +373,11 @@ Rect window_rect(Window window);
 Rect client_rect(Window window);
 void kit_beep();
 MenuBar* application_menu_bar();
+// MSG_TIMER to the window every ticks clock ticks (18.2 a second); 0 stops.
+void set_window_timer(Window window, int ticks);
+// The application window's document windows (children other than the menu
+// bar, the status bar and dialogs), in creation order.
+std::vector<Window> document_windows();
 
 // Screen access (tests, backends).
 int screen_rows();
@@ -387,6 +395,7 @@ void headless_post_text(const char* screen_codes);      // one key per byte
 void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
 void headless_post_resize(int rows, int cols);
 void headless_advance_clock(std::int64_t ms);
+int headless_beep_count();                              // beeps since headless_backend()
 
 // ---------------------------------------------------------------------------
 // Message boxes and notices (platform/kit: message_box.cpp). Texts may hold
@@ -444,6 +453,23 @@ bool critical_error_box(const char* what);
 
 // The DOS shell (ID_DOS).
 void run_dos_shell();
+
+// What varies, for tests and callers. Where the file dialogs start (empty: the
+// process's current directory); each later one starts where the last OK left.
+void kit_set_file_dialog_directory(const std::string& directory);
+// Runs the DOS shell's program: banner is printed first. Returns its exit
+// status, or -1 when it could not be started (nullptr: fork and exec it).
+using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
+void kit_set_shell_runner(ShellRunner runner);
+std::string dos_shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
+// Called whenever a modal dialog's loop has nothing left to do; headless
+// tests look at the screen and post the next input there.
+using ModalIdleHook = void (*)(Window dialog);
+void kit_set_modal_idle_hook(ModalIdleHook hook);
+
+// ID_MOREWINDOWS: the Windows dialog listing every document window; the chosen
+// window, or nullptr when cancelled.
+Window more_windows_dialog();
 
 // ---------------------------------------------------------------------------
 // Edit boxes (platform/kit: edit box, clipboard, search).

@@ -1,30 +1,147 @@
-// Placeholder bodies: replaced by the real implementation.
-#include "platform/kit/kit.h"
-#include "platform/kit/window_record.h"
+// Message boxes (error box, question box, message box), notice windows, the
+// busy indicator and the out-of-memory box. Each box is the MsgBox template
+// sized to its text and buttons when it is shown.
+#include <algorithm>
+#include <memory>
 
-void error_message(const char*) {
+#include "platform/kit/dialog_controls.h"
+#include "platform/kit/drawing.h"
+#include "platform/kit/kit_dialogs.h"
+#include "platform/kit/textbox.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+constexpr const char* kOkButton = "   OK   ";
+constexpr const char* kYesButton = "  Yes   ";
+constexpr const char* kNoButton = "   No   ";
+constexpr const char* kBusyText = "Working...";
+constexpr int kButtonWidth = 8;
+constexpr int kButtonGap = 3;
+
+struct TextSize {
+  int lines = 0;
+  int width = 0;
+};
+
+TextSize measure(const char* text) {
+  TextSize size;
+  const std::string_view t = text ? text : "";
+  size.lines = std::max(1, text_line_count(t));
+  size.width = widest_line(t, kit_tab_width());
+  return size;
 }
 
-bool yes_no_box(const char*) {
+// The MsgBox template laid out for a text and one or two buttons.
+std::shared_ptr<DialogTemplate> layout_box(const char* title, const char* text, const char* first,
+                                           const char* second) {
+  auto box = std::make_shared<DialogTemplate>(kit_templates::MsgBox);
+  box->title = title;
+  const TextSize size = measure(text);
+  const int buttons = first ? (second ? 2 * kButtonWidth + kButtonGap : kButtonWidth) : 0;
+  const int title_width = title ? static_cast<int>(std::string_view(title).size()) + 2 : 0;
+  int client_width = std::max({size.width + 2, buttons + 2, title_width});
+  client_width = std::min(client_width, std::max(4, screen_cols() - 2));
+  const int text_lines = std::min(size.lines, std::max(1, screen_rows() - 8));
+  const int client_height = first ? text_lines + 4 : text_lines + 2;
+  box->width = client_width + 2;
+  box->height = client_height + 2;
+
+  ControlTemplate& label = box->controls[0];
+  label.text = text;
+  label.col = std::max(1, (client_width - size.width) / 2);
+  label.row = 1;
+  label.height = text_lines;
+  label.width = std::min(size.width, client_width - label.col);
+
+  ControlTemplate& ok = box->controls[1];
+  ControlTemplate& cancel = box->controls[2];
+  const int row = text_lines + 2;
+  const int left = (client_width - buttons) / 2;
+  if (first) {
+    ok.text = first;
+    ok.row = row;
+    ok.col = left;
+  } else {
+    ok.window_class = NORMAL;  // an unused slot
+  }
+  if (first && second) {
+    cancel.window_class = BUTTON;
+    cancel.text = second;
+    cancel.row = row;
+    cancel.col = left + kButtonWidth + kButtonGap;
+    cancel.initially_on = true;
+  }
+  return box;
+}
+
+bool is_dialog_class(int window_class) {
+  for (int c = window_class; c >= 0 && c < CLASS_TABLE_SIZE; c = kit_base_class(c)) {
+    if (c == DIALOG) return true;
+  }
   return false;
 }
 
-void message_box(const char*, const char*) {
+int g_busy_depth = 0;
+Window g_busy_window = nullptr;
+
+}  // namespace
+
+bool run_message_box(Window parent, const char* title, const char* text, const char* first,
+                     const char* second, int window_class) {
+  std::shared_ptr<DialogTemplate> box = layout_box(title, text, first, second);
+  DialogTemplate* t = box.get();
+  return run_dialog(parent, t, true, nullptr, window_class, std::move(box), true).ok;
 }
 
-int generic_message(Window, const char*, const char*, int, int) {
-  return 0;
+Window show_notice(const char* text) {
+  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, nullptr, nullptr);
+  DialogTemplate* t = box.get();
+  Window w = run_dialog(nullptr, t, false, nullptr, MESSAGEBOX, std::move(box), false).dialog;
+  // The caller goes on with a long operation before the loop runs again.
+  update_screen();
+  return w;
 }
 
-Window momentary_message(const char*) {
-  return nullptr;
+void error_message(const char* text) {
+  run_message_box(nullptr, "Error", text, kOkButton, nullptr, ERRORBOX);
 }
+
+bool yes_no_box(const char* text) {
+  return run_message_box(nullptr, nullptr, text, kYesButton, kNoButton, MESSAGEBOX);
+}
+
+void message_box(const char* title, const char* text) {
+  run_message_box(nullptr, title, text, kOkButton, nullptr, MESSAGEBOX);
+}
+
+int generic_message(Window parent, const char* title, const char* text, int buttons,
+                    int window_class) {
+  if (!is_dialog_class(window_class)) window_class = MESSAGEBOX;
+  const bool ok = buttons >= 2
+                      ? run_message_box(parent, title, text, kYesButton, kNoButton, window_class)
+                      : run_message_box(parent, title, text, kOkButton, nullptr, window_class);
+  return ok ? ID_OK : ID_CANCEL;
+}
+
+Window momentary_message(const char* text) { return show_notice(text); }
 
 void show_busy() {
+  if (g_busy_depth++ > 0 && window_exists(g_busy_window)) return;
+  g_busy_window = show_notice(kBusyText);
 }
 
 void hide_busy() {
+  if (g_busy_depth == 0) return;
+  if (--g_busy_depth > 0) return;
+  if (window_exists(g_busy_window)) send_message(g_busy_window, MSG_CLOSE, 0, 0);
+  g_busy_window = nullptr;
 }
 
 void out_of_memory() {
+  static bool showing = false;  // the box itself may run out
+  if (showing) return;
+  showing = true;
+  run_message_box(nullptr, "Error", "Out of Memory!", kOkButton, nullptr, ERRORBOX);
+  showing = false;
 }

@@ -1,4 +1,4 @@
-// Placeholder: replaced by the real class behaviour.
+// PICTUREBOX: a text box the program draws into; it adds nothing of its own.
 #include "platform/kit/class_procs.h"
 
 int picturebox_proc(Window window, int message, Param p1, Param p2) {

@@ -1,6 +1,364 @@
-// Placeholder: replaced by the real class behaviour.
+// TEXTBOX: a read-only, scrollable text, and the line helpers every class
+// built on it shares.
+#include "platform/kit/textbox.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include "platform/kit/class_procs.h"
+#include "platform/kit/drawing.h"
+#include "platform/kit/window_record.h"
+
+// --- lines of a text
+
+int text_line_count(std::string_view text) {
+  if (text.empty()) return 0;
+  int lines = static_cast<int>(std::count(text.begin(), text.end(), LINE_END));
+  return text.back() == LINE_END ? lines : lines + 1;
+}
+
+int edit_line_count(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), LINE_END)) + 1;
+}
+
+int text_line_start(std::string_view text, int line) {
+  if (line <= 0) return 0;
+  std::size_t pos = 0;
+  for (int i = 0; i < line; ++i) {
+    std::size_t end = text.find(LINE_END, pos);
+    if (end == std::string_view::npos) return static_cast<int>(text.size());
+    pos = end + 1;
+  }
+  return static_cast<int>(pos);
+}
+
+std::string_view text_line(std::string_view text, int line) {
+  if (line < 0) return {};
+  std::size_t start = static_cast<std::size_t>(text_line_start(text, line));
+  if (start >= text.size()) return {};
+  std::size_t end = text.find(LINE_END, start);
+  if (end == std::string_view::npos) end = text.size();
+  return text.substr(start, end - start);
+}
+
+int text_line_of_offset(std::string_view text, int offset) {
+  offset = std::clamp(offset, 0, static_cast<int>(text.size()));
+  return static_cast<int>(std::count(text.begin(), text.begin() + offset, LINE_END));
+}
+
+// --- display columns
+
+static int next_tab_stop(int column, int tab_width) {
+  if (tab_width < 1) tab_width = 1;
+  return (column / tab_width + 1) * tab_width;
+}
+
+int display_width(std::string_view line, int tab_width) {
+  return display_column(line, static_cast<int>(line.size()), tab_width);
+}
+
+int display_column(std::string_view line, int index, int tab_width) {
+  int column = 0;
+  int stop = std::min(index, static_cast<int>(line.size()));
+  for (int i = 0; i < stop; ++i)
+    column = line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(column, tab_width)
+                                                           : column + 1;
+  return column;
+}
+
+int index_at_column(std::string_view line, int column, int tab_width) {
+  int at = 0;
+  for (int i = 0; i < static_cast<int>(line.size()); ++i) {
+    int next = line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(at, tab_width) : at + 1;
+    if (column < next) return i;
+    at = next;
+  }
+  return static_cast<int>(line.size());
+}
+
+int widest_line(std::string_view text, int tab_width) {
+  int widest = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(LINE_END, pos);
+    if (end == std::string_view::npos) end = text.size();
+    widest = std::max(widest, display_width(text.substr(pos, end - pos), tab_width));
+    pos = end + 1;
+  }
+  return widest;
+}
+
+// --- a text box window
+
+int textbox_line_count(Window window) {
+  return is_derived_from(window, EDITBOX) ? edit_line_count(window->text)
+                                          : text_line_count(window->text);
+}
+
+int textbox_visible_lines(Window window) {
+  return std::max(0, rect_height(client_rect(window)));
+}
+
+int textbox_visible_columns(Window window) {
+  return std::max(0, rect_width(client_rect(window)));
+}
+
+TextScrollState textbox_scroll_state(Window window) {
+  TextScrollState state;
+  state.total_lines = window->scroll_lines >= 0 ? window->scroll_lines : textbox_line_count(window);
+  state.top_line = window->top_line;
+  state.visible_lines = textbox_visible_lines(window);
+  state.widest = window->scroll_columns >= 0 ? window->scroll_columns
+                                             : widest_line(window->text, kit_tab_width());
+  state.left_col = window->left_col;
+  state.visible_columns = textbox_visible_columns(window);
+  return state;
+}
+
+static int last_top_line(Window window) {
+  return std::max(0, textbox_line_count(window) - std::max(1, textbox_visible_lines(window)));
+}
+
+static int last_left_col(Window window) {
+  return std::max(0, widest_line(window->text, kit_tab_width()) -
+                         std::max(1, textbox_visible_columns(window)));
+}
+
+bool textbox_show_line(Window window, int line) {
+  int rows = std::max(1, textbox_visible_lines(window));
+  int top = window->top_line;
+  if (line < top) top = line;
+  else if (line >= top + rows) top = line - rows + 1;
+  top = std::max(0, top);
+  if (top == window->top_line) return false;
+  window->top_line = top;
+  return true;
+}
+
+bool textbox_show_column(Window window, int column) {
+  int cols = std::max(1, textbox_visible_columns(window));
+  int left = window->left_col;
+  if (column < left) left = column;
+  else if (column >= left + cols) left = column - cols + 1;
+  left = std::max(0, left);
+  if (left == window->left_col) return false;
+  window->left_col = left;
+  return true;
+}
+
+void textbox_clamp_scroll(Window window) {
+  window->top_line = std::clamp(window->top_line, 0, std::max(0, textbox_line_count(window) - 1));
+  window->left_col = std::max(0, window->left_col);
+}
+
+// --- painting
+
+bool textbox_block(Window window, TextBlock* block) {
+  if (!window->block_marked) return false;
+  int sl = window->block_start_line, sc = window->block_start_col;
+  int el = window->block_end_line, ec = window->block_end_col;
+  if (el < sl || (el == sl && ec < sc)) {
+    std::swap(sl, el);
+    std::swap(sc, ec);
+  }
+  if (sl == el && sc == ec) return false;
+  *block = TextBlock{sl, sc, el, ec};
+  return true;
+}
+
+static bool in_block(const TextBlock& b, int line, int index) {
+  if (line < b.start_line || line > b.end_line) return false;
+  if (line == b.start_line && index < b.start_col) return false;
+  if (line == b.end_line && index >= b.end_col) return false;
+  return true;
+}
+
+void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
+  Rect area = client_rect(window);
+  if (rect_empty(area)) return;
+  std::uint8_t normal = window_color(window, STD_COLOR);
+  std::uint8_t selected = window_color(window, SELECT_COLOR);
+  TextBlock block;
+  bool marked = textbox_block(window, &block);
+  int tab = kit_tab_width();
+  std::string_view text = window->text;
+
+  // Walk the text once from the top line instead of finding every row's start.
+  int lines = textbox_line_count(window);
+  std::size_t pos = static_cast<std::size_t>(text_line_start(text, window->top_line));
+  for (int row = area.top; row <= area.bottom; ++row) {
+    int line = window->top_line + (row - area.top);
+    std::string_view content;
+    bool exists = line < lines;
+    if (exists && pos < text.size()) {
+      std::size_t end = text.find(LINE_END, pos);
+      if (end == std::string_view::npos) end = text.size();
+      content = text.substr(pos, end - pos);
+      pos = end + 1;
+    }
+    std::uint8_t row_attr = (line == highlight_line && exists) ? selected : normal;
+    int column = 0;  // display column of the next character
+    int screen_col = area.left;
+    for (int i = 0; i < static_cast<int>(content.size()) && screen_col <= area.right; ++i) {
+      std::uint8_t code = static_cast<std::uint8_t>(content[static_cast<std::size_t>(i)]);
+      int width = 1;
+      if (code == TAB_CHAR) {
+        width = next_tab_stop(column, tab) - column;
+        code = ' ';
+      }
+      std::uint8_t attr = row_attr;
+      if (marked && in_block(block, line, i)) attr = selected;
+      if (attr_fn) attr = attr_fn(window, line, i, attr);
+      for (int k = 0; k < width; ++k, ++column) {
+        if (column < window->left_col) continue;
+        screen_col = area.left + (column - window->left_col);
+        if (screen_col > area.right) break;
+        put_char(screen_col, row, code, attr);
+      }
+      screen_col = area.left + std::max(0, column - window->left_col);
+    }
+    // The rest of the row; a marked line end shows as one marked cell.
+    int from = area.left + std::max(0, column - window->left_col);
+    if (from <= area.right) {
+      std::uint8_t tail = row_attr;
+      bool line_end_marked = marked && exists && line < lines - 1 &&
+                             in_block(block, line, static_cast<int>(content.size()));
+      if (line_end_marked && column >= window->left_col) {
+        put_char(from, row, ' ', selected);
+        ++from;
+      }
+      if (from <= area.right) fill_rect(make_rect(from, row, area.right, row), ' ', tail);
+    }
+  }
+}
+
+// --- scroll bars (drawn and worked by NORMAL: the vertical bar in the right
+// frame column beside the client rows, the horizontal one in the bottom row)
+
+bool textbox_on_scroll_bar(Window window, int col, int row) {
+  Rect r = window_rect(window);
+  Rect c = client_rect(window);
+  std::uint32_t attrs = window_attributes(window);
+  bool border = (attrs & HASBORDER) != 0;
+  if ((attrs & VSCROLLBAR) && col == (border ? r.right : c.right + 1) && row >= c.top &&
+      row <= c.bottom)
+    return true;
+  return (attrs & HSCROLLBAR) && row == (border ? r.bottom : c.bottom + 1) && col >= c.left &&
+         col <= c.right;
+}
+
+bool textbox_scroll_bar_click(Window window, int col, int row) {
+  if (!textbox_on_scroll_bar(window, col, row)) return false;
+  base_window_proc(TEXTBOX, window, MSG_LEFT_BUTTON, col, row);
+  return true;
+}
+
+// --- the class
+
+static void copy_text(Window window, char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  std::string_view text = window->text;
+  // A multi-line edit box gives its whole text, everything else its first line.
+  if (!(is_derived_from(window, EDITBOX) && (window_attributes(window) & MULTILINE))) {
+    std::size_t end = text.find(LINE_END);
+    if (end != std::string_view::npos) text = text.substr(0, end);
+  }
+  std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+}
+
+static bool scroll_vertically(Window window, int lines) {
+  int top = std::clamp(window->top_line + lines, 0, last_top_line(window));
+  if (top == window->top_line) return false;
+  window->top_line = top;
+  invalidate_window(window);
+  return true;
+}
+
+// The keys of a read-only text: they only scroll. -1 for any other key.
+static int textbox_keyboard(Window window, int key, int modifiers) {
+  if (modifiers & MOD_ALT) return -1;
+  bool ctrl = (modifiers & MOD_CTRL) != 0;
+  int message = MSG_NONE;
+  Param direction = 0;
+  switch (key) {
+    case VK_UP: message = MSG_SCROLL; break;
+    case VK_DOWN: message = MSG_SCROLL, direction = 1; break;
+    case VK_PGUP: message = MSG_SCROLLPAGE; break;
+    case VK_PGDN: message = MSG_SCROLLPAGE, direction = 1; break;
+    case VK_LEFT: message = MSG_HORIZSCROLL; break;
+    case VK_RIGHT: message = MSG_HORIZSCROLL, direction = 1; break;
+    case VK_HOME:
+      if (ctrl) message = MSG_SCROLLDOC, direction = 1;
+      else window->left_col = 0;
+      break;
+    case VK_END:
+      if (ctrl) message = MSG_SCROLLDOC;
+      else window->left_col = last_left_col(window);
+      break;
+    default:
+      return -1;
+  }
+  if (message != MSG_NONE) send_message(window, message, direction);
+  else invalidate_window(window);
+  return 1;
+}
 
 int textbox_proc(Window window, int message, Param p1, Param p2) {
+  switch (message) {
+    case MSG_SETTEXT:
+      window->text = p1 ? reinterpret_cast<const char*>(p1) : "";
+      window->top_line = 0;
+      window->left_col = 0;
+      invalidate_window(window);
+      return 1;
+    case MSG_ADDTEXT: {
+      if (!window->text.empty() && window->text.back() != LINE_END) window->text += LINE_END;
+      if (p1) {
+        const char* line = reinterpret_cast<const char*>(p1);
+        window->text.append(line, strcspn(line, "\n"));
+      }
+      window->text += LINE_END;
+      invalidate_window(window);
+      return 1;
+    }
+    case MSG_CLEARTEXT:
+      window->text.clear();
+      window->top_line = 0;
+      window->left_col = 0;
+      invalidate_window(window);
+      return 1;
+    case MSG_GETTEXT:
+      copy_text(window, reinterpret_cast<char*>(p1), static_cast<int>(p2));
+      return 1;
+    case MSG_PAINT:
+      textbox_paint(window);
+      return 1;
+    case MSG_SCROLL:
+      return scroll_vertically(window, p1 ? 1 : -1) ? 1 : 0;
+    case MSG_SCROLLPAGE:
+      return scroll_vertically(window, (p1 ? 1 : -1) * std::max(1, textbox_visible_lines(window))) ? 1 : 0;
+    case MSG_SCROLLDOC:
+      return scroll_vertically(window, p1 ? -window->top_line : last_top_line(window) - window->top_line)
+                 ? 1 : 0;
+    case MSG_HORIZSCROLL: {
+      // p2 1: a page (the scroll bar's track) rather than a column.
+      int step = p2 ? std::max(1, textbox_visible_columns(window)) : 1;
+      int left = std::clamp(window->left_col + (p1 ? step : -step), 0,
+                            std::max(window->left_col, last_left_col(window)));
+      if (left == window->left_col) return 0;
+      window->left_col = left;
+      invalidate_window(window);
+      return 1;
+    }
+    case MSG_KEYBOARD: {
+      int handled = textbox_keyboard(window, static_cast<int>(p1), static_cast<int>(p2));
+      if (handled >= 0) return handled;
+      break;
+    }
+    default:
+      break;
+  }
   return base_window_proc(TEXTBOX, window, message, p1, p2);
 }

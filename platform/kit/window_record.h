@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,37 @@ struct WindowRecord {
   // kit-private data of a class (an owned pointer freed on destroy)
   void* class_data = nullptr;
   void (*free_class_data)(void*) = nullptr;
+
+  // core (window manager): stacking, caret, scroll extent, drag state, menus
+  std::vector<Window> z_order;       // children, back to front
+  int caret_col = -1, caret_row = -1;// screen cell of the text cursor
+  bool caret_visible = false;
+  int scroll_lines = -1;             // vertical scroll extent; -1: lines of text
+  int scroll_columns = -1;           // horizontal extent; -1: longest line of text
+  int drag_mode = 0;                 // move/size by mouse or keyboard in progress
+  int drag_col = 0, drag_row = 0;
+  Rect drag_rect;
+  int timer_period_ms = 0;
+  std::int64_t timer_next_ms = 0;
+  std::string status_text;           // status bar: the text at the left
+  int menu_selected = -1;            // menu bar: selected title, -1 none
+  Window menu_popdown = nullptr;     // menu bar / pop-down: the open pop-down below it
+  Window menu_return_focus = nullptr;// menu bar: focus before the menu was entered
+  Window menu_owner = nullptr;       // pop-down: the menu bar or pop-down that opened it
+  Window menu_target = nullptr;      // system menu: the window it acts on
+  PopDownMenu* popdown_items = nullptr;  // pop-down: the items shown
+  bool menu_dragging = false;        // a button went down on the bar or an item
+
+  // edit boxes: block_start_* is the fixed end of a block, block_end_* follows the cursor
+  int wanted_column = -1;            // display column kept by Up/Down/PgUp/PgDn; -1 none
+  bool mouse_marking = false;        // left button held: the block follows the mouse
+
+  // dialogs and controls (dialog box, controls, message boxes)
+  std::shared_ptr<DialogTemplate> owned_dialog;  // a dialog shown from a template copy
+  bool no_focus = false;             // notices and the busy box never take the focus
+  Window combo_list = nullptr;       // combo box: its open drop-down list
+  Window combo_owner = nullptr;      // a drop-down list: the combo box it belongs to
+  std::vector<std::string> combo_items;  // combo box: the entries of its drop-down list
+  bool slider_cancelled = false;     // progress box: the user chose Cancel
+  int* modal_outcome = nullptr;      // a running modal loop's result: -1 running, 0, 1 OK
 };

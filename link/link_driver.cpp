@@ -1,0 +1,269 @@
+#include "link/link_driver.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+// Keys are polled once in this many wire polls: often enough that Esc acts
+// within a millisecond on a serial port, rarely enough that a poll's system
+// call does not slow the handshake.
+constexpr unsigned KEY_POLL_INTERVAL = 256;
+// Keys taken in one poll at most, so a flood of input cannot hold a wait.
+constexpr int KEY_DRAIN_LIMIT = 64;
+
+struct LinkState {
+  const LinkHardware* hardware = nullptr;
+  LinkKeyPoller keys{};
+  int port_number = 0;
+  volatile std::sig_atomic_t port_open = 0;
+  volatile std::sig_atomic_t watch = 0;
+  volatile std::sig_atomic_t abort_flag = 0;
+  unsigned polls = 0;
+  volatile std::sig_atomic_t installed = 0;
+  bool exit_hook_registered = false;
+  struct sigaction saved_interrupt {};
+  struct sigaction saved_quit {};
+};
+
+LinkState state;
+
+const LinkHardware& hardware() {
+  return state.hardware != nullptr ? *state.hardware : link_serial_hardware();
+}
+
+// During the watch every waiting key is taken: Esc raises the abort flag and
+// the others are dropped, so none reaches the editor.
+void take_keys() {
+  if (!state.watch || state.keys.poll == nullptr) return;
+  int key = 0;
+  for (int taken = 0; taken < KEY_DRAIN_LIMIT && state.keys.poll(state.keys.context, &key);
+       ++taken) {
+    if (key == LINK_KEY_ESC) state.abort_flag = 1;
+  }
+}
+
+void note_poll() {
+  if (++state.polls % KEY_POLL_INTERVAL == 0) take_keys();
+}
+
+// Polls the modem status until done(status) holds; *seen gets that status.
+// Every wait has its own time-out, counted from its first poll.
+template <typename Done>
+int wait_for(const LinkHardware& hw, Done done, std::uint8_t* seen = nullptr) {
+  const std::uint64_t start = hw.ticks(hw.context);
+  std::uint8_t status = hw.read_status(hw.context);
+  while (!done(status)) {
+    note_poll();
+    if (state.abort_flag) return LINK_ABORTED;
+    if (hw.ticks(hw.context) - start >= LINK_TIMEOUT_TICKS) return LINK_TIMEOUT;
+    status = hw.read_status(hw.context);
+  }
+  if (seen != nullptr) *seen = status;
+  return LINK_OK;
+}
+
+bool both_high(std::uint8_t status) {
+  return (status & LINK_STATUS_WIRES) == LINK_STATUS_WIRES;
+}
+bool any_low(std::uint8_t status) {
+  return (status & LINK_STATUS_WIRES) != LINK_STATUS_WIRES;
+}
+bool dsr_low(std::uint8_t status) {
+  return (status & LINK_STATUS_DSR) == 0;
+}
+bool dsr_high(std::uint8_t status) {
+  return (status & LINK_STATUS_DSR) != 0;
+}
+bool cts_low(std::uint8_t status) {
+  return (status & LINK_STATUS_CTS) == 0;
+}
+bool cts_high(std::uint8_t status) {
+  return (status & LINK_STATUS_CTS) != 0;
+}
+
+void ignore_signal(int number, struct sigaction* saved) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(number, &ignore, saved);
+}
+
+void remove_at_exit() {
+  link_remove();
+}
+
+}  // namespace
+
+void link_set_hardware(const LinkHardware* hardware) {
+  state.hardware = hardware;
+  state.port_number = 0;
+  state.port_open = 0;
+  state.watch = 0;
+  state.abort_flag = 0;
+  state.polls = 0;
+}
+
+void link_set_key_poller(LinkKeyPoller poller) {
+  state.keys = poller;
+}
+
+void link_install() {
+  if (state.installed) return;
+  ignore_signal(SIGINT, &state.saved_interrupt);
+  ignore_signal(SIGQUIT, &state.saved_quit);
+  state.installed = 1;
+  if (!state.exit_hook_registered) {
+    state.exit_hook_registered = true;
+    std::atexit(remove_at_exit);
+  }
+}
+
+void link_remove() {
+  if (!state.installed) return;
+  state.installed = 0;  // first: a signal arriving now finds nothing left to do
+  if (state.port_open) {
+    state.port_open = 0;
+    const LinkHardware& hw = hardware();
+    hw.restore_port(hw.context);
+  }
+  sigaction(SIGQUIT, &state.saved_quit, nullptr);
+  sigaction(SIGINT, &state.saved_interrupt, nullptr);
+}
+
+int link_open_port(int port) {
+  const LinkHardware& hw = hardware();
+  // The port in use goes back to the state it had before we opened it, so
+  // changing ports (or reopening the same one) never loses that state.
+  if (state.port_open) {
+    state.port_open = 0;
+    hw.restore_port(hw.context);
+  }
+  state.port_number = port;
+  if (port < 1 || port > LINK_PORT_COUNT || !hw.open_port(hw.context, port)) return -1;
+  state.port_open = 1;
+  return 0;
+}
+
+bool link_port_listed(int index) {
+  if (index < 0 || index >= LINK_PORT_COUNT) return false;
+  const LinkHardware& hw = hardware();
+  return hw.port_listed(hw.context, index + 1);
+}
+
+int link_port_number() {
+  return state.port_number;
+}
+
+bool link_port_open() {
+  return state.port_open != 0;
+}
+
+int link_cable_present() {
+  link_delay(LINK_BLOCK_PAUSE_COUNTS);
+  const LinkHardware& hw = hardware();
+  return (hw.read_status(hw.context) & LINK_STATUS_WIRES) == 0 ? -1 : 0;
+}
+
+int link_send_byte(std::uint8_t byte) {
+  const LinkHardware& hw = hardware();
+  for (int bit = 0; bit < 8; ++bit, byte = static_cast<std::uint8_t>(byte >> 1)) {
+    int result = wait_for(hw, both_high);
+    if (result != LINK_OK) return result;
+    if (byte & 1) {
+      // A 1 pulls the DTR/DSR wire; the calculator answers on RTS/CTS.
+      hw.write_control(hw.context, LINK_CONTROL_PULL_DSR);
+      if ((result = wait_for(hw, cts_low)) != LINK_OK) return result;
+      hw.write_control(hw.context, LINK_CONTROL_RELEASE);
+      if ((result = wait_for(hw, cts_high)) != LINK_OK) return result;
+    } else {
+      hw.write_control(hw.context, LINK_CONTROL_PULL_CTS);
+      if ((result = wait_for(hw, dsr_low)) != LINK_OK) return result;
+      hw.write_control(hw.context, LINK_CONTROL_RELEASE);
+      if ((result = wait_for(hw, dsr_high)) != LINK_OK) return result;
+    }
+    hw.delay(hw.context, LINK_BIT_SETTLE_COUNTS);
+  }
+  return LINK_OK;
+}
+
+int link_receive_byte() {
+  const LinkHardware& hw = hardware();
+  int byte = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    std::uint8_t status = 0;
+    int result = wait_for(hw, any_low, &status);
+    if (result != LINK_OK) return result;
+    if ((status & LINK_STATUS_WIRES) == LINK_STATUS_CTS) {
+      // Only the DTR/DSR wire is pulled: a 1.
+      byte |= 1 << bit;
+      hw.write_control(hw.context, LINK_CONTROL_PULL_CTS);
+      if ((result = wait_for(hw, dsr_high)) != LINK_OK) return result;
+    } else {
+      // The RTS/CTS wire, or both wires, pulled: a 0.
+      hw.write_control(hw.context, LINK_CONTROL_PULL_DSR);
+      if ((result = wait_for(hw, cts_high)) != LINK_OK) return result;
+    }
+    hw.write_control(hw.context, LINK_CONTROL_RELEASE);
+    hw.delay(hw.context, LINK_BIT_SETTLE_COUNTS);
+  }
+  return byte;
+}
+
+int link_send(const std::uint8_t* bytes, std::size_t count) {
+  link_delay(LINK_BLOCK_PAUSE_COUNTS);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (state.abort_flag) return LINK_ABORTED;
+    const int result = link_send_byte(bytes[i]);
+    if (result != LINK_OK) return result;
+  }
+  return LINK_OK;
+}
+
+int link_receive(std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (state.abort_flag) return LINK_ABORTED;
+    const int result = link_receive_byte();
+    if (result < 0) return result;
+    bytes[i] = static_cast<std::uint8_t>(result);
+  }
+  return LINK_OK;
+}
+
+int link_wait_activity() {
+  const LinkHardware& hw = hardware();
+  while (both_high(hw.read_status(hw.context))) {
+    note_poll();
+    if (state.abort_flag) return LINK_ABORTED;
+  }
+  return LINK_OK;
+}
+
+void link_watch_keys() {
+  state.abort_flag = 0;
+  state.watch = 1;
+}
+
+void link_unwatch_keys() {
+  state.abort_flag = 0;
+  state.watch = 0;
+}
+
+bool link_abort_requested() {
+  return state.abort_flag != 0;
+}
+
+bool link_keys_watched() {
+  return state.watch != 0;
+}
+
+void link_release_lines() {
+  if (!state.port_open) return;
+  const LinkHardware& hw = hardware();
+  hw.write_control(hw.context, LINK_CONTROL_RELEASE);
+}
+
+void link_delay(std::uint16_t counts) {
+  const LinkHardware& hw = hardware();
+  hw.delay(hw.context, counts);
+}

@@ -1,0 +1,95 @@
+#include "link/send_command.h"
+
+#include "link/comm_setup.h"
+#include "link/link_driver.h"
+#include "link/send_program.h"
+
+namespace {
+
+SendCommandContext g_context;
+
+ControlTemplate control(int window_class, const char* text, int command, int col, int row,
+                        int height, int width) {
+  ControlTemplate c;
+  c.window_class = window_class;
+  c.text = text;
+  c.command = command;
+  c.col = col;
+  c.row = row;
+  c.height = height;
+  c.width = width;
+  c.initially_on = window_class == BUTTON;
+  c.help = command_name(command);
+  return c;
+}
+
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 14, 32,
+                            {control(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
+                             control(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
+                             control(BUTTON, "   ~OK   ", ID_OK, 1, 10, 1, 8),
+                             control(BUTTON, " ~Cancel ", ID_CANCEL, 11, 10, 1, 8),
+                             control(BUTTON, "  ~Help  ", ID_HELP, 21, 10, 1, 8)}};
+
+void show(SendMessageId id) {
+  const SendMessage& message = SEND_MESSAGES[id];
+  std::string text = send_message_text(id, link_port_number());
+  message_box(message.title, text.c_str());
+}
+
+}  // namespace
+
+void set_send_command_context(const SendCommandContext& context) { g_context = context; }
+
+void select_configured_comm_port() {
+  if (!g_context.comm_port_text) return;
+  if (!select_comm_port(g_context.comm_port_text)) show(SEND_MSG_NO_PORT_SELECTED);
+}
+
+void send_current_program() {
+  Window window = g_context.current_program_window ? g_context.current_program_window() : nullptr;
+  if (!window || !window_exists(window)) {
+    show(SEND_MSG_NO_WINDOW);
+    return;
+  }
+  // A window never saved is sent as UNNAMED for this command only.
+  std::string name = g_context.file_name ? g_context.file_name(window) : std::string();
+  if (name.empty()) name = SEND_UNNAMED;
+  if (!send_file_name_valid(name)) {
+    show(SEND_MSG_NOT_A_PROGRAM);
+    return;
+  }
+  send_program_window(window, name);
+}
+
+void send_program_window(Window window, const std::string& file_name) {
+  SendMessageId port_problem = send_check_port();
+  if (port_problem != SEND_MSG_NONE) {
+    show(port_problem);
+    return;
+  }
+  Window notice = momentary_message(SEND_NOTICE);
+  std::string text = window_text(window);
+  int result = send_window_text(text.c_str(), file_name);
+  SendMessageId outcome = send_result_message(result);
+  if (outcome != SEND_MSG_NONE) show(outcome);
+  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+}
+
+DialogTemplate* send_setup_dialog() { return &g_send_setup; }
+
+int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_CREATE) {
+    int result = default_dialog_proc(dialog, message, p1, p2);
+    if (g_context.comm_port_text) set_control_text(dialog, ID_COMMPORT, g_context.comm_port_text);
+    for (const std::string& port : comm_port_list()) add_list_item(dialog, ID_COMMPORT, port.c_str());
+    return result;
+  }
+  if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && g_context.comm_port_text) {
+    std::string text = control_text(dialog, ID_COMMPORT);
+    store_comm_port(text.c_str(), g_context.comm_port_text);
+    select_configured_comm_port();
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+void run_comm_setup() { dialog_box(nullptr, &g_send_setup, true, comm_setup_procedure); }

@@ -1,0 +1,26 @@
+// File, Send TI85 and the Communication Setup dialog: the windows around the
+// transfer.
+#pragma once
+
+#include <string>
+
+#include "platform/kit/kit.h"
+
+struct SendCommandContext {
+  Window (*current_program_window)() = nullptr;   // the window Send acts on
+  std::string (*file_name)(Window window) = nullptr;  // "" for a window never saved
+  char* comm_port_text = nullptr;                 // the configured text, 5 bytes
+};
+void set_send_command_context(const SendCommandContext& context);
+
+// ID_TI_SEND.
+void send_current_program();
+// The transfer of one program window, with its messages.
+void send_program_window(Window window, const std::string& file_name);
+// Opens the configured port; shows "No Comm Port selected" when the text names none.
+void select_configured_comm_port();
+
+// The SendSetup dialog and its procedure (run modally with no parent).
+DialogTemplate* send_setup_dialog();
+int comm_setup_procedure(Window dialog, int message, Param p1, Param p2);
+void run_comm_setup();

@@ -1,0 +1,205 @@
+#include "menus/menu_descriptions.h"
+
+#include <algorithm>
+
+#include "platform/kit/commands.h"
+
+namespace {
+
+using Position = std::uint16_t;
+
+template <Position First, Position Last>
+constexpr auto range() {
+  static_assert(First <= Last);
+  std::array<Position, Last - First + 1> list{};
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<Position>(First + i);
+  return list;
+}
+
+template <Position... P>
+constexpr std::array<Position, sizeof...(P)> at{P...};
+
+template <std::size_t... N>
+constexpr auto join(const std::array<Position, N>&... parts) {
+  std::array<Position, (N + ...)> list{};
+  std::size_t next = 0;
+  ((std::copy(parts.begin(), parts.end(), list.begin() + next), next += N), ...);
+  return list;
+}
+
+// Position 246, the conversion arrow, opens every CONV group.
+constexpr Position CONVERSION_ARROW = 246;
+
+// --- one-list menus
+constexpr auto MODE_ITEMS = range<513, 534>();
+constexpr auto TOLER_ITEMS = at<658, 659>;
+constexpr auto CALC_ITEMS = at<52, 104, 27, 28, 62, 61, 60, 4>;
+constexpr auto CPLX_ITEMS = at<16, 137, 78, 0, 2, 240, 239>;
+constexpr auto CONS_ITEMS = range<487, 501>();
+constexpr auto STRNG_ITEMS = at<243, 175, 93, 50, 174>;
+constexpr auto TEST_ITEMS = at<218, 220, 221, 222, 223, 219>;
+constexpr auto CATALOG_ITEMS = range<0, 245>();
+
+// --- group tables
+constexpr auto STAT_1 = range<619, 627>();
+constexpr auto STAT_2 = range<628, 646>();
+constexpr auto STAT_3 = range<647, 653>();
+constexpr auto STAT_4 = range<634, 637>();
+constexpr MenuGroup STAT_GROUPS[] = {{615, STAT_1}, {616, STAT_2}, {617, STAT_3}, {618, STAT_4}};
+
+// 548 stands twice and 549 not at all, as the calculator-menu lists have it.
+constexpr auto GRAPH_1 = join(range<542, 548>(), at<548>, range<550, 554>());
+constexpr auto GRAPH_2 = range<555, 568>();
+constexpr auto GRAPH_3 = range<569, 578>();
+constexpr auto GRAPH_4 = range<579, 582>();
+constexpr auto GRAPH_5 = range<583, 593>();
+constexpr auto GRAPH_6 = range<594, 607>();
+constexpr auto GRAPH_7 = range<608, 614>();
+constexpr MenuGroup GRAPH_GROUPS[] = {{535, GRAPH_1}, {536, GRAPH_2}, {537, GRAPH_3},
+                                      {538, GRAPH_4}, {539, GRAPH_5}, {540, GRAPH_6},
+                                      {541, GRAPH_7}};
+
+constexpr auto MATRX_1 = at<29, 206, 105, 46, 45, 144, 14, 96, 15>;
+constexpr auto MATRX_2 = at<31, 57, 76, 141, 148, 5, 149, 131, 102, 101, 134>;
+constexpr auto COMPLEX_PARTS = at<16, 137, 78, 0, 2>;  // third group of MATRX and VECTR
+constexpr MenuGroup MATRX_GROUPS[] = {{354, MATRX_1}, {355, MATRX_2}, {356, COMPLEX_PARTS}};
+
+constexpr auto VECTR_1 = at<23, 184, 105, 35>;
+constexpr auto VECTR_2 = at<31, 57, 239, 233, 241, 240, 91, 185>;
+constexpr MenuGroup VECTR_GROUPS[] = {{354, VECTR_1}, {355, VECTR_2}, {356, COMPLEX_PARTS}};
+
+constexpr auto MATH_1 = at<147, 83, 66, 81, 0, 158, 99, 97, 100>;
+constexpr auto MATH_2 = at<200, 108, 103, 133>;
+constexpr auto MATH_3 = at<204, 202, 242, 235>;
+constexpr auto MATH_4 = at<163, 21, 179, 164, 22, 180>;
+constexpr auto MATH_5 = at<176, 124, 152, 88, 68, 236, 203, 119, 208, 51>;
+constexpr MenuGroup MATH_GROUPS[] = {
+    {337, MATH_1}, {338, MATH_2}, {339, MATH_3}, {340, MATH_4}, {341, MATH_5}};
+
+constexpr auto CONV_1 = range<CONVERSION_ARROW, 261>();
+constexpr auto CONV_2 = join(at<CONVERSION_ARROW, 262>, range<264, 270>());
+constexpr auto CONV_3 = join(at<CONVERSION_ARROW>, range<271, 285>());
+constexpr auto CONV_4 = join(at<CONVERSION_ARROW>, range<286, 294>());
+constexpr auto CONV_5 = join(at<CONVERSION_ARROW>, range<295, 298>());
+constexpr auto CONV_6 = join(at<CONVERSION_ARROW>, range<299, 305>());
+constexpr auto CONV_7 = join(at<CONVERSION_ARROW>, range<306, 310>());
+constexpr auto CONV_8 = join(at<CONVERSION_ARROW>, range<311, 318>());
+constexpr auto CONV_9 = join(at<CONVERSION_ARROW>, range<319, 326>());
+constexpr auto CONV_10 = join(at<CONVERSION_ARROW>, range<327, 331>());
+constexpr auto CONV_11 = join(at<CONVERSION_ARROW>, range<332, 336>());
+constexpr MenuGroup CONV_GROUPS[] = {{342, CONV_1}, {343, CONV_2},  {344, CONV_3}, {345, CONV_4},
+                                     {346, CONV_5}, {347, CONV_6},  {348, CONV_7}, {349, CONV_8},
+                                     {350, CONV_9}, {351, CONV_10}, {352, CONV_11}};
+
+constexpr auto LIST_1 = at<447, 448>;
+constexpr auto LIST_2 = at<32, 166, 167, 99, 97, 176, 124, 152, 91, 185, 57>;
+constexpr MenuGroup LIST_GROUPS[] = {{353, LIST_1}, {355, LIST_2}};
+
+constexpr auto BASE_1 = range<503, 508>();
+constexpr auto BASE_2 = range<509, 512>();
+constexpr auto BASE_3 = at<232, 237, 238, 234>;
+constexpr auto BASE_4 = at<1, 111, 188, 107>;
+constexpr auto BASE_5 = at<146, 145, 156, 155>;
+constexpr MenuGroup BASE_GROUPS[] = {
+    {502, BASE_1}, {357, BASE_2}, {358, BASE_3}, {359, BASE_4}, {360, BASE_5}};
+
+constexpr auto VARS_1 = range<439, 457>();
+constexpr auto VARS_2 = range<458, 486>();
+constexpr auto VARS_3 = range<437, 438>();
+constexpr MenuGroup VARS_GROUPS[] = {{362, VARS_1}, {363, VARS_2}, {364, VARS_3}};
+
+constexpr auto CHAR_1 = join(at<370, 371, 372, 203, 242, 200>, range<373, 381>());
+constexpr auto CHAR_2 = range<382, 396>();
+constexpr auto CHAR_3 = range<397, 436>();
+constexpr MenuGroup CHAR_GROUPS[] = {{367, CHAR_1}, {368, CHAR_2}, {369, CHAR_3}};
+
+using enum MenuLayout;
+using enum MenuSource;
+using enum MenuBehaviour;
+
+constexpr MenuDescription one_list(int command, int window_class, const char* class_name,
+                                   const char* item, const char* title, const char* help,
+                                   const MenuTemplate* controls, const char* label,
+                                   const char* initial, std::span<const Position> positions) {
+  return {command,  window_class, class_name, item,      title,     help, A,
+          controls, label,        initial,    POSITIONS, positions, {},   STANDARD};
+}
+
+constexpr MenuDescription groups(int command, int window_class, const char* class_name,
+                                 const char* item, const char* title, const char* help,
+                                 const MenuTemplate* controls, const char* label,
+                                 const char* initial, std::span<const MenuGroup> group_table,
+                                 MenuBehaviour behaviour = STANDARD) {
+  return {command,  window_class, class_name, item,   title, help,        B,
+          controls, label,        initial,    GROUPS, {},    group_table, behaviour};
+}
+
+// The special characters: the whole character table, one character inserted.
+constexpr MenuDescription characters(int command, int window_class, const char* class_name,
+                                     const char* item, const char* title, const char* help,
+                                     const MenuTemplate* controls, const char* label,
+                                     const char* initial) {
+  return {command,  window_class, class_name, item,       title, help, A,
+          controls, label,        initial,    CHARACTERS, {},    {},   FIRST_BYTE_ONLY};
+}
+
+}  // namespace
+
+// Initial names are screen codes: EF is the δ of TOLER, FD the store arrow.
+const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS{{
+    groups(ID_CONV, 21, "CONV", "C~ONV", "Conversions", "Conv", &LAYOUT_B_NARROW_MENU,
+           "Characters:", "LNGTH", CONV_GROUPS, KEEP_FOCUS),
+    groups(ID_BASE, 22, "BASE", "~BASE", "Base Characters", "Base", &LAYOUT_B,
+           " Characters:", "A-F", BASE_GROUPS),
+    one_list(ID_CALC, 23, "CALC", "~CALC", "Calculus", "Calc", &LAYOUT_A_CALC,
+             " Calculus:", "evalF", CALC_ITEMS),
+    groups(ID_CHAR, 24, "CHAR", "C~HAR", "Characters", "Char", &LAYOUT_B_NARROW_MENU,
+           " Characters:", "MISC", CHAR_GROUPS),
+    one_list(ID_CONS, 25, "CONS", "CON~S", "Constants", "Cons", &LAYOUT_A, " Characters:", "Na",
+             CONS_ITEMS),
+    groups(ID_VECTR, 26, "VECTR", "~VECTR", "Vectors", "Vectr", &LAYOUT_B, " Vectors", "MATH",
+           VECTR_GROUPS),
+    one_list(ID_CPLX, 27, "CPLX", "C~PLX", "Complex", "Cplx", &LAYOUT_A, " Complex:", "conj",
+             CPLX_ITEMS),
+    groups(ID_GRAPH, 28, "GRAPH", "~GRAPH", "Graph", "Graph", &LAYOUT_B_GRAPH, "Graphs:", "VARS",
+           GRAPH_GROUPS),
+    groups(ID_LIST, 29, "LIST", "L~IST", "List", "List", &LAYOUT_B, " Characters:", "NAMES",
+           LIST_GROUPS),
+    groups(ID_MATH, 30, "MATH", "~MATH", "Math Functions", "Math", &LAYOUT_B, " Math:", "NUM",
+           MATH_GROUPS),
+    groups(ID_MATRX, 31, "MATRX", "MATR~X", "Matrix", "Matrx", &LAYOUT_B, " Matrix:", "MATH",
+           MATRX_GROUPS),
+    one_list(ID_MODE, 32, "MODE", "MO~DE", "Mode", "Mode", &LAYOUT_A, " Mode:", "Normal",
+             MODE_ITEMS),
+    groups(ID_STAT, 33, "STAT", "S~TAT", "Stat", "Stats", &LAYOUT_B, " Statistic:", "CALC",
+           STAT_GROUPS),
+    one_list(ID_STRNG, 34, "STRNG", "ST~RNG", "Strings", "Strng", &LAYOUT_A, " Characters:", "\"",
+             STRNG_ITEMS),
+    one_list(ID_TEST, 35, "TEST", "T~EST", "Test Operators", "Test", &LAYOUT_A,
+             " Characters:", "==", TEST_ITEMS),
+    one_list(ID_TOLER, 36, "TOLER", "TO~LER", "Tolerances", "Toler", &LAYOUT_A,
+             " Tolerances:", "\xEF", TOLER_ITEMS),
+    groups(ID_VARS, 37, "VARS", "V~ARS", "Variables", "Vars", &LAYOUT_B, " Characters:", "STAT",
+           VARS_GROUPS),
+    one_list(ID_CATALOG, 38, "CATALOG", "~Catalog", "Catalog", "Catalog", &LAYOUT_A,
+             " Function:", "abs", CATALOG_ITEMS),
+    characters(ID_SPECIALS, 39, "SPECIALS", "~Special Characters", "Special Characters", "Special",
+               &LAYOUT_A_SPECIALS, " Function:", "\xFD"),
+}};
+
+const std::array<int, 17> MENUS_PULLDOWN_ORDER{
+    ID_BASE,  ID_CALC, ID_CHAR, ID_CONS,  ID_CONV, ID_CPLX,  ID_GRAPH, ID_LIST, ID_MATH,
+    ID_MATRX, ID_MODE, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS,  ID_VECTR};
+
+const MenuDescription* find_menu(int command) {
+  for (const MenuDescription& menu : MENU_DESCRIPTIONS) {
+    if (menu.command == command) return &menu;
+  }
+  return nullptr;
+}
+
+const MenuDescription* find_menu_by_class(int window_class) {
+  int index = window_class - FIRST_MENU_CLASS;
+  if (index < 0 || index >= MENU_COUNT) return nullptr;
+  return &MENU_DESCRIPTIONS[static_cast<std::size_t>(index)];
+}

@@ -1,0 +1,160 @@
+// The window-class table: rows 0..19 are the kit's classes, 20..41 the
+// program's (kit_register_class). Also the colour table the kit starts with.
+#include <cstring>
+
+#include "platform/kit/class_procs.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+constexpr std::uint32_t kDialogAttributes = HASBORDER | SHADOW | MOVEABLE | CONTROLBOX | NOCLIP;
+
+struct KitClass {
+  const char* name;
+  int base;
+  WindowProc proc;
+  std::uint32_t attributes;
+};
+
+const KitClass kKitClasses[KIT_CLASS_COUNT] = {
+    {"NORMAL", NO_CLASS, normal_proc, 0},
+    {"APPLICATION", NORMAL, application_proc, VISIBLE | HASTITLEBAR | HASMENUBAR | CONTROLBOX},
+    {"TEXTBOX", NORMAL, textbox_proc, 0},
+    {"LISTBOX", TEXTBOX, listbox_proc, 0},
+    {"EDITBOX", TEXTBOX, editbox_proc, 0},
+    {"MENUBAR", NORMAL, menubar_proc, NOCLIP},
+    {"POPDOWNMENU", NORMAL, popdown_proc, HASBORDER | SHADOW | NOCLIP},
+    {"PICTUREBOX", TEXTBOX, picturebox_proc, 0},
+    {"DIALOG", NORMAL, dialog_proc, kDialogAttributes},
+    {"BOX", NORMAL, box_proc, HASBORDER},
+    {"BUTTON", TEXTBOX, button_proc, 0},
+    {"COMBOBOX", EDITBOX, combobox_proc, 0},
+    {"TEXT", TEXTBOX, text_proc, 0},
+    {"RADIOBUTTON", TEXTBOX, radiobutton_proc, 0},
+    {"CHECKBOX", TEXTBOX, checkbox_proc, 0},
+    {"SPINBUTTON", LISTBOX, spinbutton_proc, 0},
+    {"ERRORBOX", DIALOG, errorbox_proc, kDialogAttributes},
+    {"MESSAGEBOX", DIALOG, messagebox_proc, kDialogAttributes},
+    {"HELPBOX", DIALOG, helpbox_proc, kDialogAttributes},
+    {"STATUSBAR", NORMAL, statusbar_proc, NOCLIP},
+};
+
+// The colour scheme the kit starts with, until the program sets its table:
+// four foreground/background pairs per class.
+constexpr std::uint8_t kDialogRow[8] = {7, 1, 0, 7, 7, 1, 7, 1};
+constexpr std::uint8_t kKitColors[KIT_CLASS_COUNT][8] = {
+    {7, 0, 7, 0, 7, 0, 7, 0},     // NORMAL
+    {7, 1, 7, 1, 7, 1, 7, 1},     // APPLICATION
+    {0, 7, 7, 0, 0, 7, 0, 7},     // TEXTBOX
+    {0, 7, 7, 0, 7, 1, 0, 7},     // LISTBOX
+    {0, 7, 7, 0, 7, 1, 0, 7},     // EDITBOX
+    {0, 7, 0, 3, 0, 7, 8, 4},     // MENUBAR
+    {0, 3, 0, 7, 0, 3, 8, 4},     // POPDOWNMENU
+    {0, 7, 7, 0, 0, 7, 0, 7},     // PICTUREBOX
+    {7, 1, 0, 7, 7, 1, 7, 1},     // DIALOG
+    {7, 1, 7, 1, 7, 1, 7, 1},     // BOX
+    {0, 3, 15, 3, 0, 3, 8, 4},    // BUTTON
+    {0, 7, 7, 0, 7, 0, 0, 7},     // COMBOBOX
+    {0xFF, 0, 0, 0, 0, 0, 0, 0},  // TEXT: the parent's row
+    {7, 1, 0, 7, 7, 1, 7, 1},     // RADIOBUTTON
+    {7, 1, 0, 7, 7, 1, 7, 1},     // CHECKBOX
+    {0, 7, 0, 7, 7, 0, 0, 7},     // SPINBUTTON
+    {14, 4, 14, 4, 14, 4, 14, 4}, // ERRORBOX
+    {0, 7, 0, 7, 0, 7, 0, 7},     // MESSAGEBOX
+    {0, 7, 7, 1, 0, 7, 15, 7},    // HELPBOX
+    {0, 3, 0, 3, 0, 3, 0, 3},     // STATUSBAR
+};
+constexpr int kTitleBarRow = 40;
+constexpr int kDummyRow = 41;
+constexpr std::uint8_t kTitleBarColors[8] = {0, 3, 0, 3, 0, 3, 15, 3};
+constexpr std::uint8_t kDummyColors[8] = {2, 7, 2, 7, 2, 7, 2, 7};
+
+bool valid_class(int window_class) {
+  return window_class >= 0 && window_class < CLASS_TABLE_SIZE;
+}
+
+}  // namespace
+
+void reset_class_table() {
+  KitState& k = kit();
+  for (int i = 0; i < CLASS_TABLE_SIZE; ++i) k.classes[i] = ClassRow{};
+  for (int i = 0; i < KIT_CLASS_COUNT; ++i) {
+    const KitClass& c = kKitClasses[i];
+    k.classes[i] = ClassRow{c.name, c.base, c.proc, c.attributes, true};
+  }
+}
+
+void reset_color_table() {
+  KitState& k = kit();
+  for (int i = 0; i < CLASS_TABLE_SIZE; ++i) std::memcpy(k.colors[i], kDialogRow, 8);
+  for (int i = 0; i < KIT_CLASS_COUNT; ++i) std::memcpy(k.colors[i], kKitColors[i], 8);
+  std::memcpy(k.colors[kTitleBarRow], kTitleBarColors, 8);
+  std::memcpy(k.colors[kDummyRow], kDummyColors, 8);
+}
+
+void kit_set_color_table(const std::uint8_t (*table)[8]) {
+  if (!table) {
+    reset_color_table();
+    return;
+  }
+  std::memcpy(kit().colors, table, sizeof(kit().colors));
+}
+
+void kit_register_class(int number, const char* name, int base, WindowProc proc,
+                        std::uint32_t attributes) {
+  // The kit's own rows are fixed; a base must be defined first so that the
+  // walk to a class procedure always ends.
+  if (number < KIT_CLASS_COUNT || number >= CLASS_TABLE_SIZE) return;
+  if (base != NO_CLASS && (!valid_class(base) || base == number || !kit().classes[base].defined)) {
+    return;
+  }
+  kit().classes[number] = ClassRow{name, base, proc, attributes, true};
+}
+
+int kit_base_class(int window_class) {
+  return valid_class(window_class) ? kit().classes[window_class].base : NO_CLASS;
+}
+
+const char* kit_class_name(int window_class) {
+  return valid_class(window_class) ? kit().classes[window_class].name : nullptr;
+}
+
+WindowProc class_procedure(int window_class) {
+  for (int c = window_class, steps = 0; valid_class(c) && steps < CLASS_TABLE_SIZE; ++steps) {
+    if (kit().classes[c].proc) return kit().classes[c].proc;
+    c = kit().classes[c].base;
+  }
+  return normal_proc;
+}
+
+std::uint32_t class_attributes(int window_class) {
+  return valid_class(window_class) ? kit().classes[window_class].attributes : 0;
+}
+
+const std::uint8_t* class_color_row(int window_class) {
+  if (!valid_class(window_class)) return kit().colors[NORMAL];
+  const std::uint8_t* row = kit().colors[window_class];
+  return row[0] == 0xFF ? nullptr : row;
+}
+
+bool is_derived_from(Window window, int window_class) {
+  if (!window_exists(window)) return false;
+  for (int c = window->window_class, steps = 0; valid_class(c) && steps < CLASS_TABLE_SIZE;
+       ++steps) {
+    if (c == window_class) return true;
+    c = kit().classes[c].base;
+  }
+  return false;
+}
+
+int default_window_proc(Window window, int message, Param p1, Param p2) {
+  if (!window_exists(window)) return 0;
+  return class_procedure(window->window_class)(window, message, p1, p2);
+}
+
+int base_window_proc(int window_class, Window window, int message, Param p1, Param p2) {
+  if (!window_exists(window)) return 0;
+  const int base = kit_base_class(window_class);
+  if (base == NO_CLASS) return 0;
+  return class_procedure(base)(window, message, p1, p2);
+}

@@ -1,0 +1,98 @@
+// The DOS shell command: gives the terminal back, runs the user's command
+// interpreter until it exits, then takes the terminal again and redraws.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/kit/dialog_controls.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+// Forks and execs shell; -1 (with errno) when it could not be started.
+int fork_shell(const std::string& banner, const std::string& shell) {
+  std::fputs(banner.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    errno = error;
+    return -1;
+  }
+  if (child == 0) {
+    // The editor ignores Ctrl-C and Ctrl-\; the shell must not.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    ::close(report[0]);
+    ::execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+    const int error = errno;
+    ssize_t ignored = ::write(report[1], &error, sizeof error);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int exec_error = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    errno = exec_error;
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+ShellRunner g_runner = fork_shell;
+
+}  // namespace
+
+void kit_set_shell_runner(ShellRunner runner) { g_runner = runner ? runner : fork_shell; }
+
+std::string dos_shell_program() {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return "/bin/sh";
+}
+
+void run_dos_shell() {
+  KitState& k = kit();
+  if (!k.initialised) return;
+  Window focus = in_focus();
+  const std::string banner =
+      "To return to " + k.application_name + ", execute the DOS exit command.";
+  const std::string shell = dos_shell_program();
+  if (k.backend.suspend) k.backend.suspend(k.backend.context);
+  const int result = g_runner(banner, shell);
+  if (k.backend.resume) k.backend.resume(k.backend.context);
+  // The terminal may have been resized meanwhile.
+  const int rows = k.backend.rows ? k.backend.rows(k.backend.context) : k.rows;
+  const int cols = k.backend.cols ? k.backend.cols(k.backend.context) : k.cols;
+  if (rows > 0 && cols > 0 && (rows != k.rows || cols != k.cols)) {
+    relayout_screen(rows, cols);
+  } else {
+    repaint_all();
+  }
+  if (window_exists(focus)) send_message(focus, MSG_SETFOCUS, 1, 0);
+  if (result < 0) {
+    const std::string text = "Cannot run the command interpreter\n" + shell;
+    error_message(text.c_str());
+  }
+}

@@ -1,0 +1,395 @@
+// The cell grid: drawing helpers, damage, composition back to front, and the
+// screen as text.
+#include "platform/kit/drawing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+// CP437: what a PC shows for each code. The line end 0x0A is never drawn.
+constexpr char32_t kCp437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x000A,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020,
+    0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B,
+    0x002C, 0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036,
+    0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041,
+    0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C,
+    0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0062,
+    0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D,
+    0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078,
+    0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2,
+    0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1,
+    0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551,
+    0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
+    0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588,
+    0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5,
+    0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1,
+    0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F,
+    0x00B2, 0x25A0, 0x00A0,
+};
+
+Rect screen_rect() { return make_rect(0, 0, kit().cols - 1, kit().rows - 1); }
+
+Cell* cell_at(int col, int row) {
+  KitState& k = kit();
+  if (!k.composing || !rect_contains(k.clip, col, row)) return nullptr;
+  if (col < 0 || row < 0 || col >= k.cols || row >= k.rows) return nullptr;
+  return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void paint_tree(Window window, const Rect& clip, const Rect& damage) {
+  KitState& k = kit();
+  if (!window_exists(window) || !window->visible) return;
+  const Rect outer = (window->attributes & NOCLIP) ? damage : clip;
+  const Rect visible = intersect_rects(window->rect, outer);
+  if (!rect_empty(visible)) {
+    Rect client = intersect_rects(client_rect(window), visible);
+    if (!rect_empty(client)) {
+      k.clip = client;
+      send_message(window, MSG_PAINT, reinterpret_cast<Param>(&client), 0);
+    }
+    if (!window_exists(window)) return;
+    k.clip = visible;
+    send_message(window, MSG_BORDER, 0, 0);
+    if (!window_exists(window)) return;
+  }
+  if ((window->attributes & SHADOW) && window->condition != WindowCondition::Minimized) {
+    const Rect& r = window->rect;
+    k.clip = outer;
+    darken_rect(make_rect(r.right + 1, r.top + 1, r.right + 1, r.bottom + 1));
+    darken_rect(make_rect(r.left + 1, r.bottom + 1, r.right, r.bottom + 1));
+  }
+  if (window->condition == WindowCondition::Minimized) return;
+  const Rect inner = intersect_rects(client_rect(window), visible);
+  const std::vector<Window> children = window->z_order;
+  for (Window child : children) paint_tree(child, inner, damage);
+}
+
+void place_cursor() {
+  KitState& k = kit();
+  if (!k.backend.set_cursor) return;
+  int row = 0, col = 0;
+  bool visible = false, insert = false;
+  screen_cursor(&row, &col, &visible, &insert);
+  k.backend.set_cursor(k.backend.context, row, col, visible, insert);
+}
+
+}  // namespace
+
+// --- rectangles
+
+Rect make_rect(int left, int top, int right, int bottom) { return Rect{left, top, right, bottom}; }
+
+Rect intersect_rects(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+Rect union_rects(const Rect& a, const Rect& b) {
+  if (rect_empty(a)) return b;
+  if (rect_empty(b)) return a;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+bool rect_empty(const Rect& r) { return r.right < r.left || r.bottom < r.top; }
+
+bool rect_contains(const Rect& r, int col, int row) {
+  return col >= r.left && col <= r.right && row >= r.top && row <= r.bottom;
+}
+
+int rect_width(const Rect& r) { return rect_empty(r) ? 0 : r.right - r.left + 1; }
+int rect_height(const Rect& r) { return rect_empty(r) ? 0 : r.bottom - r.top + 1; }
+
+// --- colours
+
+std::uint8_t window_color(Window window, int slot) {
+  if (!window_exists(window) || slot < 0 || slot > 3) return 0x07;
+  return pc_attribute(window->colors[slot][0], window->colors[slot][1]);
+}
+
+std::uint8_t shortcut_color(Window window, std::uint8_t base) {
+  if (!window_exists(window)) return base;
+  return static_cast<std::uint8_t>((window->colors[HILITE_COLOR][1] & 0x0F) | (base & 0xF0));
+}
+
+std::uint8_t dimmed_color(Window window, std::uint8_t base) {
+  if (!window_exists(window)) return base;
+  return static_cast<std::uint8_t>((window->colors[HILITE_COLOR][0] & 0x0F) | (base & 0xF0));
+}
+
+// --- drawing
+
+void put_char(int col, int row, std::uint8_t code, std::uint8_t attr) {
+  if (Cell* c = cell_at(col, row)) {
+    c->code = code;
+    c->attr = attr;
+  }
+}
+
+void put_attr(int col, int row, std::uint8_t attr) {
+  if (Cell* c = cell_at(col, row)) c->attr = attr;
+}
+
+int write_text(int col, int row, const char* text, std::uint8_t attr, int max_width) {
+  if (!text) return 0;
+  int n = 0;
+  for (const char* p = text; *p && *p != '\n' && (max_width < 0 || n < max_width); ++p, ++n) {
+    put_char(col + n, row, static_cast<std::uint8_t>(*p), attr);
+  }
+  return n;
+}
+
+int write_shortcut_text(int col, int row, const char* text, std::uint8_t attr,
+                        std::uint8_t letter_attr, int max_width) {
+  if (!text) return 0;
+  int n = 0;
+  bool next_is_letter = false;
+  for (const char* p = text; *p && *p != '\n' && (max_width < 0 || n < max_width); ++p) {
+    if (*p == '~' && !next_is_letter) {
+      next_is_letter = true;
+      continue;
+    }
+    put_char(col + n, row, static_cast<std::uint8_t>(*p), next_is_letter ? letter_attr : attr);
+    next_is_letter = false;
+    ++n;
+  }
+  return n;
+}
+
+int shortcut_text_width(const char* text) {
+  if (!text) return 0;
+  int n = 0;
+  bool after_tilde = false;
+  for (const char* p = text; *p && *p != '\n'; ++p) {
+    if (*p == '~' && !after_tilde) {
+      after_tilde = true;
+      continue;
+    }
+    after_tilde = false;
+    ++n;
+  }
+  return n;
+}
+
+int shortcut_letter(const char* text) {
+  if (!text) return 0;
+  const char* tilde = std::strchr(text, '~');
+  if (!tilde || !tilde[1]) return 0;
+  const unsigned char c = static_cast<unsigned char>(tilde[1]);
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr) {
+  const Rect area = intersect_rects(r, kit().clip);
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) put_char(col, row, code, attr);
+  }
+}
+
+void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* title) {
+  if (rect_empty(r)) return;
+  const std::uint8_t h = double_line ? GLYPH_DOUBLE_HORIZONTAL : GLYPH_SINGLE_HORIZONTAL;
+  const std::uint8_t v = double_line ? GLYPH_DOUBLE_VERTICAL : GLYPH_SINGLE_VERTICAL;
+  for (int col = r.left + 1; col < r.right; ++col) {
+    put_char(col, r.top, h, attr);
+    put_char(col, r.bottom, h, attr);
+  }
+  for (int row = r.top + 1; row < r.bottom; ++row) {
+    put_char(r.left, row, v, attr);
+    put_char(r.right, row, v, attr);
+  }
+  put_char(r.left, r.top, double_line ? GLYPH_DOUBLE_TOP_LEFT : GLYPH_SINGLE_TOP_LEFT, attr);
+  put_char(r.right, r.top, double_line ? GLYPH_DOUBLE_TOP_RIGHT : GLYPH_SINGLE_TOP_RIGHT, attr);
+  put_char(r.left, r.bottom, double_line ? GLYPH_DOUBLE_BOTTOM_LEFT : GLYPH_SINGLE_BOTTOM_LEFT,
+           attr);
+  put_char(r.right, r.bottom, double_line ? GLYPH_DOUBLE_BOTTOM_RIGHT : GLYPH_SINGLE_BOTTOM_RIGHT,
+           attr);
+  if (title && *title) {
+    const int room = rect_width(r) - 2;
+    const int length = std::min<int>(static_cast<int>(std::strlen(title)), room);
+    if (length > 0) write_text(r.left + 1 + (room - length) / 2, r.top, title, attr, length);
+  }
+}
+
+void darken_rect(const Rect& r) {
+  const Rect area = intersect_rects(r, kit().clip);
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) {
+      if (Cell* c = cell_at(col, row)) {
+        int fg = c->attr & 0x07;
+        c->attr = static_cast<std::uint8_t>(fg == 0 ? 0x08 : fg);
+      }
+    }
+  }
+}
+
+Rect paint_clip() { return kit().composing ? kit().clip : Rect{}; }
+bool painting() { return kit().composing; }
+
+// --- damage and composition
+
+void invalidate_rect(const Rect& r) {
+  KitState& k = kit();
+  if (k.composing) return;  // drawing in progress covers it
+  const Rect area = intersect_rects(r, screen_rect());
+  if (!rect_empty(area)) k.damage = union_rects(k.damage, area);
+}
+
+void invalidate_window(Window window) {
+  if (!window_exists(window)) return;
+  Rect r = window->rect;
+  if (window->attributes & SHADOW) {
+    ++r.right;
+    ++r.bottom;
+  }
+  // Descendants that are not clipped may reach outside the window.
+  std::vector<Window> stack(window->children.begin(), window->children.end());
+  while (!stack.empty()) {
+    Window w = stack.back();
+    stack.pop_back();
+    if (w->attributes & NOCLIP) r = union_rects(r, w->rect);
+    for (Window c : w->children) stack.push_back(c);
+  }
+  invalidate_rect(r);
+}
+
+void compose_screen() {
+  KitState& k = kit();
+  const Rect damage = intersect_rects(k.damage, screen_rect());
+  k.damage = Rect{0, 0, -1, -1};
+  if (rect_empty(damage) || k.composing) return;
+  k.composing = true;
+  try {
+    k.clip = damage;
+    fill_rect(damage, ' ', 0x07);
+    const std::vector<Window> roots = k.top_level;
+    for (Window w : roots) paint_tree(w, damage, damage);
+  } catch (...) {
+    k.composing = false;
+    throw;
+  }
+  k.composing = false;
+  k.clip = Rect{};
+  k.flush_needed = true;
+}
+
+void update_screen() {
+  KitState& k = kit();
+  if (!k.initialised) return;
+  compose_screen();
+  if (k.flush_needed) {
+    k.flush_needed = false;
+    k.backend.flush(k.backend.context, k.cells, k.rows, k.cols);
+    place_cursor();
+  }
+}
+
+void repaint_all() {
+  KitState& k = kit();
+  invalidate_rect(screen_rect());
+  if (k.initialised && !k.composing) update_screen();
+}
+
+void resize_grid(int rows, int cols) {
+  KitState& k = kit();
+  k.rows = std::max(rows, 1);
+  k.cols = std::max(cols, 1);
+  k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
+  k.damage = screen_rect();
+  k.flush_needed = true;
+}
+
+std::uint8_t check_mark_code() {
+  const char32_t* map = kit().display_map;
+  for (char32_t wanted : {char32_t{0x221A}, char32_t{0x2713}, char32_t{0x2714}}) {
+    for (int c = 0xFF; c > 0; --c) {
+      if (map[c] == wanted) return static_cast<std::uint8_t>(c);
+    }
+  }
+  return 0xFB;
+}
+
+void reset_display_map() { std::memcpy(kit().display_map, kCp437, sizeof(kCp437)); }
+
+void set_caret(Window window, int col, int row, bool visible) {
+  if (!window_exists(window)) return;
+  if (window->caret_col != col || window->caret_row != row || window->caret_visible != visible) {
+    window->caret_col = col;
+    window->caret_row = row;
+    window->caret_visible = visible;
+    if (window == kit().focus) kit().flush_needed = true;
+  }
+}
+
+// --- the screen for tests and backends
+
+int screen_rows() { return kit().rows; }
+int screen_cols() { return kit().cols; }
+const std::vector<Cell>& screen_cells() { return kit().cells; }
+
+std::string screen_row_text(int row) {
+  const KitState& k = kit();
+  std::string out;
+  if (row < 0 || row >= k.rows) return out;
+  for (int col = 0; col < k.cols; ++col) {
+    const std::uint8_t code = k.cells[static_cast<std::size_t>(row) * k.cols + col].code;
+    char32_t c = k.display_map[code];
+    if (c == 0x0A || c == 0) c = ' ';
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+std::string screen_text() {
+  std::string out;
+  for (int row = 0; row < kit().rows; ++row) {
+    out += screen_row_text(row);
+    out += '\n';
+  }
+  return out;
+}
+
+void screen_cursor(int* row, int* col, bool* visible, bool* insert) {
+  const KitState& k = kit();
+  int r = 0, c = 0;
+  bool shown = false;
+  Window f = in_focus();
+  if (f && f->caret_visible && rect_contains(f->rect, f->caret_col, f->caret_row) &&
+      rect_contains(screen_rect(), f->caret_col, f->caret_row)) {
+    r = f->caret_row;
+    c = f->caret_col;
+    shown = true;
+  }
+  if (row) *row = r;
+  if (col) *col = c;
+  if (visible) *visible = shown;
+  if (insert) *insert = k.insert_cursor;
+}

@@ -1,0 +1,265 @@
+// The message loop: input from the backend becomes queued messages, queued
+// messages are delivered one at a time, then the screen is composed and shown.
+//
+// dispatch_messages() may be called from inside a message (a modal dialog runs
+// its own loop); every queued message is taken off the queue before it is
+// delivered, so nested loops simply share the queue.
+#include <new>
+
+#include "platform/kit/class_procs.h"
+#include "platform/kit/drawing.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+constexpr int kIdleWaitMs = 55;          // one clock tick
+constexpr int kDoubleClickMs = 300;
+constexpr int kMaxEventsPerCall = 256;
+constexpr int kIdleRunLimit = 100000;    // a window that posts to itself forever
+
+struct DepthGuard {
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  int& depth_;
+};
+
+void post_input(int message, Param p1, Param p2, Route route, int col = 0, int row = 0) {
+  QueuedMessage m;
+  m.message = message;
+  m.p1 = p1;
+  m.p2 = p2;
+  m.route = route;
+  m.col = col;
+  m.row = row;
+  kit().queue.push_back(m);
+}
+
+void post_mouse(int message, const InputEvent& ev) {
+  post_input(message, ev.col, ev.row, Route::Mouse, ev.col, ev.row);
+}
+
+std::int64_t now_ms() {
+  const KitState& k = kit();
+  return k.backend.now_ms ? k.backend.now_ms(k.backend.context) : 0;
+}
+
+void convert_mouse(const InputEvent& ev) {
+  KitState& k = kit();
+  switch (ev.action) {
+    case MouseAction::Press:
+      if (ev.button == 3 || ev.button == 4) {  // wheel: a line up or down
+        post_input(MSG_SCROLL, ev.button == 4 ? 1 : 0, 0, Route::Mouse, ev.col, ev.row);
+        return;
+      }
+      if (ev.button == 2) {
+        post_mouse(MSG_RIGHT_BUTTON, ev);
+        return;
+      }
+      post_mouse(MSG_LEFT_BUTTON, ev);
+      {
+        const std::int64_t now = now_ms();
+        if (now - k.last_press_ms <= kDoubleClickMs && k.last_press_col == ev.col &&
+            k.last_press_row == ev.row) {
+          post_mouse(MSG_DOUBLE_CLICK, ev);
+          k.last_press_ms = -1000000;
+        } else {
+          k.last_press_ms = now;
+          k.last_press_col = ev.col;
+          k.last_press_row = ev.row;
+        }
+      }
+      return;
+    case MouseAction::DoubleClick:
+      post_mouse(MSG_LEFT_BUTTON, ev);
+      post_mouse(MSG_DOUBLE_CLICK, ev);
+      k.last_press_ms = -1000000;
+      return;
+    case MouseAction::Release:
+      post_mouse(MSG_BUTTON_RELEASED, ev);
+      return;
+    case MouseAction::Move:
+      post_mouse(MSG_MOUSE_MOVED, ev);
+      return;
+  }
+}
+
+void collect_input(int wait_ms) {
+  KitState& k = kit();
+  InputEvent ev;
+  for (int count = 0; count < kMaxEventsPerCall; ++count) {
+    ev = InputEvent{};
+    if (!k.backend.poll_event(k.backend.context, &ev, count == 0 ? wait_ms : 0)) break;
+    switch (ev.type) {
+      case InputType::Key:
+        post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
+        break;
+      case InputType::Mouse:
+        convert_mouse(ev);
+        break;
+      case InputType::Resize:
+        relayout_screen(k.backend.rows(k.backend.context), k.backend.cols(k.backend.context));
+        break;
+      case InputType::None:
+        break;
+    }
+  }
+}
+
+void fire_timers() {
+  KitState& k = kit();
+  const std::int64_t now = now_ms();
+  for (Window w : k.live) {
+    if (w->timer_period_ms > 0 && now >= w->timer_next_ms) {
+      w->timer_next_ms = now + w->timer_period_ms;
+      post_message(w, MSG_TIMER, 0, 0);
+    }
+  }
+}
+
+bool inside(Window ancestor, Window window) { return is_ancestor(ancestor, window); }
+
+// Popup menus opened from inside a modal dialog (its system menu) belong to it.
+bool belongs_to_modal(Window modal, Window window) {
+  for (Window w = window; w; w = w->menu_owner ? w->menu_owner : w->menu_target) {
+    if (inside(modal, w)) return true;
+    if (!w->menu_owner && !w->menu_target) break;
+  }
+  return false;
+}
+
+Window mouse_target(const QueuedMessage& m) {
+  KitState& k = kit();
+  Window modal = visible_root_modal();
+  // A capture from behind a modal window (an open menu that asked for help)
+  // does not take the modal window's clicks.
+  if (window_exists(k.mouse_capture) && (!modal || belongs_to_modal(modal, k.mouse_capture))) {
+    return k.mouse_capture;
+  }
+  const int col = m.col, row = m.row;
+  switch (m.message) {
+    case MSG_LEFT_BUTTON:
+    case MSG_RIGHT_BUTTON:
+    case MSG_DOUBLE_CLICK:
+    case MSG_SCROLL: {
+      Window w = window_at(col, row);
+      if (w && modal && !belongs_to_modal(modal, w)) {
+        if (m.message == MSG_LEFT_BUTTON) kit_beep();
+        return nullptr;
+      }
+      if (m.message == MSG_LEFT_BUTTON || m.message == MSG_RIGHT_BUTTON) k.mouse_target = w;
+      return w;
+    }
+    default:
+      return window_exists(k.mouse_target) ? k.mouse_target : nullptr;
+  }
+}
+
+void deliver(const QueuedMessage& m) {
+  KitState& k = kit();
+  if (m.message == MSG_STOP) {
+    k.stopped = true;
+    if (window_exists(m.window)) send_message(m.window, MSG_STOP, m.p1, m.p2);
+    return;
+  }
+  Window target = nullptr;
+  const Param p1 = m.p1, p2 = m.p2;
+  switch (m.route) {
+    case Route::Direct:
+      target = m.window;
+      break;
+    case Route::Focus:
+      target = window_exists(k.keyboard_capture) ? k.keyboard_capture : in_focus();
+      if (!target) target = application_window();
+      break;
+    case Route::Mouse:
+      target = mouse_target(m);
+      break;
+  }
+  if (m.message == MSG_BUTTON_RELEASED && k.mouse_capture != target) k.mouse_target = nullptr;
+  if (!window_exists(target)) return;
+  const bool was_forwarded = k.delivering_forwarded;
+  k.delivering_forwarded = m.forwarded;
+  if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
+    // Moving or sizing by keyboard: the arrows belong to the frame, not to
+    // the window's own class.
+    normal_proc(target, m.message, p1, p2);
+  } else {
+    send_message(target, m.message, p1, p2);
+  }
+  k.delivering_forwarded = was_forwarded;
+  if (m.route != Route::Direct) {
+    // Input changes what a window shows more often than not.
+    invalidate_window(target);
+    invalidate_window(in_focus());
+  }
+}
+
+void out_of_memory_shutdown() {
+  KitState& k = kit();
+  static bool in_progress = false;
+  if (in_progress) return;
+  in_progress = true;
+  k.queue.clear();
+  try {
+    if (Window app = application_window()) send_message(app, MSG_CLOSE, 0, 0);
+  } catch (const std::bad_alloc&) {
+  }
+  if (Window app = application_window()) {
+    try {
+      destroy_window(app);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  try {
+    out_of_memory();
+  } catch (const std::bad_alloc&) {
+  }
+  k.stopped = true;
+  in_progress = false;
+}
+
+bool dispatch_once() {
+  KitState& k = kit();
+  const bool idle = k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
+  collect_input(idle ? kIdleWaitMs : 0);
+  fire_timers();
+  std::size_t budget = k.queue.size();
+  while (budget-- > 0 && !k.queue.empty()) {
+    const QueuedMessage m = k.queue.front();
+    k.queue.pop_front();
+    deliver(m);
+    if (k.stopped) return false;
+    if (m.message == MSG_END_DIALOG) break;  // let the dialog's own loop look
+  }
+  update_screen();
+  return !k.stopped;
+}
+
+}  // namespace
+
+bool dispatch_messages() {
+  KitState& k = kit();
+  if (!k.initialised || k.stopped) return false;
+  bool go_on = false;
+  try {
+    DepthGuard guard(k.call_depth);
+    go_on = dispatch_once();
+  } catch (const std::bad_alloc&) {
+    out_of_memory_shutdown();
+    go_on = false;
+  }
+  if (k.call_depth == 0) collect_garbage();
+  return go_on && !k.stopped;
+}
+
+void kit_run_until_idle() {
+  KitState& k = kit();
+  headless_run_begins();
+  for (int i = 0; i < kIdleRunLimit; ++i) {
+    if (!dispatch_messages()) break;
+    if (k.queue.empty() && !headless_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
+      break;
+    }
+  }
+  if (k.initialised) update_screen();
+}

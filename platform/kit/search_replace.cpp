@@ -1,0 +1,150 @@
+// Search and replace in an edit box, with the SearchTextDB and ReplaceTextDB
+// dialogs. The search text and the options are kept for the run, so the
+// dialogs open with the last ones and F3 repeats the search. A search that
+// finds nothing sounds the beep and leaves the text and cursor alone.
+#include <algorithm>
+#include <string>
+
+#include "platform/kit/edit_dialogs.h"
+#include "platform/kit/editbox.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/window_record.h"
+
+namespace {
+
+struct SearchState {
+  std::string search_for;
+  std::string replace_with;
+  bool match_case = false;
+  bool replace_all = false;
+};
+
+SearchState& state() {
+  static SearchState s;
+  return s;
+}
+
+// Case folds ASCII letters only: the codes above 0x7F are calculator characters.
+char fold(char c, bool match_case) {
+  if (!match_case && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c;
+}
+
+int find_match(const std::string& text, int from, const std::string& pattern, bool match_case) {
+  if (pattern.empty()) return -1;
+  auto it = std::search(text.begin() + std::clamp(from, 0, static_cast<int>(text.size())), text.end(),
+                        pattern.begin(), pattern.end(), [match_case](char a, char b) {
+                          return fold(a, match_case) == fold(b, match_case);
+                        });
+  return it == text.end() ? -1 : static_cast<int>(it - text.begin());
+}
+
+bool search_from(Window box, int from) {
+  const SearchState& s = state();
+  int at = find_match(box->text, from, s.search_for, s.match_case);
+  if (at < 0) {
+    kit_beep();
+    return false;
+  }
+  edit_mark_range(box, at, at + static_cast<int>(s.search_for.size()));
+  return true;
+}
+
+int search_dialog_proc(Window dialog, int message, Param p1, Param p2) {
+  SearchState& s = state();
+  switch (message) {
+    case MSG_INIT_DIALOG: {
+      int result = default_window_proc(dialog, message, p1, p2);
+      set_control_text(dialog, ID_SEARCHFOR, s.search_for.c_str());
+      set_check_box(dialog, ID_MATCHCASE, s.match_case);
+      if (control_window(dialog, ID_REPLACEWITH, EDITBOX)) {
+        set_control_text(dialog, ID_REPLACEWITH, s.replace_with.c_str());
+        set_check_box(dialog, ID_REPLACEALL, s.replace_all);
+      }
+      set_focus_control(dialog, ID_SEARCHFOR);
+      return result;
+    }
+    case MSG_COMMAND:
+      if (p1 == ID_OK && p2 == 0) {
+        s.search_for = control_text(dialog, ID_SEARCHFOR);
+        s.match_case = check_box_set(dialog, ID_MATCHCASE);
+        if (control_window(dialog, ID_REPLACEWITH, EDITBOX)) {
+          s.replace_with = control_text(dialog, ID_REPLACEWITH);
+          s.replace_all = check_box_set(dialog, ID_REPLACEALL);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return default_window_proc(dialog, message, p1, p2);
+}
+
+bool run_dialog(const DialogTemplate& source) {
+  DialogTemplate copy = source;
+  return dialog_box(application_window(), &copy, true, search_dialog_proc);
+}
+
+bool usable(Window box) {
+  return box && window_exists(box) && is_derived_from(box, EDITBOX);
+}
+
+void replace_matches(Window box) {
+  const SearchState& s = state();
+  if (s.search_for.empty()) return;
+  const std::string& text = box->text;
+  int length = static_cast<int>(s.search_for.size());
+  if (!s.replace_all) {
+    // A marked match (from a search just before) is replaced first.
+    int from = 0, to = 0;
+    int start = edit_block_offsets(box, &from, &to) ? from : edit_cursor_offset(box);
+    int at = find_match(text, start, s.search_for, s.match_case);
+    if (at < 0 || !edit_replace(box, at, at + length, s.replace_with)) kit_beep();
+    return;
+  }
+  std::string result;
+  int pos = 0, count = 0, cursor = 0;
+  for (int at = find_match(text, 0, s.search_for, s.match_case); at >= 0;
+       at = find_match(text, pos, s.search_for, s.match_case)) {
+    result.append(text, static_cast<std::size_t>(pos), static_cast<std::size_t>(at - pos));
+    result += s.replace_with;
+    cursor = static_cast<int>(result.size());
+    pos = at + length;
+    ++count;
+  }
+  if (count == 0) {
+    kit_beep();
+    return;
+  }
+  result.append(text, static_cast<std::size_t>(pos));
+  // All or nothing: the whole text is one change, refused beyond the limit.
+  if (!edit_replace(box, 0, static_cast<int>(text.size()), result)) {
+    kit_beep();
+    return;
+  }
+  edit_set_cursor_offset(box, cursor, false);
+}
+
+}  // namespace
+
+void search_text(Window edit_box) {
+  if (!usable(edit_box)) return;
+  if (!run_dialog(kit_templates::SearchTextDB) || !window_exists(edit_box)) return;
+  if (state().search_for.empty()) return;
+  search_from(edit_box, edit_cursor_offset(edit_box));
+}
+
+void replace_text(Window edit_box) {
+  if (!usable(edit_box)) return;
+  if (!run_dialog(kit_templates::ReplaceTextDB) || !window_exists(edit_box)) return;
+  replace_matches(edit_box);
+}
+
+void search_next(Window edit_box) {
+  if (!usable(edit_box)) return;
+  if (state().search_for.empty()) {
+    search_text(edit_box);
+    return;
+  }
+  search_from(edit_box, edit_cursor_offset(edit_box));
+}

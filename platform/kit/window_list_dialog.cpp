@@ -1,0 +1,52 @@
+// The Windows dialog: every document window by title; the chosen one comes to
+// the front with the focus.
+#include "platform/kit/dialog_controls.h"
+#include "platform/kit/kit_dialogs.h"
+
+namespace {
+
+struct WindowList {
+  std::vector<Window> windows;
+  int initial = 0;
+  int chosen = -1;
+};
+
+WindowList* g_list = nullptr;
+
+int window_list_proc(Window dialog, int message, Param p1, Param p2) {
+  WindowList* list = g_list;
+  if (list) {
+    if (message == MSG_INIT_DIALOG) {
+      for (Window w : list->windows) add_list_item(dialog, ID_WINDOWLIST, window_title(w));
+      select_list_item(dialog, ID_WINDOWLIST, list->initial);
+    } else if (message == MSG_COMMAND && p1 == ID_WINDOWLIST && p2 == MSG_LIST_CHOOSE) {
+      send_message(dialog, MSG_COMMAND, ID_OK, 0);
+      return true;
+    } else if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
+      list->chosen = selected_list_item(dialog, ID_WINDOWLIST);
+    }
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+Window more_windows_dialog() {
+  WindowList list;
+  list.windows = document_windows();
+  Window front = front_document_window();
+  for (std::size_t i = 0; i < list.windows.size(); ++i) {
+    if (list.windows[i] == front) list.initial = static_cast<int>(i);
+  }
+  DialogTemplate t = kit_templates::Windows;
+  WindowList* outer = g_list;
+  g_list = &list;
+  const bool ok = dialog_box(nullptr, &t, true, window_list_proc);
+  g_list = outer;
+  if (!ok || list.chosen < 0 || list.chosen >= static_cast<int>(list.windows.size())) return nullptr;
+  Window chosen = list.windows[static_cast<std::size_t>(list.chosen)];
+  if (!window_exists(chosen)) return nullptr;
+  if (chosen->condition == WindowCondition::Minimized) send_message(chosen, MSG_RESTORE_SIZE, 0, 0);
+  send_message(chosen, MSG_SETFOCUS, 1, 0);
+  return chosen;
+}

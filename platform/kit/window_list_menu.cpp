@@ -1,0 +1,52 @@
+// The Window menu: refilled from the application's document windows each
+// time it opens.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+constexpr int kListedWindows = 9;
+
+MenuItem make_item(const char* text, int command, std::uint32_t attributes = 0) {
+  MenuItem item;
+  item.text = text;
+  item.command = command;
+  item.attributes = attributes;
+  item.help = command_name(command);
+  return item;
+}
+
+}  // namespace
+
+std::vector<Window> document_list() {
+  std::vector<Window> list;
+  Window app = application_window();
+  if (!app) return list;
+  for (Window c : app->children) {
+    if (c->window_class == MENUBAR || c->window_class == STATUSBAR) continue;
+    if (c->condition == WindowCondition::Closing || !c->visible) continue;
+    if (is_derived_from(c, DIALOG)) continue;
+    list.push_back(c);
+  }
+  return list;
+}
+
+void fill_window_menu(Menu* menu) {
+  std::vector<MenuItem>& items = menu->popdown.items;
+  items.clear();
+  const std::vector<Window> documents = document_list();
+  if (!documents.empty()) items.push_back(make_item("~Close all", ID_CLOSEALL));
+  items.push_back(make_item("\xC4", -1));
+  Window front = front_document_window();
+  for (int i = 0; i < static_cast<int>(documents.size()) && i < kListedWindows; ++i) {
+    MenuItem item = make_item("", ID_WINDOW, documents[i] == front ? std::uint32_t{ITEM_CHECKED} : 0u);
+    std::snprintf(item.text_buffer, sizeof(item.text_buffer), "~%d. %s", i + 1,
+                  documents[i]->title.c_str());
+    items.push_back(item);
+  }
+  if (documents.size() >= kListedWindows) {
+    items.push_back(make_item("~More Windows...", ID_MOREWINDOWS));
+  }
+}

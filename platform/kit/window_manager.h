@@ -1,0 +1,133 @@
+// Core state of the kit shared between its own files: the live windows, the
+// focus, the message queue, the class and colour tables, the cell grid.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/window_record.h"
+
+// Kit-private messages (numbers kit.h leaves free below MSG_USER).
+enum : int {
+  MSG_MENU_OPEN = 80,      // to the menu bar: p1 = menu index, p2 1 from the keyboard
+  MSG_MENU_SELECT = 81,    // to the menu bar: p1 = menu index, bar mode (F10)
+  MSG_MENU_CHOOSE = 82,    // to a pop-down: p1 = item index
+  MSG_SYSTEM_MENU = 83,    // to a window: open its system menu
+};
+
+// How a queued message finds its window when it is delivered.
+enum class Route { Direct, Focus, Mouse };
+
+struct QueuedMessage {
+  Window window = nullptr;
+  int message = 0;
+  Param p1 = 0, p2 = 0;
+  Route route = Route::Direct;
+  bool forwarded = false;  // a command the application window passed on
+  int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
+};
+
+struct ClassRow {
+  const char* name = nullptr;
+  int base = NO_CLASS;
+  WindowProc proc = nullptr;
+  std::uint32_t attributes = 0;
+  bool defined = false;
+};
+
+struct KitState {
+  Backend backend{};
+  bool initialised = false;
+  bool stopped = false;          // MSG_STOP delivered (or the kit failed)
+  int rows = 25, cols = 80;
+  std::vector<Cell> cells;       // the composed screen
+  bool flush_needed = true;
+  Rect damage{0, 0, -1, -1};
+
+  std::unordered_set<Window> live;   // handles that window_exists() accepts
+  std::vector<Window> top_level;     // parentless windows, back to front
+  std::vector<Window> graveyard;     // destroyed, freed when no call is on the stack
+  int call_depth = 0;                // send_message / dispatch nesting
+
+  Window application = nullptr;
+  Window focus = nullptr;
+  std::vector<Window> focus_history; // earlier focus windows, most recent last
+  Window mouse_capture = nullptr;    // explicit capture (MSG_CAPTURE_MOUSE)
+  Window mouse_target = nullptr;     // window a button went down on, until release
+  Window keyboard_capture = nullptr;
+  std::int64_t last_press_ms = -1000000;
+  int last_press_col = -1, last_press_row = -1;
+
+  std::deque<QueuedMessage> queue;
+  bool delivering_forwarded = false;
+
+  ClassRow classes[CLASS_TABLE_SIZE];
+  std::uint8_t colors[CLASS_TABLE_SIZE][8] = {};
+  char32_t display_map[256] = {};
+  KitHooks hooks{};
+  int tab_width = 4;
+  bool textured_desktop = true;
+  std::string application_name = "VORNAK";
+  bool insert_cursor = true;         // MSG_CURSOR_SHAPE
+
+  // composition
+  bool composing = false;
+  Rect clip{0, 0, -1, -1};
+
+  int window_menu_choice = 0;        // the last ID_WINDOW entry chosen (1..9)
+};
+
+KitState& kit();
+
+// class table (class_table.cpp)
+void reset_class_table();
+void reset_color_table();
+WindowProc class_procedure(int window_class);  // walks to the first base with one
+std::uint32_t class_attributes(int window_class);
+const std::uint8_t* class_color_row(int window_class);  // nullptr: the parent's row
+
+// windows (window_manager.cpp)
+void destroy_window(Window window);
+void free_all_windows();
+void collect_garbage();
+std::vector<Window>& sibling_list(Window window);  // the z-order list holding it
+bool is_ancestor(Window ancestor, Window window);  // ancestor or the window itself
+void move_window(Window window, int left, int top);
+void resize_window(Window window, int right, int bottom);
+void relayout_screen(int rows, int cols);
+
+// focus and stacking (focus.cpp)
+void change_focus(Window window);  // the default of MSG_SETFOCUS with p1 = 1
+void bring_to_front(Window window);
+void forget_focus(Window window);  // a window goes: choose where the focus goes
+Window window_at(int col, int row);  // topmost visible window under the cell
+Window visible_root_modal();         // the front modal dialog still running, or nullptr
+
+// composition (drawing.cpp)
+void compose_screen();
+void resize_grid(int rows, int cols);
+void reset_display_map();
+
+// menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
+const char* item_text(const MenuItem& item);
+bool is_separator(const MenuItem& item);
+std::string key_name(const KeyCombo& key);
+bool key_matches(const KeyCombo& combo, int key, int modifiers);
+Window menu_bar_window();                  // the application window's menu bar
+bool menu_active();                        // a menu is selected or open
+void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
+Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
+void open_system_menu(Window target, int col, int row);
+void fill_window_menu(Menu* menu);
+std::vector<Window> document_list();
+void run_menu_preparation(Menu* menu);
+// Finds an accelerator in the bar; nullptr when none.
+MenuItem* find_accelerator(MenuBar* bar, int key, int modifiers, Menu** menu);
+
+// headless backend
+bool headless_input_pending();
+void headless_run_begins();  // kit_run_until_idle starts: a fresh count of idle polls

@@ -1,0 +1,342 @@
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace {
+
+// Bytes gathered before a write: one write per byte would cost a USB transfer
+// per byte on usblp devices.
+constexpr std::size_t WRITE_CHUNK = 4096;
+constexpr std::size_t PORTS_FILE_LIMIT = 64 * 1024;
+
+// Commands that outlived the wait at the end of their job; reaped later so
+// they leave no zombies.
+std::vector<int> g_lingering_children;
+
+void reap_lingering_children() {
+  std::erase_if(g_lingering_children, [](int pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+bool path_exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int port_of_key(std::string_view key) {
+  if (key.size() != 4) return -1;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  if (lower(key[0]) != 'l' || lower(key[1]) != 'p' || lower(key[2]) != 't') return -1;
+  if (key[3] < '1' || key[3] > '3') return -1;
+  return key[3] - '1';
+}
+
+std::uint8_t status_of_errno(int error) {
+  switch (error) {
+    case ENOSPC:
+      return PORT_STATUS_PAPER_OUT;
+    case EBUSY:
+      return PORT_STATUS_BUSY;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return PORT_STATUS_OFF_LINE;
+    default:
+      return PORT_STATUS_IO_ERROR;
+  }
+}
+
+bool starts_with(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void set_nonblocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+bool open_device(PrinterPort& port) {
+  const std::string& path = port.target.device;
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  // A named file collects the output (appended, so no earlier capture is
+  // lost); nothing is ever created under /dev.
+  if (!starts_with(path, "/dev/")) flags |= O_CREAT | O_APPEND;
+  int fd = -1;
+  do {
+    fd = open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    port.failure = status_of_errno(errno);
+    return false;
+  }
+  set_nonblocking(fd);
+  port.fd = fd;
+  port.usb = starts_with(path, "/dev/usb/");
+  return true;
+}
+
+bool start_command(PrinterPort& port) {
+  reap_lingering_children();
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+    port.failure = PORT_STATUS_OFF_LINE;
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
+  // Spoolers report on their output ("request id is ..."); that must not land
+  // on the editor's screen.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string command = port.target.command;
+  char shell_name[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {shell_name, dash_c, command.data(), nullptr};
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[0]);
+  if (result != 0) {
+    close(pipe_ends[1]);
+    port.failure = PORT_STATUS_OFF_LINE;
+    return false;
+  }
+  set_nonblocking(pipe_ends[1]);
+  port.fd = pipe_ends[1];
+  port.child = pid;
+  return true;
+}
+
+// A reader that went away must give EPIPE, not end the editor by SIGPIPE.
+struct SigpipeBlock {
+  sigset_t pipe_only;
+  sigset_t previous;
+  SigpipeBlock() {
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
+  }
+  void swallow() {
+    if (sigismember(&previous, SIGPIPE)) return;  // the caller blocks it and owns what is pending
+    const timespec no_wait{};
+    while (sigtimedwait(&pipe_only, nullptr, &no_wait) == SIGPIPE) {
+    }
+  }
+  ~SigpipeBlock() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+};
+
+void write_pending(PrinterPort& port) {
+  if (port.pending.empty() || port.fd < 0 || port.failure != 0) {
+    port.pending.clear();
+    return;
+  }
+  SigpipeBlock block;
+  std::size_t done = 0;
+  while (done < port.pending.size()) {
+    const ssize_t written = write(port.fd, port.pending.data() + done, port.pending.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd waiting{port.fd, POLLOUT, 0};
+      int ready = 0;
+      do {
+        ready = poll(&waiting, 1, port.timeout_ms);
+      } while (ready < 0 && errno == EINTR);
+      if (ready == 0) {
+        port.failure = PORT_STATUS_TIMED_OUT;
+        break;
+      }
+      continue;  // writable, or an error that the next write reports
+    }
+    if (written < 0 && errno == EPIPE) block.swallow();
+    port.failure = written < 0 ? status_of_errno(errno) : PORT_STATUS_IO_ERROR;
+    break;
+  }
+  port.pending.clear();
+}
+
+// Waits up to the time-out for the command; true when it exited with 0.
+bool finish_command(PrinterPort& port) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(port.child, &status, WNOHANG);
+    if (done == port.child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0 && errno != EINTR) return false;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long elapsed_ms =
+        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (elapsed_ms >= port.timeout_ms) {
+      g_lingering_children.push_back(port.child);
+      port.failure = port.failure != 0 ? port.failure : PORT_STATUS_TIMED_OUT;
+      return true;  // failure already says how it ended
+    }
+    const timespec pause{0, 5 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
+std::string printer_default_device(int port, bool (*exists)(const std::string& path)) {
+  const std::string usb = "/dev/usb/lp" + std::to_string(port);
+  if (exists(usb)) return usb;
+  return "/dev/lp" + std::to_string(port);
+}
+
+PrinterPortTable printer_default_ports() {
+  PrinterPortTable table;
+  for (int port = 0; port < PRINTER_PORT_COUNT; ++port) {
+    table.ports[port].device = printer_default_device(port, path_exists);
+  }
+  return table;
+}
+
+std::string printer_ports_path(const char* xdg_config_home, const char* home) {
+  // Relative values of XDG_CONFIG_HOME are to be ignored.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+    return std::string(xdg_config_home) + "/vornak/ports";
+  }
+  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/vornak/ports";
+  return {};
+}
+
+void printer_apply_ports_file(std::string_view text, PrinterPortTable& table) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const int port = port_of_key(trim(line.substr(0, equals)));
+    if (port < 0) continue;
+    const std::string_view value = trim(line.substr(equals + 1));
+    if (value.empty()) continue;
+    PrinterPortTarget& target = table.ports[port];
+    if (value.front() == '|') {
+      const std::string_view command = trim(value.substr(1));
+      if (command.empty()) continue;
+      target.command = std::string(command);
+      target.device.clear();
+    } else {
+      target.device = std::string(value);
+      target.command.clear();
+    }
+  }
+}
+
+PrinterPortTable printer_load_ports() {
+  PrinterPortTable table = printer_default_ports();
+  const std::string path = printer_ports_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (path.empty()) return table;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return table;
+  std::string text(PORTS_FILE_LIMIT, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
+  printer_apply_ports_file(text, table);
+  return table;
+}
+
+PrinterPort printer_port(const PrinterPortTable& table, int port) {
+  PrinterPort result;
+  result.target =
+      table.ports[static_cast<std::size_t>(std::clamp(port, 0, PRINTER_PORT_COUNT - 1))];
+  result.timeout_ms = table.timeout_ms;
+  return result;
+}
+
+bool printer_port_open(PrinterPort& port) {
+  if (port.failure != 0) return false;
+  if (port.fd >= 0) return true;
+  if (!port.target.command.empty()) return start_command(port);
+  return open_device(port);
+}
+
+std::uint8_t printer_port_send(PrinterPort& port, std::uint8_t byte) {
+  if (!printer_port_open(port)) return port.failure;
+  port.pending.push_back(byte);
+  if (port.pending.size() >= WRITE_CHUNK) write_pending(port);
+  return port.failure != 0 ? port.failure : PORT_STATUS_READY;
+}
+
+std::uint8_t printer_port_status(PrinterPort& port) {
+  if (port.failure != 0) return port.failure;
+  // A command has no status line; it is ready until it stops taking bytes.
+  if (!port.target.command.empty()) return PORT_STATUS_READY;
+  if (!printer_port_open(port)) return port.failure;
+  int status_register = 0;
+  if (ioctl(port.fd, LPGETSTATUS, &status_register) != 0) {
+    // Plain files and other devices have no status (ENOTTY, EINVAL).
+    if (errno == ENODEV || errno == EIO) return PORT_STATUS_OFF_LINE;
+    return PORT_STATUS_READY;
+  }
+  return port.usb ? printer_status_from_usb(status_register)
+                  : printer_status_from_parallel(status_register);
+}
+
+std::uint8_t printer_port_close(PrinterPort& port) {
+  write_pending(port);
+  if (port.fd >= 0) {
+    close(port.fd);
+    port.fd = -1;
+  }
+  if (port.child > 0) {
+    if (!finish_command(port) && port.failure == 0) port.failure = PORT_STATUS_IO_ERROR;
+    port.child = -1;
+  }
+  const std::uint8_t result = port.failure != 0 ? port.failure : PORT_STATUS_READY;
+  port.failure = 0;
+  port.usb = false;
+  return result;
+}
+
+std::uint8_t printer_status_from_parallel(int status_register) {
+  // The BIOS keeps the top five bits and inverts acknowledge and error, which
+  // the port reports active low.
+  return static_cast<std::uint8_t>((status_register & 0xF8) ^ 0x48);
+}
+
+std::uint8_t printer_status_from_usb(int port_status) {
+  // The USB printer class reports only paper empty (5), select (4) and not
+  // error (3); it has no busy or acknowledge line.
+  std::uint8_t status = 0x80;
+  status |= static_cast<std::uint8_t>(port_status & 0x30);
+  if ((port_status & 0x08) == 0) status |= 0x08;
+  return status;
+}

@@ -1,0 +1,567 @@
+#include "platform/term/input_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum class Parse { Done, Need, Bad };
+
+struct Result {
+  Parse status = Parse::Done;
+  std::size_t length = 0;  // bytes consumed (Done and Bad)
+};
+
+Result done(std::size_t n) { return {Parse::Done, n}; }
+Result need() { return {Parse::Need, 0}; }
+Result bad(std::size_t n) { return {Parse::Bad, n}; }
+
+struct Params {
+  // Each parameter's sub-parameters (separated by ':'); empty means default.
+  std::vector<std::vector<int>> values;
+  char private_marker = 0;  // '<', '=', '>' or '?' before the parameters
+  char intermediate = 0;
+  char final_byte = 0;
+
+  int get(std::size_t index, int fallback, std::size_t sub = 0) const {
+    if (index >= values.size() || sub >= values[index].size() || values[index][sub] < 0)
+      return fallback;
+    return values[index][sub];
+  }
+};
+
+// The sequence's parameters; values beyond any sensible number saturate.
+Params split_params(std::string_view body) {
+  Params p;
+  std::size_t i = 0;
+  if (!body.empty() && body[0] >= '<' && body[0] <= '?') p.private_marker = body[i++];
+  p.values.emplace_back();
+  p.values.back().push_back(-1);
+  for (; i < body.size(); ++i) {
+    char c = body[i];
+    if (c >= '0' && c <= '9') {
+      int& v = p.values.back().back();
+      if (v < 0) v = 0;
+      if (v < 1000000) v = v * 10 + (c - '0');
+    } else if (c == ';') {
+      p.values.emplace_back();
+      p.values.back().push_back(-1);
+    } else if (c == ':') {
+      p.values.back().push_back(-1);
+    } else if (c >= 0x20 && c <= 0x2F) {
+      p.intermediate = c;
+    }
+  }
+  return p;
+}
+
+// xterm and kitty encode modifiers as 1 + bits (1 Shift, 2 Alt, 4 Ctrl, 8 Meta
+// in xterm). Meta counts as Alt; kitty's Super, Hyper, Caps Lock and Num Lock
+// are ignored.
+int modifiers_from_param(int value) {
+  if (value < 1) return 0;
+  int bits = value - 1;
+  int mods = 0;
+  if (bits & 1) mods |= MOD_SHIFT;
+  if (bits & 2) mods |= MOD_ALT;
+  if (bits & 4) mods |= MOD_CTRL;
+  if (bits & 32) mods |= MOD_ALT;
+  return mods;
+}
+
+// What the shifted keys of a US keyboard type, by the key's own character:
+// with Ctrl or Alt a key arrives as its unshifted character plus Shift, as
+// the PC keyboard's scan codes would give it.
+char unshifted(char c) {
+  static constexpr std::string_view SHIFTED = ")!@#$%^&*(_+{}|:\"<>?~";
+  static constexpr std::string_view BASE = "0123456789-=[]\\;',./`";
+  std::size_t at = SHIFTED.find(c);
+  return at == std::string_view::npos ? 0 : BASE[at];
+}
+
+struct Emitter {
+  InputDecoder* decoder;
+  std::int64_t now;
+  std::vector<InputEvent>* events;
+
+  void key(int code, int mods) {
+    InputEvent e;
+    e.type = InputType::Key;
+    e.key = code;
+    e.modifiers = mods;
+    events->push_back(e);
+  }
+
+  // A character key (Unicode code point) with modifiers, normalised the way
+  // the kit expects: Ctrl/Alt letters upper case, shifted symbols as their key.
+  void character(std::uint32_t cp, int mods) {
+    switch (cp) {
+      case 0x0D: return key(VK_ENTER, mods);
+      case 0x09: return key(VK_TAB, mods);
+      case 0x1B: return key(VK_ESC, mods);
+      case 0x08:
+      case 0x7F: return key(VK_BACKSPACE, mods);
+      default: break;
+    }
+    if (cp < 0x20) {
+      // A control byte: Ctrl with the letter (or symbol) of its column.
+      return key(cp == 0 ? ' ' : static_cast<int>(cp + 0x40), mods | MOD_CTRL);
+    }
+    if (cp >= 0x80 && cp < 0xA0) return;  // C1 controls are not keys
+    if (mods & (MOD_CTRL | MOD_ALT)) {
+      if (cp >= 'a' && cp <= 'z') return key(static_cast<int>(cp - 0x20), mods);
+      if (cp >= 'A' && cp <= 'Z') return key(static_cast<int>(cp), mods | MOD_SHIFT);
+      if (cp < 0x80) {
+        char base = unshifted(static_cast<char>(cp));
+        if (base) return key(base, mods | MOD_SHIFT);
+        return key(static_cast<int>(cp), mods);
+      }
+    } else if ((mods & MOD_SHIFT) && cp >= 'a' && cp <= 'z') {
+      cp -= 0x20;
+    }
+    int code = decoder_screen_code(*decoder, static_cast<char32_t>(cp));
+    if (code < 0) return;  // nothing on the screen shows it
+    key(code, mods);
+  }
+
+  void mouse(MouseAction action, int button, int row, int col, int mods) {
+    InputEvent e;
+    e.type = InputType::Mouse;
+    e.action = action;
+    e.button = button;
+    e.row = row;
+    e.col = col;
+    e.modifiers = mods;
+    events->push_back(e);
+  }
+
+  // A button report: b is the SGR button value, release from the final 'm'.
+  void mouse_report(int b, int col1, int row1, bool release) {
+    int row = std::max(0, row1 - 1);
+    int col = std::max(0, col1 - 1);
+    int mods = 0;
+    if (b & 4) mods |= MOD_SHIFT;
+    if (b & 8) mods |= MOD_ALT;
+    if (b & 16) mods |= MOD_CTRL;
+    bool motion = (b & 32) != 0;
+    int low = b & 3;
+    if (b & 128) return;  // buttons 8 to 11: none of ours
+    if (b & 64) {
+      // Wheel: up and down only, and never part of a click.
+      if (motion || release || low > 1) return;
+      return mouse(MouseAction::Press, 3 + low, row, col, mods);
+    }
+    InputDecoder& d = *decoder;
+    if (motion) {
+      if (low == 3 || !(d.buttons_held & (1u << low))) {
+        // Motion without a held button (any-event tracking): not a drag.
+        if (d.buttons_held == 0) return;
+        for (int i = 0; i < 3; ++i) {
+          if (d.buttons_held & (1u << i)) {
+            low = i;
+            break;
+          }
+        }
+      }
+      return mouse(MouseAction::Move, low, row, col, mods);
+    }
+    if (release || low == 3) {
+      if (low == 3) {
+        // The X10 form does not say which button went up: all of them.
+        for (int i = 0; i < 3; ++i) {
+          if (d.buttons_held & (1u << i)) mouse(MouseAction::Release, i, row, col, mods);
+        }
+        d.buttons_held = 0;
+        return;
+      }
+      d.buttons_held &= ~(1u << low);
+      return mouse(MouseAction::Release, low, row, col, mods);
+    }
+    d.buttons_held |= 1u << low;
+    // Only the left button double-clicks (the kit knows no other kind).
+    bool doubled = low == 0 && !d.last_press_doubled && d.last_press_button == low &&
+                   d.last_press_row == row && d.last_press_col == col &&
+                   now - d.last_press_time <= DOUBLE_CLICK_MS && now >= d.last_press_time;
+    d.last_press_button = low;
+    d.last_press_row = row;
+    d.last_press_col = col;
+    d.last_press_time = now;
+    d.last_press_doubled = doubled;
+    mouse(doubled ? MouseAction::DoubleClick : MouseAction::Press, low, row, col, mods);
+  }
+};
+
+// Keys of CSI n ~ (n is the first parameter).
+int tilde_key(int n) {
+  switch (n) {
+    case 1: case 7: return VK_HOME;   // 7 and 8: rxvt
+    case 2: return VK_INS;
+    case 3: return VK_DEL;
+    case 4: case 8: return VK_END;
+    case 5: return VK_PGUP;
+    case 6: return VK_PGDN;
+    case 11: return VK_F1;
+    case 12: return VK_F2;
+    case 13: return VK_F3;
+    case 14: return VK_F4;
+    case 15: return VK_F5;
+    case 17: return VK_F6;
+    case 18: return VK_F7;
+    case 19: return VK_F8;
+    case 20: return VK_F9;
+    case 21: return VK_F10;
+    case 23: return VK_F11;
+    case 24: return VK_F12;
+    default: return VK_NONE;
+  }
+}
+
+// Keys named by a final letter (CSI 1 ; m X and SS3 X).
+int letter_key(char c) {
+  switch (c) {
+    case 'A': return VK_UP;
+    case 'B': return VK_DOWN;
+    case 'C': return VK_RIGHT;
+    case 'D': return VK_LEFT;
+    case 'H': return VK_HOME;
+    case 'F': return VK_END;
+    case 'P': return VK_F1;
+    case 'Q': return VK_F2;
+    case 'R': return VK_F3;
+    case 'S': return VK_F4;
+    default: return VK_NONE;
+  }
+}
+
+// rxvt's modified arrows: lower-case finals (Shift after CSI, Ctrl after SS3).
+int rxvt_arrow(char c) {
+  switch (c) {
+    case 'a': return VK_UP;
+    case 'b': return VK_DOWN;
+    case 'c': return VK_RIGHT;
+    case 'd': return VK_LEFT;
+    default: return VK_NONE;
+  }
+}
+
+// The kitty protocol's private-use numbers for keypad and lock keys.
+void kitty_functional(Emitter& out, int code, int mods) {
+  constexpr int KP_0 = 57399;
+  if (code >= KP_0 && code <= KP_0 + 9) return out.character('0' + (code - KP_0), mods);
+  switch (code) {
+    case 57409: return out.character('.', mods);
+    case 57410: return out.character('/', mods);
+    case 57411: return out.character('*', mods);
+    case 57412: return out.character('-', mods);
+    case 57413: return out.character('+', mods);
+    case 57414: return out.key(VK_ENTER, mods);
+    case 57415: return out.character('=', mods);
+    case 57416: return out.character(',', mods);
+    case 57417: return out.key(VK_LEFT, mods);
+    case 57418: return out.key(VK_RIGHT, mods);
+    case 57419: return out.key(VK_UP, mods);
+    case 57420: return out.key(VK_DOWN, mods);
+    case 57421: return out.key(VK_PGUP, mods);
+    case 57422: return out.key(VK_PGDN, mods);
+    case 57423: return out.key(VK_HOME, mods);
+    case 57424: return out.key(VK_END, mods);
+    case 57425: return out.key(VK_INS, mods);
+    case 57426: return out.key(VK_DEL, mods);
+    default: return;  // modifier keys, media keys, F13 and up: not ours
+  }
+}
+
+void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
+  if (p.private_marker) return;  // replies to queries, not keys
+  int mods = modifiers_from_param(p.get(1, 1)) | extra_mods;
+  char f = p.final_byte;
+  if (p.intermediate) return;
+  switch (f) {
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
+      int n = p.get(0, 0);
+      if (f == '~' && n == 27) {
+        // xterm modifyOtherKeys: CSI 27 ; m ; c ~
+        int c = p.get(2, -1);
+        if (c >= 0 && c <= 0x10FFFF) out.character(static_cast<std::uint32_t>(c), mods);
+        return;
+      }
+      if (f == '$') mods |= MOD_SHIFT;
+      if (f == '^') mods |= MOD_CTRL;
+      if (f == '@') mods |= MOD_CTRL | MOD_SHIFT;
+      int k = tilde_key(n);
+      if (k != VK_NONE) out.key(k, mods);
+      return;
+    }
+    case 'u': {
+      int type = p.get(1, 1, 1);
+      if (type == 3) return;  // key release
+      int code = p.get(0, -1);
+      if (code < 0 || code > 0x10FFFF) return;
+      if (code >= 57344 && code <= 63743) return kitty_functional(out, code, mods);
+      return out.character(static_cast<std::uint32_t>(code), mods);
+    }
+    case 'Z':
+      return out.key(VK_TAB, mods | MOD_SHIFT);
+    default:
+      break;
+  }
+  if (int k = letter_key(f); k != VK_NONE) return out.key(k, mods);
+  if (int k = rxvt_arrow(f); k != VK_NONE && p.values.size() == 1 && p.get(0, -1) < 0)
+    return out.key(k, mods | MOD_SHIFT);
+}
+
+void interpret_ss3(Emitter& out, char f, int mods) {
+  if (int k = letter_key(f); k != VK_NONE) return out.key(k, mods);
+  if (int k = rxvt_arrow(f); k != VK_NONE) return out.key(k, mods | MOD_CTRL);
+  // The keypad in application mode.
+  if (f == 'M') return out.key(VK_ENTER, mods);
+  if (f == 'X') return out.character('=', mods);
+  if (f >= 'j' && f <= 'y') {
+    static constexpr std::string_view KEYPAD = "*+,-./0123456789";
+    return out.character(static_cast<unsigned char>(KEYPAD[f - 'j']), mods);
+  }
+}
+
+// A UTF-8 character at s[i]: its length, or Need / Bad.
+Result utf8_char(std::string_view s, std::size_t i, std::uint32_t* cp) {
+  auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n;
+  std::uint32_t v;
+  if (b < 0x80) {
+    *cp = b;
+    return done(1);
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    v = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    v = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    v = b & 0x07;
+  } else {
+    return bad(1);
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if (i + k >= s.size()) return need();
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return bad(k);
+    v = (v << 6) | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF.
+  static constexpr std::uint32_t MIN[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < MIN[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return bad(n);
+  *cp = v;
+  return done(n);
+}
+
+// A control sequence at s[i] (s[i..i+1] is ESC [): its parameters, or Need /
+// Bad. A byte outside the sequence syntax ends it as garbage before that byte.
+Result csi_body(std::string_view s, std::size_t i, Params* p) {
+  std::size_t j = i + 2;
+  for (; j < s.size(); ++j) {
+    auto c = static_cast<unsigned char>(s[j]);
+    if (j - i >= MAX_SEQUENCE) {
+      // Too long to be a key: drop it through its final byte.
+      while (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x20 &&
+             static_cast<unsigned char>(s[j]) < 0x40)
+        ++j;
+      if (j < s.size() && static_cast<unsigned char>(s[j]) <= 0x7E &&
+          static_cast<unsigned char>(s[j]) >= 0x40)
+        ++j;
+      return bad(j - i);
+    }
+    // rxvt ends its Shift forms with '$', which is an intermediate byte
+    // elsewhere; terminals use it so only in replies, which carry a marker.
+    bool rxvt_shift = c == '$' && s[i + 2] >= '0' && s[i + 2] <= '9';
+    if ((c >= 0x40 && c <= 0x7E) || rxvt_shift) {
+      *p = split_params(s.substr(i + 2, j - i - 2));
+      p->final_byte = static_cast<char>(c);
+      return done(j - i + 1);
+    }
+    if (c < 0x20 || c > 0x7E) return bad(j - i);
+  }
+  return need();
+}
+
+Result parse_csi(Emitter& out, std::string_view s, std::size_t i, int extra_mods) {
+  std::size_t j = i + 2;
+  if (j >= s.size()) return need();
+  if (s[j] == 'M' ) {
+    // X10 mouse: three bytes of button, column and row, each plus 32.
+    if (j + 3 >= s.size()) return need();
+    int b = static_cast<unsigned char>(s[j + 1]) - 32;
+    int x = static_cast<unsigned char>(s[j + 2]) - 32;
+    int y = static_cast<unsigned char>(s[j + 3]) - 32;
+    if (b >= 0 && x > 0 && y > 0) out.mouse_report(b, x, y, false);
+    return done(j + 4 - i);
+  }
+  if (s[j] == '[') {
+    // The Linux console's F1 to F5: CSI [ A .. E.
+    if (j + 1 >= s.size()) return need();
+    char c = s[j + 1];
+    if (c >= 'A' && c <= 'E') out.key(VK_F1 + (c - 'A'), extra_mods);
+    return done(j + 2 - i);
+  }
+  Params p;
+  Result r = csi_body(s, i, &p);
+  if (r.status != Parse::Done) return r;
+  if (p.private_marker == '<' && (p.final_byte == 'M' || p.final_byte == 'm') &&
+      !p.intermediate) {
+    int b = p.get(0, -1), x = p.get(1, -1), y = p.get(2, -1);
+    if (b >= 0 && x > 0 && y > 0) out.mouse_report(b, x, y, p.final_byte == 'm');
+    return r;
+  }
+  interpret_csi(out, p, extra_mods);
+  return r;
+}
+
+Result parse_ss3(Emitter& out, std::string_view s, std::size_t i, int extra_mods) {
+  // SS3 [digits/;] final: some terminals put a modifier digit before the final.
+  std::size_t j = i + 2;
+  for (; j < s.size(); ++j) {
+    auto c = static_cast<unsigned char>(s[j]);
+    if (j - i >= MAX_SEQUENCE) return bad(j - i);
+    if (c >= 0x40 && c <= 0x7E) {
+      Params p = split_params(s.substr(i + 2, j - i - 2));
+      int m = p.values.size() > 1 ? p.get(1, 1) : p.get(0, 1);
+      interpret_ss3(out, static_cast<char>(c), modifiers_from_param(m) | extra_mods);
+      return done(j - i + 1);
+    }
+    if (c < 0x30 || c > 0x3F) return bad(j - i);
+  }
+  return need();
+}
+
+// One key, mouse report or character at s[i].
+Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  if (b == 0x1B) {
+    if (i + 1 >= s.size()) return need();
+    auto c = static_cast<unsigned char>(s[i + 1]);
+    if (c == '[') return parse_csi(out, s, i, 0);
+    if (c == 'O') return parse_ss3(out, s, i, 0);
+    if (c == 0x1B) {
+      // ESC ESC [ ... is Alt with a sequence (rxvt); otherwise Esc twice.
+      if (i + 2 >= s.size()) return need();
+      char d = s[i + 2];
+      if (d == '[' || d == 'O') {
+        Result r = d == '[' ? parse_csi(out, s, i + 1, MOD_ALT) : parse_ss3(out, s, i + 1, MOD_ALT);
+        if (r.status == Parse::Need) return r;
+        return {r.status, r.length + 1};
+      }
+      out.key(VK_ESC, 0);
+      return done(1);
+    }
+    std::uint32_t cp;
+    Result r = utf8_char(s, i + 1, &cp);
+    if (r.status == Parse::Need) return r;
+    if (r.status == Parse::Bad) return bad(1 + r.length);
+    out.character(cp, MOD_ALT);
+    return done(1 + r.length);
+  }
+  std::uint32_t cp;
+  Result r = utf8_char(s, i, &cp);
+  if (r.status == Parse::Done) out.character(cp, 0);
+  return r;
+}
+
+// Held bytes whose time is up: a lone ESC is the Esc key; ESC with the start
+// of a sequence is Alt with that character; anything else is dropped.
+void release_pending(Emitter& out, const std::string& pending) {
+  if (pending.empty() || pending[0] != 0x1B) return;
+  if (pending.size() == 1) return out.key(VK_ESC, 0);
+  if (pending.size() == 2) {
+    char c = pending[1];
+    if (c == 0x1B) {
+      out.key(VK_ESC, 0);
+      return out.key(VK_ESC, 0);
+    }
+    if (c == '[' || c == 'O') return out.character(static_cast<unsigned char>(c), MOD_ALT);
+  }
+}
+
+}  // namespace
+
+void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
+                             int (*screen_code_for)(char32_t)) {
+  decoder->screen_code_for = screen_code_for;
+  decoder->reverse_map.clear();
+  if (!map256) return;
+  // The code that shows a character as itself wins; then the lowest code.
+  // Control characters and U+FFFD (unused codes) are never typed.
+  std::array<bool, 256> taken{};
+  auto add = [&](int code) {
+    char32_t ch = map256[code];
+    if (ch < 0x20 || ch == 0x7F || ch == 0xFFFD || taken[code]) return;
+    taken[code] = true;
+    decoder->reverse_map.emplace_back(ch, static_cast<std::uint8_t>(code));
+  };
+  for (int code = 0; code < 256; ++code) {
+    if (map256[code] == static_cast<char32_t>(code)) add(code);
+  }
+  for (int code = 0; code < 256; ++code) add(code);
+  std::stable_sort(decoder->reverse_map.begin(), decoder->reverse_map.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Keep the first of equal characters (the preferred one).
+  auto last = std::unique(decoder->reverse_map.begin(), decoder->reverse_map.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+  decoder->reverse_map.erase(last, decoder->reverse_map.end());
+}
+
+int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
+  if (decoder.screen_code_for) {
+    int code = decoder.screen_code_for(ch);
+    return code >= 0 && code <= 0xFF ? code : -1;
+  }
+  if (decoder.reverse_map.empty()) {
+    // No map: Latin-1 stands for itself.
+    return ch >= 0x20 && ch <= 0xFF && ch != 0x7F ? static_cast<int>(ch) : -1;
+  }
+  auto it = std::lower_bound(decoder.reverse_map.begin(), decoder.reverse_map.end(), ch,
+                             [](const auto& entry, char32_t c) { return entry.first < c; });
+  if (it == decoder.reverse_map.end() || it->first != ch) return -1;
+  return it->second;
+}
+
+std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
+                                     InputDecoder* decoder, int esc_timeout_ms) {
+  std::vector<InputEvent> events;
+  Emitter out{decoder, now_ms, &events};
+  if (!decoder->pending.empty() && now_ms - decoder->pending_time >= esc_timeout_ms) {
+    std::string held;
+    held.swap(decoder->pending);
+    release_pending(out, held);
+  }
+  if (bytes.empty() && decoder->pending.empty()) return events;
+
+  std::string buffer;
+  buffer.reserve(decoder->pending.size() + bytes.size());
+  buffer.append(decoder->pending).append(bytes);
+  decoder->pending.clear();
+  std::string_view s = buffer;
+
+  std::size_t i = 0;
+  while (i < s.size()) {
+    Result r = parse_one(out, s, i);
+    if (r.status == Parse::Need) {
+      if (s.size() - i > MAX_SEQUENCE) {
+        ++i;  // never held past the limit: drop the introducer and go on
+        continue;
+      }
+      decoder->pending.assign(s.substr(i));
+      if (!bytes.empty()) decoder->pending_time = now_ms;
+      break;
+    }
+    i += std::max<std::size_t>(r.length, 1);
+  }
+  return events;
+}
+
+std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms) {
+  if (decoder.pending.empty()) return -1;
+  return decoder.pending_time + esc_timeout_ms;
+}

@@ -1,0 +1,64 @@
+// Terminal input as kit events: a pure function of the bytes read and the
+// time they were read, so that every timing rule can be tested without a
+// clock.
+//
+// Understood: control bytes (Ctrl+letter, Tab, Enter, Backspace as BS or
+// DEL), ESC-prefixed Alt+key, UTF-8 text (turned into screen codes through
+// the reverse display map; characters without a screen code are dropped),
+// the classic CSI and SS3 key forms with xterm modifier parameters, rxvt's
+// variants, xterm's modifyOtherKeys (CSI 27 ; m ; c ~), the kitty keyboard
+// protocol (CSI c ; m u), SGR mouse reports (and the old X10 form).
+// Sequences that are not understood are dropped whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/kit/kit.h"
+
+// A lone ESC (or an unfinished sequence) is held this long after its last
+// byte arrived; then it is released as the Esc key.
+inline constexpr int ESC_TIMEOUT_MS = 50;
+// Two presses of the left button on one cell within this time are a double
+// click: the second press arrives as MouseAction::DoubleClick.
+inline constexpr int DOUBLE_CLICK_MS = 300;
+// Longest escape sequence accepted; longer ones are dropped as garbage.
+inline constexpr std::size_t MAX_SEQUENCE = 64;
+
+struct InputDecoder {
+  std::string pending;               // bytes of an unfinished sequence
+  std::int64_t pending_time = 0;     // when its last byte arrived
+
+  // Unicode -> screen code: a caller's function, or the reverse of the
+  // display map (sorted by character).
+  int (*screen_code_for)(char32_t ch) = nullptr;
+  std::vector<std::pair<char32_t, std::uint8_t>> reverse_map;
+
+  // mouse
+  unsigned buttons_held = 0;         // bit per button 0..2
+  int last_press_button = -1;
+  int last_press_row = 0, last_press_col = 0;
+  std::int64_t last_press_time = 0;
+  bool last_press_doubled = false;   // a third press starts a new pair
+};
+
+// Which screen code each typed character stands for. map256 is the display
+// map (screen code -> Unicode); screen_code_for, when given, answers instead
+// (it knows which of two codes showing one character is preferred).
+void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
+                             int (*screen_code_for)(char32_t) = nullptr);
+
+// The events that bytes complete, read at now_ms. Call with no bytes once
+// decoder_deadline() has passed to release a held ESC.
+std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
+                                     InputDecoder* decoder,
+                                     int esc_timeout_ms = ESC_TIMEOUT_MS);
+
+// The time at which held bytes are released, or -1 when nothing is held.
+std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
+
+// The screen code for a character, or -1.
+int decoder_screen_code(const InputDecoder& decoder, char32_t ch);

@@ -1,0 +1,57 @@
+// The cell grid as terminal output: each flush writes only the cells that
+// changed since the last frame, with the cheapest cursor moves between them,
+// and pen changes that name only what differs. A pure transformation of
+// frames into bytes; the backend writes the bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/kit/kit.h"
+#include "platform/term/terminal_colors.h"
+
+struct ScreenWriter {
+  ColorMode color_mode = ColorMode::Palette16;
+  bool cursor_shapes = true;  // the terminal takes DECSCUSR
+
+  // UTF-8 for each screen code through the display map (control characters
+  // show as blanks: the terminal would act on them).
+  std::array<std::array<char, 4>, 256> glyph{};
+  std::array<std::uint8_t, 256> glyph_length{};
+
+  // What the terminal shows.
+  std::vector<Cell> last;
+  int rows = 0, cols = 0;
+  bool valid = false;         // false: contents unknown, the next flush writes all
+  int cursor_row = -1;        // terminal cursor; -1: unknown
+  int cursor_col = -1;
+  int pen = -1;               // attribute in effect; -1: unknown
+  int shown_visible = -1;     // cursor visibility the terminal has; -1 unknown
+  int shown_shape = -1;       // 1 bar (insert), 0 block; -1 unknown
+
+  // The text cursor the kit asked for.
+  int want_row = 0, want_col = 0;
+  bool want_visible = false;
+  bool want_insert = true;
+};
+
+void writer_set_display_map(ScreenWriter* writer, const char32_t* map256);
+
+// The terminal's contents, pen and cursor are unknown (start, resume, resize):
+// the next flush writes every cell.
+void writer_invalidate(ScreenWriter* writer);
+
+// Appends what turns the last frame into this one. The cursor is left where
+// the writing ended: place it afterwards (the kit sets the cursor after each
+// flush, so placing it here as well would move it twice).
+void render_cells(ScreenWriter* writer, const std::vector<Cell>& cells, int rows, int cols,
+                  std::string* out);
+
+// Records the wanted cursor and appends what shows it.
+void render_cursor(ScreenWriter* writer, int row, int col, bool visible, bool insert,
+                   std::string* out);
+
+// Appends what shows the wanted cursor (after writing cells).
+void place_cursor(ScreenWriter* writer, std::string* out);

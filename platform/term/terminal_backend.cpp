@@ -1,0 +1,307 @@
+#include "platform/term/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/term/input_decoder.h"
+#include "platform/term/screen_writer.h"
+#include "platform/term/terminal_info.h"
+#include "platform/term/terminal_signals.h"
+
+namespace {
+
+struct Terminal {
+  int input_fd = -1;
+  int output_fd = -1;
+  bool own_fd = false;       // opened /dev/tty
+  bool is_tty = false;
+  termios original{};
+  TerminalInfo info;
+  std::string setup;         // modes on (start and resume)
+  std::string restore;       // modes off
+  ScreenWriter writer;
+  InputDecoder decoder;
+  std::deque<InputEvent> queue;
+  int rows = 25, cols = 80;
+  std::string out;
+  bool suspended = false;
+  bool cursor_due = false;   // cells written, cursor not yet placed
+};
+
+Terminal* g_terminal = nullptr;
+
+std::int64_t monotonic_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void write_all(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd{fd, POLLOUT, 0};
+        poll(&pfd, 1, 100);
+        continue;
+      }
+      return;  // the terminal is gone (EIO after a hangup)
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void send_output(Terminal& t) {
+  if (t.out.empty()) return;
+  write_all(t.output_fd, t.out);
+  t.out.clear();
+}
+
+void read_size(Terminal& t) {
+  winsize ws{};
+  if (ioctl(t.output_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    t.rows = ws.ws_row;
+    t.cols = ws.ws_col;
+    return;
+  }
+  const char* lines = std::getenv("LINES");
+  const char* columns = std::getenv("COLUMNS");
+  if (lines && std::atoi(lines) > 0) t.rows = std::atoi(lines);
+  if (columns && std::atoi(columns) > 0) t.cols = std::atoi(columns);
+}
+
+void build_sequences(Terminal& t) {
+  t.setup = t.info.enter_screen;
+  t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
+  t.setup += "\x1b[?25l";
+  t.restore.clear();
+  if (t.info.xterm_keys) {
+    // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
+    // kitty's disambiguation flag (pushed, so popping gives back the old flags).
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[>4;2m\x1b[>1u";
+    t.restore += "\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+  }
+  t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
+  t.restore += t.info.leave_screen;
+}
+
+void take_terminal(Terminal& t) {
+  if (t.is_tty) {
+    termios raw = t.original;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~OPOST;
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(t.input_fd, TCSAFLUSH, &raw);
+  }
+  signals_ignore_interrupts(true);
+  write_all(t.output_fd, t.setup);
+  signals_set_active(true);
+  writer_invalidate(&t.writer);
+  t.writer.shown_visible = 0;  // the setup hid it
+  t.decoder.pending.clear();
+  t.decoder.buttons_held = 0;
+  t.suspended = false;
+}
+
+void queue_resize(Terminal& t) {
+  read_size(t);
+  writer_invalidate(&t.writer);
+  InputEvent e;
+  e.type = InputType::Resize;
+  e.row = t.rows;
+  e.col = t.cols;
+  t.queue.push_back(e);
+}
+
+void check_signals(Terminal& t) {
+  if (int sig = signals_pending_hangup()) signals_finish_hangup(sig);
+  if (signals_take_resize()) queue_resize(t);
+}
+
+void decode(Terminal& t, std::string_view bytes) {
+  for (const InputEvent& e : decode_input(bytes, monotonic_ms(), &t.decoder)) t.queue.push_back(e);
+}
+
+// --- the Backend functions
+
+int backend_rows(void* context) { return static_cast<Terminal*>(context)->rows; }
+int backend_cols(void* context) { return static_cast<Terminal*>(context)->cols; }
+
+void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (t.suspended) return;
+  // Sent with the cursor placement that follows (or before the next wait).
+  render_cells(&t.writer, cells, rows, cols, &t.out);
+  t.cursor_due = true;
+}
+
+void backend_set_cursor(void* context, int row, int col, bool visible, bool insert) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  render_cursor(&t.writer, row, col, visible, insert, &t.out);
+  t.cursor_due = false;
+  if (t.suspended) {
+    t.out.clear();
+    return;
+  }
+  send_output(t);
+}
+
+bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (signals_in_hangup()) return false;  // the hangup handler must not wait for keys
+  if (t.cursor_due && !t.suspended) place_cursor(&t.writer, &t.out);
+  t.cursor_due = false;
+  send_output(t);
+  check_signals(t);
+  std::int64_t start = monotonic_ms();
+  for (;;) {
+    if (!t.queue.empty()) {
+      *event = t.queue.front();
+      t.queue.pop_front();
+      return true;
+    }
+    std::int64_t now = monotonic_ms();
+    std::int64_t wait = timeout_ms < 0 ? -1 : start + timeout_ms - now;
+    if (wait < 0 && timeout_ms >= 0) wait = 0;
+    std::int64_t release = decoder_deadline(t.decoder);
+    if (release >= 0 && (wait < 0 || release - now < wait)) wait = release > now ? release - now : 0;
+
+    pollfd fds[2] = {{t.input_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
+    int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0 && (fds[1].revents & POLLIN)) signals_drain_wake();
+    if (n > 0 && (fds[0].revents & POLLIN)) {
+      char buffer[4096];
+      ssize_t got = read(t.input_fd, buffer, sizeof buffer);
+      if (got > 0) {
+        decode(t, std::string_view(buffer, static_cast<std::size_t>(got)));
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        signals_note_hangup();  // the terminal went away
+      }
+    } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      signals_note_hangup();
+    }
+    if (release >= 0 && monotonic_ms() >= release) decode(t, {});
+    check_signals(t);
+    if (t.queue.empty() && timeout_ms >= 0 && monotonic_ms() - start >= timeout_ms) return false;
+  }
+}
+
+void backend_beep(void* context) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (!t.suspended) write_all(t.output_fd, t.info.beep_sequence);
+}
+
+void backend_suspend(void* context) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (t.suspended) return;
+  t.out.clear();
+  t.cursor_due = false;
+  terminal_restore();
+  signals_ignore_interrupts(false);
+  t.suspended = true;
+}
+
+void backend_resume(void* context) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (!t.suspended && signals_active()) return;
+  int rows = t.rows, cols = t.cols;
+  take_terminal(t);
+  read_size(t);
+  if (rows != t.rows || cols != t.cols) queue_resize(t);
+}
+
+std::int64_t backend_now_ms(void*) { return monotonic_ms(); }
+
+}  // namespace
+
+Backend terminal_backend(const TerminalOptions& options, std::string* error) {
+  if (g_terminal) {
+    if (error) *error = "The terminal is already in use.";
+    return Backend{};
+  }
+  auto* t = new Terminal;
+  t->input_fd = options.input_fd;
+  t->output_fd = options.output_fd;
+  if (t->input_fd < 0 || t->output_fd < 0) {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+      if (t->input_fd < 0) t->input_fd = STDIN_FILENO;
+      if (t->output_fd < 0) t->output_fd = STDOUT_FILENO;
+    } else {
+      int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) {
+        if (error) *error = "No terminal to run in.";
+        delete t;
+        return Backend{};
+      }
+      t->own_fd = true;
+      if (t->input_fd < 0) t->input_fd = fd;
+      if (t->output_fd < 0) t->output_fd = fd;
+    }
+  }
+  t->is_tty = isatty(t->input_fd) && tcgetattr(t->input_fd, &t->original) == 0;
+  t->info = load_terminal_info(nullptr, t->output_fd);
+  t->writer.color_mode = color_mode_for(std::getenv("COLORTERM"), t->info.colors);
+  t->writer.cursor_shapes = t->info.xterm_keys;
+  writer_set_display_map(&t->writer, options.display_map);
+  decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
+  build_sequences(*t);
+  read_size(*t);
+
+  signals_install();
+  signals_set_terminal(t->input_fd, t->output_fd, t->is_tty ? &t->original : nullptr,
+                       t->restore.data(), t->restore.size());
+  take_terminal(*t);
+  g_terminal = t;
+
+  Backend b;
+  b.context = t;
+  b.rows = backend_rows;
+  b.cols = backend_cols;
+  b.flush = backend_flush;
+  b.set_cursor = backend_set_cursor;
+  b.poll_event = backend_poll_event;
+  b.beep = backend_beep;
+  b.suspend = backend_suspend;
+  b.resume = backend_resume;
+  b.now_ms = backend_now_ms;
+  return b;
+}
+
+Backend terminal_backend(const char32_t* map256) {
+  TerminalOptions options;
+  options.display_map = map256;
+  return terminal_backend(options, nullptr);
+}
+
+void terminal_close() {
+  if (!g_terminal) return;
+  terminal_restore();
+  signals_ignore_interrupts(false);
+  signals_set_terminal(-1, -1, nullptr, "", 0);
+  if (g_terminal->own_fd) close(g_terminal->input_fd);
+  delete g_terminal;
+  g_terminal = nullptr;
+}
+
+void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t)) {
+  if (!g_terminal) return;
+  writer_set_display_map(&g_terminal->writer, map256);
+  decoder_set_display_map(&g_terminal->decoder, map256, screen_code_for);
+}

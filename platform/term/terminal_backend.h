@@ -1,0 +1,52 @@
+// The terminal backend of the window kit: shows the cell grid on the
+// controlling terminal and reads keys and the mouse from it.
+//
+// Only one terminal backend exists at a time. While it is open the terminal
+// is in raw mode (Ctrl-C, Ctrl-\ and Ctrl-Z arrive as keys), on the alternate
+// screen, with mouse reporting and the extended keyboard modes on; all of it
+// is undone on every way out: terminal_restore(), normal exit, SIGTERM and
+// SIGHUP (after the hangup handler ran), and the crash signals SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE and SIGILL (restored with async-signal-safe writes,
+// then the signal is raised again).
+#pragma once
+
+#include <string>
+
+#include "platform/kit/kit.h"
+
+struct TerminalOptions {
+  // Screen code -> Unicode for every cell; nullptr: code page 437.
+  const char32_t* display_map = nullptr;
+  // Unicode -> screen code for typed characters (-1: none, the character is
+  // dropped); nullptr: the reverse of display_map.
+  int (*screen_code_for)(char32_t ch) = nullptr;
+  // The terminal's file descriptors; -1: standard input and output when they
+  // are a terminal, else /dev/tty.
+  int input_fd = -1;
+  int output_fd = -1;
+};
+
+// Takes over the terminal. On failure (no terminal) the result has no
+// context and *error (when given) says why.
+Backend terminal_backend(const TerminalOptions& options, std::string* error = nullptr);
+Backend terminal_backend(const char32_t* map256);
+
+// Restores the terminal and releases the backend (its functions must not be
+// called afterwards); a new terminal_backend() may follow.
+void terminal_close();
+
+// Puts the terminal back as it was found. Safe to call more than once, from
+// anywhere, also from a signal handler. The backend stays usable: its resume
+// takes the terminal again.
+void terminal_restore();
+
+// Called on SIGTERM or SIGHUP, from the message loop (inside the backend's
+// poll_event), not from the signal handler, so it may do any work: save the
+// unsaved texts. It must not wait for input: on a hangup there is no user.
+// When it returns the terminal is restored and the process ends by the same
+// signal. A second signal while the handler runs ends the process at once.
+void terminal_set_hangup_handler(void (*handler)());
+
+// Changes the display map (and the reverse lookup of typed characters); the
+// next flush redraws every cell.
+void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t) = nullptr);

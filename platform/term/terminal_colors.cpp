@@ -1,0 +1,78 @@
+#include "platform/term/terminal_colors.h"
+
+#include <cstring>
+
+const Rgb PC_COLORS[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+ColorMode color_mode_for(const char* colorterm, int terminfo_colors) {
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    return ColorMode::TrueColor;
+  return terminfo_colors >= 16 ? ColorMode::Palette16 : ColorMode::Palette8;
+}
+
+int ansi_color(int pc_color) {
+  int c = pc_color & 0x0F;
+  return (c & 0x0A) | ((c & 1) << 2) | ((c & 4) >> 2);
+}
+
+namespace {
+
+void append_number(std::string* out, int n) {
+  char digits[4];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out->push_back(digits[--len]);
+}
+
+void append_rgb(std::string* out, const char* lead, const Rgb& c) {
+  out->append(lead);
+  append_number(out, c.r);
+  out->push_back(';');
+  append_number(out, c.g);
+  out->push_back(';');
+  append_number(out, c.b);
+}
+
+void append_foreground(std::string* out, ColorMode mode, int pc) {
+  int a = ansi_color(pc);
+  switch (mode) {
+    case ColorMode::TrueColor: return append_rgb(out, "38;2;", PC_COLORS[pc]);
+    case ColorMode::Palette16:
+      return append_number(out, a < 8 ? 30 + a : 90 + a - 8);
+    case ColorMode::Palette8:
+      out->append(a < 8 ? "22;" : "1;");
+      return append_number(out, 30 + (a & 7));
+  }
+}
+
+void append_background(std::string* out, ColorMode mode, int pc) {
+  int a = ansi_color(pc);
+  switch (mode) {
+    case ColorMode::TrueColor: return append_rgb(out, "48;2;", PC_COLORS[pc]);
+    case ColorMode::Palette16:
+      return append_number(out, a < 8 ? 40 + a : 100 + a - 8);
+    case ColorMode::Palette8: return append_number(out, 40 + (a & 7));
+  }
+}
+
+}  // namespace
+
+void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to) {
+  int fg = to & 0x0F, bg = to >> 4;
+  bool fg_changed = from < 0 || (from & 0x0F) != fg;
+  bool bg_changed = from < 0 || ((from >> 4) & 0x0F) != bg;
+  if (!fg_changed && !bg_changed) return;
+  out->append("\x1b[");
+  if (fg_changed) append_foreground(out, mode, fg);
+  if (fg_changed && bg_changed) out->push_back(';');
+  if (bg_changed) append_background(out, mode, bg);
+  out->push_back('m');
+}

@@ -1,0 +1,31 @@
+// The 16 PC text colours on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The PC's colours in PC order (0 black, 1 blue, ... 6 brown, 7 light grey,
+// 8 dark grey, ... 15 white) as the VGA shows them.
+extern const Rgb PC_COLORS[16];
+
+enum class ColorMode {
+  Palette8,   // 8 colours: bright foregrounds by bold, bright backgrounds lost
+  Palette16,  // the terminal's 16-colour palette
+  TrueColor,  // exact RGB (38;2 / 48;2)
+};
+
+// What the terminal can show: true colour when COLORTERM says so, else the
+// palette that terminfo reports.
+ColorMode color_mode_for(const char* colorterm, int terminfo_colors);
+
+// The terminal palette number of a PC colour: the PC counts blue as bit 0 and
+// red as bit 2, ANSI the other way round.
+int ansi_color(int pc_color);
+
+// Appends the SGR sequence that changes the pen from attribute `from` (-1:
+// unknown) to `to`, naming only what differs. Nothing when they are equal.
+void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to);

@@ -1,0 +1,17 @@
+// What terminfo says about the terminal, read once and copied out so that no
+// terminfo state (or its macros) leaks into the rest of the backend.
+#pragma once
+
+#include <string>
+
+struct TerminalInfo {
+  bool known = false;       // TERM has a terminfo entry
+  int colors = 8;
+  std::string enter_screen; // smcup: the alternate screen
+  std::string leave_screen; // rmcup
+  std::string beep_sequence;         // bel
+  bool xterm_keys = true;   // takes the extended keyboard, mouse and cursor-shape modes
+};
+
+// term nullptr: $TERM.
+TerminalInfo load_terminal_info(const char* term, int fd);

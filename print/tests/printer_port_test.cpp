@@ -1,0 +1,210 @@
+#include "platform/printer_port.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "print/port_sink.h"
+#include "print/print_job.h"
+#include "print/printer_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScratchDirectory {
+  fs::path path;
+  ScratchDirectory() {
+    char pattern[] = "/tmp/vornak-printer-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~ScratchDirectory() { fs::remove_all(path); }
+  std::string file(const char* name) const { return (path / name).string(); }
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(PrinterPorts, PortsFilePath) {
+  EXPECT_EQ(printer_ports_path("/x/config", "/home/u"), "/x/config/vornak/ports");
+  EXPECT_EQ(printer_ports_path(nullptr, "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path("", "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path("relative", "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path(nullptr, nullptr), "");
+}
+
+TEST(PrinterPorts, DefaultDevicePrefersUsb) {
+  EXPECT_EQ(printer_default_device(0, [](const std::string& p) { return p == "/dev/usb/lp0"; }),
+            "/dev/usb/lp0");
+  EXPECT_EQ(printer_default_device(2, [](const std::string&) { return false; }), "/dev/lp2");
+}
+
+TEST(PrinterPorts, PortsFileLines) {
+  PrinterPortTable table;
+  table.ports[0].device = "/dev/usb/lp0";
+  table.ports[1].device = "/dev/lp1";
+  table.ports[2].device = "/dev/lp2";
+  printer_apply_ports_file(
+      "# printers\n"
+      "Com2 = /dev/ttyUSB0\n"
+      "  LPT2 =  |lp -d office -o raw  \r\n"
+      "Lpt3=/tmp/capture.prn\n"
+      "Lpt1 =\n"
+      "Lpt1 = |\n"
+      "Lpt4 = /dev/lp9\n"
+      "no equals sign\n"
+      "lpt3 = /tmp/later.prn",
+      table);
+  EXPECT_EQ(table.ports[0].device, "/dev/usb/lp0");  // empty values leave the default
+  EXPECT_EQ(table.ports[0].command, "");
+  EXPECT_EQ(table.ports[1].command, "lp -d office -o raw");
+  EXPECT_EQ(table.ports[1].device, "");
+  EXPECT_EQ(table.ports[2].device, "/tmp/later.prn");
+
+  printer_apply_ports_file("Lpt2 = /dev/usb/lp1", table);  // a device replaces a command
+  EXPECT_EQ(table.ports[1].device, "/dev/usb/lp1");
+  EXPECT_EQ(table.ports[1].command, "");
+}
+
+TEST(PrinterPorts, StatusRegistersInBiosLayout) {
+  struct Case {
+    int reported;
+    bool usb;
+    std::uint8_t status;
+  };
+  const Case cases[] = {
+      {0xDF, false, 0x90},  // idle: not busy, no ack, selected, no error
+      {0x5F, false, 0x10},  // busy
+      {0xFF, false, 0xB0},  // paper out
+      {0xD7, false, 0x98},  // error line low
+      {0x9F, false, 0xD0},  // acknowledge
+      {0x18, true, 0x90},   // USB: selected, no error
+      {0x38, true, 0xB0},   // USB: paper empty
+      {0x08, true, 0x80},   // USB: not selected
+      {0x10, true, 0x98},   // USB: error
+  };
+  for (const Case& c : cases) {
+    const std::uint8_t status =
+        c.usb ? printer_status_from_usb(c.reported) : printer_status_from_parallel(c.reported);
+    EXPECT_EQ(status, c.status) << std::hex << c.reported;
+  }
+}
+
+TEST(PrinterPorts, FileCollectsJobsOneAfterAnother) {
+  ScratchDirectory scratch;
+  PrinterPortTable table;
+  table.ports[0].device = scratch.file("lpt1.prn");
+  PrinterPort port = printer_port(table, 0);
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_READY);  // a file has no status line
+  for (char c : std::string("first")) EXPECT_EQ(printer_port_send(port, std::uint8_t(c)), 0x90);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  for (char c : std::string(" second")) printer_port_send(port, std::uint8_t(c));
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  EXPECT_EQ(read_file(table.ports[0].device), "first second");
+}
+
+TEST(PrinterPorts, MissingDeviceIsOffLine) {
+  PrinterPortTable table;
+  table.ports[1].device = "/nonexistent-directory/lp";
+  PrinterPort port = printer_port(table, 1);
+  EXPECT_FALSE(printer_port_open(port));
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_OFF_LINE);
+  EXPECT_EQ(printer_port_send(port, 'x'), PORT_STATUS_OFF_LINE);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_OFF_LINE);
+  // Closing ends the job; the next one tries again.
+  EXPECT_EQ(port.failure, 0);
+}
+
+TEST(PrinterPorts, CommandReceivesTheBytesThroughAPipe) {
+  ScratchDirectory scratch;
+  PrinterPortTable table;
+  table.ports[2].command = "cat > '" + scratch.file("spooled") + "'";
+  PrinterPort port = printer_port(table, 2);
+  std::string sent;
+  for (int i = 0; i < 10000; ++i) sent += char('a' + i % 26);
+  for (char c : sent) ASSERT_EQ(printer_port_send(port, std::uint8_t(c)), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  EXPECT_EQ(read_file(scratch.file("spooled")), sent);
+}
+
+TEST(PrinterPorts, CommandThatFailsOrQuitsEarlyIsAnIoError) {
+  PrinterPortTable table;
+  table.ports[0].command = "exit 3";
+  PrinterPort port = printer_port(table, 0);
+  printer_port_send(port, 'x');
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_IO_ERROR);
+
+  // The reader is gone before the bytes are written: EPIPE, never SIGPIPE.
+  table.ports[0].command = "exec 0<&-; sleep 0.2";
+  port = printer_port(table, 0);
+  std::uint8_t status = PORT_STATUS_READY;
+  for (int i = 0; i < 200000 && status == PORT_STATUS_READY; ++i)
+    status = printer_port_send(port, 'y');
+  EXPECT_EQ(status, PORT_STATUS_IO_ERROR);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_IO_ERROR);
+}
+
+TEST(PrinterPorts, CommandThatStopsReadingTimesOut) {
+  PrinterPortTable table;
+  table.timeout_ms = 100;
+  table.ports[0].command = "sleep 1";
+  PrinterPort port = printer_port(table, 0);
+  std::uint8_t status = PORT_STATUS_READY;
+  for (int i = 0; i < 1 << 20 && status == PORT_STATUS_READY; ++i)
+    status = printer_port_send(port, 'z');
+  EXPECT_EQ(status, PORT_STATUS_TIMED_OUT);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+}
+
+TEST(PrinterPorts, ListingThroughASpoolerCommandDecodes) {
+  ScratchDirectory scratch;
+  PrinterPortTable table;
+  table.ports[1].command = "cat > '" + scratch.file("listing.prn") + "'";
+  PrinterDriver driver;
+  driver.sink = printer_port_sink(table);
+  driver.printer_type = PRINTER_LASER;
+  const std::string text = "Disp \"Hi\"\n";
+  PrintRequest request;
+  request.port_setting = "Lpt2";
+  request.file_name = "HI.85P";
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  request.text = bytes;
+  request.to_calculator_code = [](std::uint8_t c) -> std::uint8_t { return c == 0x0A ? 0xD6 : c; };
+  PrintUi ui;
+  EXPECT_EQ(print_command(request, driver, ui).message, nullptr);
+
+  const std::string captured = read_file(scratch.file("listing.prn"));
+  const std::vector<std::uint8_t> stream(captured.begin(), captured.end());
+  ASSERT_EQ(printer_stream_language(stream), PrinterLanguage::PCL);
+  const PrinterPicture picture = decode_printer_stream(stream, PrinterLanguage::PCL);
+  ASSERT_EQ(picture.strips.size(), 3u);
+  const std::string line = "     :Disp \"Hi\"";
+  ASSERT_EQ(picture.strips[1].cells, static_cast<int>(line.size()));
+  for (int cell = 0; cell < picture.strips[1].cells; ++cell) {
+    EXPECT_EQ(picture_glyph(picture, picture.strips[1], cell),
+              printer_glyph(std::uint8_t(line[cell])))
+        << cell;
+  }
+}
+
+TEST(PrinterPorts, PlainTextThroughAFilePort) {
+  ScratchDirectory scratch;
+  PrinterPortTable table;
+  table.ports[0].device = scratch.file("plain.prn");
+  PrinterDriver driver;
+  driver.sink = printer_port_sink(table);
+  const std::vector<std::uint8_t> text = {'h', 'i', '\n'};
+  PrintUi ui;
+  ui.ask_form_feed = [] { return true; };
+  EXPECT_EQ(print_plain_text(driver, 0, text, "t", PrintMargins{}, ui).message, nullptr);
+  EXPECT_EQ(read_file(scratch.file("plain.prn")), "      hi\r\r\n\x0C");
+}
+
+}  // namespace

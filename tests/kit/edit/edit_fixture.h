@@ -1,0 +1,95 @@
+// A headless screen with an edit box in a parent window that records the keys
+// and commands passed up to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/window_record.h"
+
+struct PassedKey {
+  int key;
+  int modifiers;
+  bool operator==(const PassedKey&) const = default;
+};
+
+inline std::vector<PassedKey>& passed_keys() {
+  static std::vector<PassedKey> keys;
+  return keys;
+}
+
+inline int& caret_moves() {
+  static int count = 0;
+  return count;
+}
+
+inline int parent_proc(Window window, int message, Param p1, Param p2) {
+  if (message == MSG_KEYBOARD) {
+    passed_keys().push_back({static_cast<int>(p1), static_cast<int>(p2)});
+    return 1;
+  }
+  return default_window_proc(window, message, p1, p2);
+}
+
+inline int counting_edit_proc(Window window, int message, Param p1, Param p2) {
+  if (message == MSG_CARET_MOVED) ++caret_moves();
+  return default_window_proc(window, message, p1, p2);
+}
+
+class EditFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    passed_keys().clear();
+    caret_moves() = 0;
+    parent = create_window(NORMAL, "parent", 0, 0, 25, 80, nullptr, nullptr, parent_proc, 0);
+    // 8 text rows of 38 columns inside the frame.
+    box = create_window(EDITBOX, "edit", 1, 1, 10, 40, nullptr, parent, counting_edit_proc,
+                        HASBORDER | MULTILINE | VSCROLLBAR | HSCROLLBAR);
+    ASSERT_NE(box, nullptr);
+    send_message(box, MSG_SETFOCUS, 1);
+    kit_run_until_idle();
+  }
+  void TearDown() override { kit_shutdown(); }
+
+  void set_text(const char* text) {
+    send_message(box, MSG_SETTEXT, reinterpret_cast<Param>(text));
+    kit_run_until_idle();
+  }
+  void key(int k, int modifiers = 0) {
+    headless_post_key(k, modifiers);
+    kit_run_until_idle();
+  }
+  void type(const char* text) {
+    headless_post_text(text);
+    kit_run_until_idle();
+  }
+  void command(int id) {
+    send_message(box, MSG_COMMAND, id, 0);
+    kit_run_until_idle();
+  }
+  void cursor_at(int line, int col) {
+    box->cursor_line = line;
+    box->cursor_col = col;
+    box->wanted_column = -1;
+    box->block_marked = false;
+  }
+  std::pair<int, int> cursor() const { return {edit_cursor_line(box), edit_cursor_column(box)}; }
+  // Screen codes of the box's text area row (frame excluded).
+  std::string text_row(int row) const { return screen_codes(2 + row, 2, 38); }
+  std::uint8_t attr_at(int row, int col) const {
+    return screen_cells()[static_cast<std::size_t>(row * screen_cols() + col)].attr;
+  }
+  static std::string screen_codes(int row, int col, int length) {
+    std::string out;
+    for (int c = col; c < col + length; ++c)
+      out += static_cast<char>(screen_cells()[static_cast<std::size_t>(row * screen_cols() + c)].code);
+    return out;
+  }
+
+  Window parent = nullptr;
+  Window box = nullptr;
+};

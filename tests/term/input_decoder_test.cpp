@@ -1,0 +1,322 @@
+#include "platform/term/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/term/cp437_map.h"
+
+namespace {
+
+// Events written the way a reader names them: "Shift+Ctrl+A", "F1", "Alt+X",
+// "char 0x41", "press 0 @3,4".
+std::string key_name(int key) {
+  switch (key) {
+    case VK_BACKSPACE: return "Backspace";
+    case VK_TAB: return "Tab";
+    case VK_ENTER: return "Enter";
+    case VK_ESC: return "Esc";
+    case VK_UP: return "Up";
+    case VK_DOWN: return "Down";
+    case VK_LEFT: return "Left";
+    case VK_RIGHT: return "Right";
+    case VK_HOME: return "Home";
+    case VK_END: return "End";
+    case VK_PGUP: return "PgUp";
+    case VK_PGDN: return "PgDn";
+    case VK_INS: return "Ins";
+    case VK_DEL: return "Del";
+    default: break;
+  }
+  if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
+  if (key > 0x20 && key < 0x7F) return std::string(1, static_cast<char>(key));
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", key);
+  return buffer;
+}
+
+std::string describe(const InputEvent& e) {
+  std::string mods;
+  if (e.modifiers & MOD_SHIFT) mods += "Shift+";
+  if (e.modifiers & MOD_CTRL) mods += "Ctrl+";
+  if (e.modifiers & MOD_ALT) mods += "Alt+";
+  switch (e.type) {
+    case InputType::Key: return mods + key_name(e.key);
+    case InputType::Mouse: {
+      static const char* ACTIONS[] = {"press", "release", "move", "double"};
+      return mods + ACTIONS[static_cast<int>(e.action)] + " " + std::to_string(e.button) + " @" +
+             std::to_string(e.row) + "," + std::to_string(e.col);
+    }
+    case InputType::Resize: return "resize";
+    case InputType::None: break;
+  }
+  return "none";
+}
+
+std::string describe(const std::vector<InputEvent>& events) {
+  std::string s;
+  for (const InputEvent& e : events) {
+    if (!s.empty()) s += " | ";
+    s += describe(e);
+  }
+  return s;
+}
+
+struct Case {
+  const char* bytes;
+  const char* events;
+};
+
+class InputDecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { decoder_set_display_map(&decoder, CP437_DISPLAY_MAP); }
+  std::string decode(std::string_view bytes, std::int64_t now = 1000) {
+    return describe(decode_input(bytes, now, &decoder));
+  }
+  InputDecoder decoder;
+};
+
+// Every form a terminal sends for the keys the editor binds.
+TEST_F(InputDecoderTest, KeySequences) {
+  const Case cases[] = {
+      // control bytes
+      {"\r", "Enter"},
+      {"\t", "Tab"},
+      {"\x7f", "Backspace"},
+      {"\x08", "Backspace"},
+      {"\x01", "Ctrl+A"},
+      {"\x03", "Ctrl+C"},
+      {"\x1a", "Ctrl+Z"},
+      {"\x1c", "Ctrl+\\"},
+      {"\x00", "Ctrl+0x20"},
+      // cursor keys: normal and application mode, with xterm modifiers
+      {"\x1b[A", "Up"},
+      {"\x1bOB", "Down"},
+      {"\x1b[1;2C", "Shift+Right"},
+      {"\x1b[1;5D", "Ctrl+Left"},
+      {"\x1b[H", "Home"},
+      {"\x1bOF", "End"},
+      {"\x1b[1;3H", "Alt+Home"},
+      {"\x1b[Z", "Shift+Tab"},
+      // the editing block
+      {"\x1b[2~", "Ins"},
+      {"\x1b[3~", "Del"},
+      {"\x1b[2;2~", "Shift+Ins"},
+      {"\x1b[3;2~", "Shift+Del"},
+      {"\x1b[2;5~", "Ctrl+Ins"},
+      {"\x1b[5~", "PgUp"},
+      {"\x1b[6;5~", "Ctrl+PgDn"},
+      {"\x1b[1~", "Home"},
+      {"\x1b[4~", "End"},
+      // function keys
+      {"\x1bOP", "F1"},
+      {"\x1bOQ", "F2"},
+      {"\x1bOR", "F3"},
+      {"\x1bOS", "F4"},
+      {"\x1b[1;5S", "Ctrl+F4"},
+      {"\x1b[1;4P", "Shift+Alt+F1"},
+      {"\x1b[1;6P", "Shift+Ctrl+F1"},
+      {"\x1b[1;6R", "Shift+Ctrl+F3"},
+      {"\x1b[13;6~", "Shift+Ctrl+F3"},
+      {"\x1b[15~", "F5"},
+      {"\x1b[19~", "F8"},
+      {"\x1b[20~", "F9"},
+      {"\x1b[21~", "F10"},
+      {"\x1b[21;4~", "Shift+Alt+F10"},
+      {"\x1b[24;2~", "Shift+F12"},
+      {"\x1b[11~", "F1"},
+      {"\x1b[[A", "F1"},
+      {"\x1bO2P", "Shift+F1"},
+      // Alt by ESC prefix
+      {"\x1bx", "Alt+X"},
+      {"\x1bv", "Alt+V"},
+      {"\x1b" "F", "Shift+Alt+F"},
+      {"\x1b@", "Shift+Alt+2"},
+      {"\x1b)", "Shift+Alt+0"},
+      {"\x1b+", "Shift+Alt+="},
+      {"\x1b<", "Shift+Alt+,"},
+      {"\x1b>", "Shift+Alt+."},
+      {"\x1b=", "Alt+="},
+      {"\x1b\x01", "Ctrl+Alt+A"},
+      {"\x1b\x7f", "Alt+Backspace"},
+      {"\x1b\x1b[A", "Alt+Up"},
+      // xterm modifyOtherKeys
+      {"\x1b[27;6;65~", "Shift+Ctrl+A"},
+      {"\x1b[27;6;97~", "Shift+Ctrl+A"},
+      {"\x1b[27;4;65~", "Shift+Alt+A"},
+      {"\x1b[27;4;64~", "Shift+Alt+2"},
+      {"\x1b[27;4;50~", "Shift+Alt+2"},
+      {"\x1b[27;4;61~", "Shift+Alt+="},
+      {"\x1b[27;4;43~", "Shift+Alt+="},
+      {"\x1b[27;4;62~", "Shift+Alt+."},
+      {"\x1b[27;5;104~", "Ctrl+H"},
+      {"\x1b[27;6;73~", "Shift+Ctrl+I"},
+      {"\x1b[27;5;13~", "Ctrl+Enter"},
+      {"\x1b[27;2;13~", "Shift+Enter"},
+      {"\x1b[27;3;120~", "Alt+X"},
+      // kitty keyboard protocol
+      {"\x1b[97;6u", "Shift+Ctrl+A"},
+      {"\x1b[109;6u", "Shift+Ctrl+M"},
+      {"\x1b[48;4u", "Shift+Alt+0"},
+      {"\x1b[44;4u", "Shift+Alt+,"},
+      {"\x1b[46;4u", "Shift+Alt+."},
+      {"\x1b[120;3u", "Alt+X"},
+      {"\x1b[99;5u", "Ctrl+C"},
+      {"\x1b[27u", "Esc"},
+      {"\x1b[13;2u", "Shift+Enter"},
+      {"\x1b[127;6u", "Shift+Ctrl+Backspace"},
+      {"\x1b[97;6:1u", "Shift+Ctrl+A"},
+      {"\x1b[97;6:3u", ""},                 // a release: not a key press
+      {"\x1b[97:65;6u", "Shift+Ctrl+A"},    // with the shifted key
+      {"\x1b[99;69u", "Ctrl+C"},            // Caps Lock and Num Lock ignored
+      {"\x1b[57399u", "0"},                 // keypad 0
+      {"\x1b[57414;5u", "Ctrl+Enter"},
+      {"\x1b[57426u", "Del"},
+      {"\x1b[57441;2u", ""},                // the Shift key itself
+      // rxvt
+      {"\x1b[2$", "Shift+Ins"},
+      {"\x1b[3^", "Ctrl+Del"},
+      {"\x1b[a", "Shift+Up"},
+      {"\x1bOd", "Ctrl+Left"},
+      // keypad in application mode
+      {"\x1bOM", "Enter"},
+      {"\x1bOp", "0"},
+      {"\x1bOk", "+"},
+      // text
+      {"a", "a"},
+      {"A", "A"},
+      {"=", "="},
+      // sequences that are not keys are dropped whole
+      {"\x1b[?1;2c", ""},
+      {"\x1b[?1u", ""},
+      {"\x1b[200~", ""},
+      {"\x1b[99X", ""},
+      {"\x1b[1;5E", ""},
+      {"\x1b[1 q", ""},
+      {"\x1b[A\x1b[B", "Up | Down"},
+      {"x\x1b[3~y", "x | Del | y"},
+  };
+  for (const Case& c : cases) {
+    InputDecoder fresh;
+    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    std::string bytes = c.bytes;
+    if (bytes.empty()) bytes.push_back('\0');  // the one case of a NUL byte
+    EXPECT_EQ(describe(decode_input(bytes, 1000, &fresh)), c.events)
+        << "bytes: " << testing::PrintToString(bytes);
+    EXPECT_TRUE(fresh.pending.empty()) << testing::PrintToString(bytes);
+  }
+}
+
+TEST_F(InputDecoderTest, TypedCharactersBecomeScreenCodes) {
+  // Through the reverse display map (CP437 here): é is 0x82, ═ is 0xCD.
+  EXPECT_EQ(decode("\xc3\xa9"), "0x82");
+  EXPECT_EQ(decode("\xe2\x95\x90"), "0xCD");
+  EXPECT_EQ(decode(" "), "0x20");  // the space, not code 0 that also shows blank
+  // No screen code shows it: dropped.
+  EXPECT_EQ(decode("\xe2\x82\xac"), "");
+  EXPECT_EQ(decode("\xf0\x9f\x98\x80" "b"), "b");
+  // Malformed UTF-8 is skipped, the rest survives.
+  EXPECT_EQ(decode("\xff" "a" "\xc3(" "b"), "a | ( | b");
+  EXPECT_EQ(decode("\xed\xa0\x80" "c"), "c");  // a surrogate
+  EXPECT_EQ(decode("\xc0\xaf" "d"), "d");      // overlong
+}
+
+TEST_F(InputDecoderTest, CallersReverseLookupWins) {
+  decoder_set_display_map(&decoder, CP437_DISPLAY_MAP,
+                          [](char32_t ch) { return ch == U'x' ? 0xFE : -1; });
+  EXPECT_EQ(decode("xy"), "0xFE");
+}
+
+TEST_F(InputDecoderTest, SequenceSplitAcrossReads) {
+  EXPECT_EQ(decode("\x1b[1;", 1000), "");
+  EXPECT_EQ(decode("6P", 1010), "Shift+Ctrl+F1");
+  EXPECT_EQ(decode("\xe2\x95", 1020), "");
+  EXPECT_EQ(decode("\x90", 1030), "0xCD");
+  EXPECT_EQ(decode("\x1b", 1040), "");
+  EXPECT_EQ(decode("x", 1060), "Alt+X");
+}
+
+TEST_F(InputDecoderTest, LoneEscIsHeldUntilTheTimeout) {
+  EXPECT_EQ(decode("\x1b", 1000), "");
+  EXPECT_EQ(decoder_deadline(decoder), 1050);
+  EXPECT_EQ(decode("", 1049), "");
+  EXPECT_EQ(decode("", 1050), "Esc");
+  EXPECT_EQ(decoder_deadline(decoder), -1);
+  // A key after the timeout is a key of its own, not Alt with it.
+  EXPECT_EQ(decode("\x1b", 2000), "");
+  EXPECT_EQ(decode("x", 2050), "Esc | x");
+  // The timeout is the caller's.
+  decode_input("\x1b", 3000, &decoder, 10);
+  EXPECT_EQ(describe(decode_input("", 3010, &decoder, 10)), "Esc");
+}
+
+TEST_F(InputDecoderTest, UnfinishedSequencesAtTheTimeout) {
+  // ESC [ and ESC O alone are Alt with the character; longer pieces are noise.
+  decode("\x1b[", 1000);
+  EXPECT_EQ(decode("", 1050), "Alt+[");
+  decode("\x1bO", 1000);
+  EXPECT_EQ(decode("", 1050), "Shift+Alt+O");
+  decode("\x1b\x1b", 1000);
+  EXPECT_EQ(decode("", 1050), "Esc | Esc");
+  decode("\x1b[1;5", 1000);
+  EXPECT_EQ(decode("", 1050), "");
+  decode("\xe2\x95", 1000);
+  EXPECT_EQ(decode("", 1050), "");
+  EXPECT_TRUE(decoder.pending.empty());
+}
+
+TEST_F(InputDecoderTest, GarbageNeverGrowsTheHeldBytes) {
+  std::string endless = "\x1b[";
+  endless.append(500, '1');
+  EXPECT_EQ(decode(endless + "A" + "z"), "z");
+  EXPECT_LE(decoder.pending.size(), MAX_SEQUENCE);
+  // A control byte inside a sequence ends it as garbage; the byte counts.
+  EXPECT_EQ(decode("\x1b[1;\r"), "Enter");
+}
+
+TEST_F(InputDecoderTest, MouseReports) {
+  const Case cases[] = {
+      {"\x1b[<0;5;3M", "press 0 @2,4"},
+      {"\x1b[<0;5;3m", "release 0 @2,4"},
+      {"\x1b[<2;1;1M", "press 2 @0,0"},
+      {"\x1b[<1;10;10M", "press 1 @9,9"},
+      {"\x1b[<64;7;8M", "press 3 @7,6"},
+      {"\x1b[<65;7;8M", "press 4 @7,6"},
+      {"\x1b[<4;2;2M", "Shift+press 0 @1,1"},
+      {"\x1b[<16;2;2M", "Ctrl+press 0 @1,1"},
+      {"\x1b[<0;2;2M\x1b[<32;3;2M\x1b[<32;4;2M\x1b[<0;4;2m",
+       "press 0 @1,1 | move 0 @1,2 | move 0 @1,3 | release 0 @1,3"},
+      {"\x1b[<35;3;2M", ""},              // motion with no button held
+      {"\x1b[<0;0;0M", ""},               // outside the screen
+      {"\x1b[M #!", "press 0 @0,2"},      // X10 form
+      {"\x1b[M #!\x1b[M##!", "press 0 @0,2 | release 0 @0,2"},
+  };
+  for (const Case& c : cases) {
+    InputDecoder fresh;
+    EXPECT_EQ(describe(decode_input(c.bytes, 1000, &fresh)), c.events)
+        << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST_F(InputDecoderTest, DoubleClicks) {
+  const char* press = "\x1b[<0;5;3M";
+  const char* release = "\x1b[<0;5;3m";
+  EXPECT_EQ(decode(std::string(press) + release, 1000), "press 0 @2,4 | release 0 @2,4");
+  EXPECT_EQ(decode(press, 1300), "double 0 @2,4");
+  decode(release, 1310);
+  // A third press starts a new pair.
+  EXPECT_EQ(decode(press, 1400), "press 0 @2,4");
+  decode(release, 1410);
+  // Too late, another cell, another button: single presses.
+  EXPECT_EQ(decode(press, 1711), "press 0 @2,4");
+  decode(release, 1712);
+  EXPECT_EQ(decode("\x1b[<0;6;3M\x1b[<0;6;3m", 1800), "press 0 @2,5 | release 0 @2,5");
+  EXPECT_EQ(decode("\x1b[<2;6;3M\x1b[<2;6;3m", 1850), "press 2 @2,5 | release 2 @2,5");
+  EXPECT_EQ(decode("\x1b[<2;6;3M", 1900), "press 2 @2,5");  // right: never double
+  EXPECT_EQ(decode("\x1b[<0;6;3M", 1950), "press 0 @2,5");  // not the same button
+  // The wheel is never half of a double click.
+  EXPECT_EQ(decode("\x1b[<64;6;3M\x1b[<64;6;3M", 2000), "press 3 @2,5 | press 3 @2,5");
+}
+
+}  // namespace

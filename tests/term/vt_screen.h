@@ -1,0 +1,220 @@
+// A small terminal for tests: interprets exactly the output the backend may
+// produce (cursor moves, SGR colours, cursor modes, UTF-8 text) and flags
+// anything else, so tests can compare what a terminal would show with the
+// kit's cell grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VtCell {
+  char32_t ch = ' ';
+  int fg = 7, bg = 0;  // PC colour numbers
+};
+
+struct VtScreen {
+  int rows, cols;
+  std::vector<VtCell> cells;
+  int row = 0, col = 0;
+  int fg = 7, bg = 0;
+  bool bold = false;
+  bool cursor_visible = true;
+  int cursor_style = 0;  // DECSCUSR parameter
+  bool autowrap = true;
+  int printed = 0;       // characters written
+  std::vector<std::string> errors;
+
+  VtScreen(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r) * c) {}
+
+  VtCell& at(int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; }
+
+  // The terminal palette (ANSI order) back to PC colour numbers.
+  static int pc_from_ansi(int a) {
+    static const int PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return PC[a & 7] | (a & 8);
+  }
+  static int pc_from_rgb(int r, int g, int b) {
+    static const int RGB[16][3] = {
+        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+    for (int i = 0; i < 16; ++i)
+      if (RGB[i][0] == r && RGB[i][1] == g && RGB[i][2] == b) return i;
+    return -1;
+  }
+
+  std::string row_text(int r) const {
+    std::string s;
+    for (int c = 0; c < cols; ++c) append_utf8(&s, cells[static_cast<std::size_t>(r) * cols + c].ch);
+    return s;
+  }
+
+  static void append_utf8(std::string* s, char32_t ch) {
+    if (ch < 0x80) {
+      s->push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      s->push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      s->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+      s->push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      s->push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      s->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      s->push_back(static_cast<char>(0xF0 | (ch >> 18)));
+      s->push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+      s->push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      s->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+
+  void clamp() {
+    if (row < 0) row = 0;
+    if (row >= rows) row = rows - 1;
+    if (col < 0) col = 0;
+    if (col >= cols) col = cols - 1;
+  }
+
+  void put(char32_t ch) {
+    ++printed;
+    if (col >= cols) {
+      if (!autowrap) {
+        col = cols - 1;
+      } else {
+        errors.push_back("wrapped past the right margin");
+        return;
+      }
+    }
+    VtCell& cell = at(row, col);
+    cell.ch = ch;
+    cell.fg = fg | (bold ? 8 : 0);
+    cell.bg = bg;
+    ++col;
+    if (col >= cols && !autowrap) col = cols;  // pending: the next character stays in place
+  }
+
+  void sgr(const std::vector<int>& p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      int v = p[i];
+      if (v == 0) {
+        fg = 7;
+        bg = 0;
+        bold = false;
+      } else if (v == 1) {
+        bold = true;
+      } else if (v == 22) {
+        bold = false;
+      } else if (v >= 30 && v <= 37) {
+        fg = pc_from_ansi(v - 30);
+      } else if (v >= 90 && v <= 97) {
+        fg = pc_from_ansi(v - 90 + 8);
+      } else if (v >= 40 && v <= 47) {
+        bg = pc_from_ansi(v - 40);
+      } else if (v >= 100 && v <= 107) {
+        bg = pc_from_ansi(v - 100 + 8);
+      } else if ((v == 38 || v == 48) && i + 4 < p.size() + 0 && p[i + 1] == 2) {
+        int c = pc_from_rgb(p[i + 2], p[i + 3], p[i + 4]);
+        if (c < 0) errors.push_back("colour outside the PC palette");
+        (v == 38 ? fg : bg) = c;
+        i += 4;
+      } else {
+        errors.push_back("SGR " + std::to_string(v));
+      }
+    }
+  }
+
+  void feed(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
+          std::size_t j = i + 2;
+          std::string body;
+          while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) body += bytes[j++];
+          if (j >= bytes.size()) {
+            errors.push_back("unfinished sequence");
+            return;
+          }
+          csi(body, bytes[j]);
+          i = j + 1;
+          continue;
+        }
+        errors.push_back("ESC without [");
+        ++i;
+        continue;
+      }
+      if (b == '\r') {
+        col = 0;
+      } else if (b == '\n') {
+        if (row + 1 < rows) ++row; else errors.push_back("scrolled");
+      } else if (b == '\b') {
+        if (col >= cols) col = cols - 1;
+        if (col > 0) --col;
+      } else if (b == '\a') {
+      } else if (b < 0x20 || b == 0x7F) {
+        errors.push_back("control byte " + std::to_string(b));
+      } else {
+        char32_t ch = b;
+        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (n > 1) ch = b & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < bytes.size(); ++k)
+          ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        put(ch);
+        i += n;
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  void csi(const std::string& body, char final_byte) {
+    bool priv = !body.empty() && body[0] == '?';
+    bool space = !body.empty() && body.back() == ' ';
+    std::vector<int> p;
+    std::string digits = body.substr(priv ? 1 : 0, body.size() - (priv ? 1 : 0) - (space ? 1 : 0));
+    int v = -1;
+    for (char c : digits) {
+      if (c >= '0' && c <= '9') {
+        v = (v < 0 ? 0 : v * 10) + (c - '0');
+      } else if (c == ';') {
+        p.push_back(v < 0 ? 0 : v);
+        v = -1;
+      } else {
+        errors.push_back("parameter byte " + std::string(1, c));
+      }
+    }
+    p.push_back(v < 0 ? 0 : v);
+    auto n = [&](std::size_t k) { return k < p.size() && p[k] > 0 ? p[k] : 1; };
+    if (col >= cols) col = cols - 1;
+    if (space && final_byte == 'q') {
+      cursor_style = p[0];
+      return;
+    }
+    if (priv && (final_byte == 'h' || final_byte == 'l')) {
+      bool on = final_byte == 'h';
+      for (int mode : p) {
+        if (mode == 25) cursor_visible = on;
+        else if (mode == 7) autowrap = on;
+        else errors.push_back("mode " + std::to_string(mode));
+      }
+      return;
+    }
+    if (priv) {
+      errors.push_back("private sequence");
+      return;
+    }
+    switch (final_byte) {
+      case 'H': row = n(0) - 1; col = n(1) - 1; clamp(); break;
+      case 'A': row -= n(0); clamp(); break;
+      case 'B': row += n(0); clamp(); break;
+      case 'C': col += n(0); clamp(); break;
+      case 'D': col -= n(0); clamp(); break;
+      case 'G': col = n(0) - 1; clamp(); break;
+      case 'm': sgr(p); break;
+      default: errors.push_back(std::string("CSI final ") + final_byte);
+    }
+  }
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The .85P program file: one variable of the program type, signature
+// "**TI85**". Texts are bytes in TI-85 character codes; lines are separated by
+// the calculator's newline 0xD6. Programs are written in text form; reading
+// accepts text form and token form.
+//
+// Image layout (16-bit values little-endian), n = name length, T = text length,
+// D = n + 11 + T:
+//   0   signature "**TI85**" 1A 0C 00         11 bytes
+//   11  comment, ended by 00, zero filler      42 bytes
+//   53  data-section length D
+//   55  data section: entry header length n+4, variable data length T+3,
+//       type 12h, name length n, name, variable data length again T+3,
+//       program length T+1, form byte 00, text
+//   55+D checksum: sum of the D data-section bytes modulo 65536
+
+constexpr size_t PROGRAM_BUFFER_SIZE = 32768;  // file buffer and text buffer
+constexpr size_t MAX_PROGRAM_TEXT = PROGRAM_BUFFER_SIZE - 1;
+constexpr size_t SIGNATURE_LENGTH = 11;
+constexpr size_t COMMENT_LENGTH = 42;
+constexpr size_t DATA_LENGTH_OFFSET = 53;
+constexpr size_t DATA_SECTION_OFFSET = 55;
+constexpr size_t IMAGE_OVERHEAD = 57;         // image length is IMAGE_OVERHEAD + D
+constexpr size_t ENTRY_HEADER_OVERHEAD = 11;  // entry bytes before the text, less the name
+constexpr size_t MAX_PROGRAM_NAME = 8;
+constexpr uint8_t PROGRAM_TYPE = 0x12;
+constexpr uint8_t TEXT_FORM = 0x00;
+constexpr int PROGRAM_TYPE_INDEX = 1;  // "Program" in the comment's type names
+constexpr size_t MAX_IMAGE_LENGTH =
+    IMAGE_OVERHEAD + ENTRY_HEADER_OVERHEAD + MAX_PROGRAM_NAME + MAX_PROGRAM_TEXT;
+
+extern const char SIGNATURE[SIGNATURE_LENGTH];
+
+// Reader results.
+constexpr uint16_t READ_OK = 0;
+constexpr uint16_t READ_CANNOT_OPEN = 1;
+constexpr uint16_t READ_CANNOT_CLOSE = 2;
+constexpr uint16_t READ_TOO_BIG = 3;
+constexpr uint16_t READ_BAD_HEADER = 4;
+constexpr uint16_t READ_BAD_CHECKSUM = 5;
+constexpr uint16_t READ_BAD_FORMAT = 6;
+
+// Writer results; any other value is an operating-system error number above 7.
+constexpr uint16_t WRITE_OK = 0;
+constexpr uint16_t WRITE_NO_SUCH_FILE = 2;
+constexpr uint16_t WRITE_PATH_NOT_FOUND = 3;
+constexpr uint16_t WRITE_TOO_MANY_OPEN_FILES = 4;
+constexpr uint16_t WRITE_PERMISSION_DENIED = 5;  // also: the path names a character device
+constexpr uint16_t WRITE_BAD_FILE_NUMBER = 6;
+constexpr uint16_t WRITE_DISK_FULL = 7;
+
+// Local date and time, as the comment shows them.
+struct FileDate {
+  int year;    // e.g. 1995
+  int month;   // 1-12
+  int day;     // 1-31
+  int hour;    // 0-23
+  int minute;  // 0-59
+  int second;  // 0-59
+};
+
+using FileClock = FileDate (*)();
+
+// The operating system's local time.
+FileDate local_file_date();
+
+// Sum of count bytes modulo 65536.
+uint16_t checksum16(const uint8_t* bytes, size_t count);
+
+// Fills COMMENT_LENGTH bytes: type name, " file dated ", mm/dd/yy, ", ", hh:mm,
+// a 00 and zero filler. e.g. "Program file dated 03/07/95, 14:05".
+void make_file_comment(char* out, int type_index, FileClock clock = local_file_date);
+
+// The program name a path gives: its name part, without directory and
+// extension, cut to MAX_PROGRAM_NAME characters.
+std::string_view program_name_of(std::string_view path);
+
+// Builds in out the bytes write_program_file writes for the same arguments and
+// returns their number, 57 + D. Returns 0, writing nothing, when the image
+// would not fit in capacity bytes or length exceeds MAX_PROGRAM_TEXT.
+size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
+                           size_t capacity, FileClock clock = local_file_date);
+
+// Writes the program file for text. The image goes to a new file beside path
+// and replaces path only when it is complete and closed, so on any failure an
+// existing file stays as it was. Returns WRITE_OK or a writer result; a length
+// above MAX_PROGRAM_TEXT gives WRITE_DISK_FULL with nothing written. A text
+// longer than PROGRAM_BUFFER_SIZE - 1 - 68 - n makes a file of 32,768 bytes or
+// more, which read_program_file refuses as too big.
+uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
+                            FileClock clock = local_file_date);
+
+// Checks the program file at path and delivers its text into text_buffer
+// (PROGRAM_BUFFER_SIZE bytes; no terminating zero is added). file_buffer is
+// PROGRAM_BUFFER_SIZE bytes of work space. *out_length is written only on
+// READ_OK.
+uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
+                           size_t* out_length);
+
+// The checks of read_program_file over an image already in memory. Never uses
+// a byte outside image.
+uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
+                            size_t* out_length);

@@ -1,0 +1,99 @@
+#include <cstring>
+
+#include "ti85file/byte_reader.h"
+#include "ti85file/detokenizer.h"
+#include "ti85file/program_file.h"
+
+const char SIGNATURE[SIGNATURE_LENGTH] = {'*', '*', 'T', 'I', '8', '5', '*', '*', 0x1A, 0x0C, 0x00};
+
+uint16_t checksum16(const uint8_t* bytes, size_t count) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += bytes[i];
+  return static_cast<uint16_t>(sum & 0xFFFF);
+}
+
+std::string_view program_name_of(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return name.substr(0, MAX_PROGRAM_NAME);
+}
+
+size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
+                           size_t capacity, FileClock clock) {
+  if (length > MAX_PROGRAM_TEXT) return 0;
+  const std::string_view name = program_name_of(path);
+  const size_t n = name.size();
+  const size_t data_length = n + ENTRY_HEADER_OVERHEAD + length;
+  const size_t image_length = IMAGE_OVERHEAD + data_length;
+  if (image_length > capacity) return 0;
+
+  std::memcpy(out, SIGNATURE, SIGNATURE_LENGTH);
+  make_file_comment(reinterpret_cast<char*>(out + SIGNATURE_LENGTH), PROGRAM_TYPE_INDEX, clock);
+  write_le16(out + DATA_LENGTH_OFFSET, static_cast<uint16_t>(data_length));
+
+  uint8_t* entry = out + DATA_SECTION_OFFSET;
+  const uint16_t variable_length = static_cast<uint16_t>(length + 3);
+  write_le16(entry + 0, static_cast<uint16_t>(n + 4));
+  write_le16(entry + 2, variable_length);
+  entry[4] = PROGRAM_TYPE;
+  entry[5] = static_cast<uint8_t>(n);
+  std::memcpy(entry + 6, name.data(), n);
+  write_le16(entry + 6 + n, variable_length);
+  write_le16(entry + 8 + n, static_cast<uint16_t>(length + 1));
+  entry[10 + n] = TEXT_FORM;
+  if (length > 0) std::memcpy(entry + 11 + n, text, length);
+
+  write_le16(entry + data_length, checksum16(entry, data_length));
+  return image_length;
+}
+
+uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
+                            size_t* out_length) {
+  if (image.size() >= PROGRAM_BUFFER_SIZE) return READ_TOO_BIG;
+  if (image.size() < SIGNATURE_LENGTH ||
+      std::memcmp(image.data(), SIGNATURE, SIGNATURE_LENGTH) != 0) {
+    return READ_BAD_HEADER;
+  }
+
+  // A data section or checksum that lies beyond the bytes read cannot be
+  // checked, so it fails the checksum test.
+  const std::optional<uint16_t> data_length = read_le16(image, DATA_LENGTH_OFFSET);
+  if (!data_length) return READ_BAD_CHECKSUM;
+  const size_t d = *data_length;
+  const std::optional<uint16_t> stored_sum = read_le16(image, DATA_SECTION_OFFSET + d);
+  if (!stored_sum) return READ_BAD_CHECKSUM;
+  if (checksum16(image.data() + DATA_SECTION_OFFSET, d) != *stored_sum) return READ_BAD_CHECKSUM;
+
+  if (image.size() != IMAGE_OVERHEAD + d) return READ_BAD_FORMAT;
+
+  // From here on every field must lie inside the data section.
+  const std::span<const uint8_t> data = image.subspan(DATA_SECTION_OFFSET, d);
+  const std::optional<uint8_t> type = read_u8(data, 4);
+  if (!type || *type != PROGRAM_TYPE) return READ_BAD_FORMAT;
+  const std::optional<uint16_t> header_length = read_le16(data, 0);
+  if (!header_length) return READ_BAD_FORMAT;
+  const size_t length_offset = 4 + static_cast<size_t>(*header_length);
+  const std::optional<uint16_t> program_length = read_le16(data, length_offset);
+  if (!program_length) return READ_BAD_FORMAT;
+  const size_t program_offset = length_offset + 2;
+  const size_t l = *program_length;
+  if (program_offset > data.size() || data.size() - program_offset < l) return READ_BAD_FORMAT;
+
+  const uint8_t* program = data.data() + program_offset;
+  size_t text_length = 0;
+  if (l == 0) {
+    text_length = 0;
+  } else if (program[0] == TEXT_FORM) {
+    text_length = l - 1;
+    std::memcpy(text_buffer, program + 1, text_length);
+  } else {
+    // The text and the caller's terminating zero must fit the text buffer.
+    bool overflow = false;
+    text_length = detokenize(program, program + l, text_buffer, MAX_PROGRAM_TEXT, &overflow);
+    if (overflow) return READ_TOO_BIG;
+  }
+  *out_length = text_length;
+  return READ_OK;
+}
