@@ -52,7 +52,8 @@ Tree build_tree(const std::array<std::size_t, 256>& counts) {
     const Item zero = take_lightest();
     const Item one = take_lightest();
     tree.nodes.push_back({one.value, zero.value});
-    pending.push_back({zero.weight + one.weight, FIRST_NODE + static_cast<unsigned>(tree.nodes.size() - 1)});
+    pending.push_back(
+        {zero.weight + one.weight, FIRST_NODE + static_cast<unsigned>(tree.nodes.size() - 1)});
   }
   tree.root = pending[0].value;
   return tree;
@@ -98,9 +99,12 @@ void pad(BitWriter& bits, const Tree& tree) {
     const Node& node = tree.nodes[value - FIRST_NODE];
     // Deeper into the tree where possible; otherwise any character but a line feed.
     bool bit;
-    if (node.zero >= FIRST_NODE) bit = false;
-    else if (node.one >= FIRST_NODE) bit = true;
-    else bit = node.zero == '\n';
+    if (node.zero >= FIRST_NODE)
+      bit = false;
+    else if (node.one >= FIRST_NODE)
+      bit = true;
+    else
+      bit = node.zero == '\n';
     bits.put(bit);
     value = bit ? node.one : node.zero;
     if (value < FIRST_NODE) value = tree.root;

@@ -1,3 +1,5 @@
+#include "app/help/help_file.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "app/help/help_compression.h"
-#include "app/help/help_file.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -141,7 +142,8 @@ TEST_P(BothVariants, TopicSourceGivesTitleLinesAndNeighbours) {
 
   const HelpTopic first = topic_named("first");
   EXPECT_EQ(first.title, "The First Topic");
-  EXPECT_THAT(first.lines, ElementsAre("See [..the second]<Second> and a [**term]<Term>.", "Plain line"));
+  EXPECT_THAT(first.lines,
+              ElementsAre("See [..the second]<Second> and a [**term]<Term>.", "Plain line"));
   // Next without Prev.
   EXPECT_EQ(first.previous, "");
   EXPECT_EQ(first.next, "Second");
@@ -225,11 +227,21 @@ TEST(HelpNames, CaseAndQuestionMarksMatch) {
     bool match;
   };
   const Case cases[] = {
-      {"ID_OPEN", "ID_OPEN", true},   {"id_open", "ID_OPEN", true},  {"Id_OpEn", "id_oPeN", true},
-      {"ID_?PEN", "ID_OPEN", true},   {"ID_OPEN", "ID_?PEN", true},  {"????", "Mode", true},
-      {"Mode", "M??e", true},         {"ID_OPEN", "ID_OPENX", false}, {"ID_OPE", "ID_OPEN", false},
-      {"ID_OPEN?", "ID_OPEN", false}, {"Mode", "Node", false},       {"", "", true},
-      {"", "?", false},               {"0", "0", true},              {"ID_25LINES", "ID_43LINES", false},
+      {"ID_OPEN", "ID_OPEN", true},
+      {"id_open", "ID_OPEN", true},
+      {"Id_OpEn", "id_oPeN", true},
+      {"ID_?PEN", "ID_OPEN", true},
+      {"ID_OPEN", "ID_?PEN", true},
+      {"????", "Mode", true},
+      {"Mode", "M??e", true},
+      {"ID_OPEN", "ID_OPENX", false},
+      {"ID_OPE", "ID_OPEN", false},
+      {"ID_OPEN?", "ID_OPEN", false},
+      {"Mode", "Node", false},
+      {"", "", true},
+      {"", "?", false},
+      {"0", "0", true},
+      {"ID_25LINES", "ID_43LINES", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(help_names_match(c.asked, c.topic), c.match) << c.asked << " / " << c.topic;
@@ -278,7 +290,7 @@ HandTree chain_tree() {
   le16(256);
   for (int k = 0; k < nodes; ++k) {
     le16(static_cast<unsigned char>(symbols[k]));  // 1 bit
-    le16(k + 1 < nodes ? 256 + k + 1 : 'v');        // 0 bit
+    le16(k + 1 < nodes ? 256 + k + 1 : 'v');       // 0 bit
     tree.codes[symbols[k]] = std::string(k, '0') + "1";
   }
   tree.codes['v'] = std::string(nodes, '0');
@@ -401,7 +413,8 @@ TEST(CompressedHelp, DamagedFilesNeverLeaveTheTree) {
   }
   // The stream cut at every length.
   for (size_t size = 6 + 4 * node_count; size < good.size(); ++size) {
-    cases.push_back({"stream cut", std::vector<std::uint8_t>(good.begin(), good.begin() + size), 99});
+    cases.push_back(
+        {"stream cut", std::vector<std::uint8_t>(good.begin(), good.begin() + size), 99});
   }
   for (const Case& c : cases) {
     ScratchDirectory directory;
@@ -473,7 +486,8 @@ TEST(HelpCompression, RoundTripsEveryByteButComments) {
     if (c != '\n' && c != '\r') low += static_cast<char>(c);
   }
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
-  const std::string text = "; comment\r\n<All>\r\nTitle\n" + low + "\n" + high + "\nno final line feed";
+  const std::string text =
+      "; comment\r\n<All>\r\nTitle\n" + low + "\n" + high + "\nno final line feed";
   const std::string plain = help_text_without_comments(text);
   EXPECT_EQ(plain, "<All>\nTitle\n" + low + "\n" + high + "\nno final line feed\n");
   ScratchDirectory directory;

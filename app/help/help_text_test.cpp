@@ -24,11 +24,12 @@ const std::string TEXT_DIRECTORY = std::string(VORNAK_SOURCE_DIR) + "/data/help"
 // templates, the function-menu dialogs' help names, the label of their name
 // field, the program window and the application window.
 const char* const OTHER_TOPICS[] = {
-    "FileOpen", "SaveAs",  "ExitApp", "SearchTextDB", "ReplaceTextDB", "MsgBox",   "InputBoxDB",
-    "SliderBoxDB", "Display", "Windows", "HelpBox",   "PrintSetup",    "SendSetup", "Mode",
-    "Stats",    "Graph",   "Toler",   "Calc",         "Matrx",         "Vectr",    "Cplx",
-    "Math",     "Cons",    "Conv",    "Strng",        "List",          "Base",     "Test",
-    "Vars",     "Char",    "Catalog", "Special",      "0",             "workspace", "VORNAK",
+    "FileOpen",   "SaveAs",      "ExitApp", "SearchTextDB", "ReplaceTextDB", "MsgBox",
+    "InputBoxDB", "SliderBoxDB", "Display", "Windows",      "HelpBox",       "PrintSetup",
+    "SendSetup",  "Mode",        "Stats",   "Graph",        "Toler",         "Calc",
+    "Matrx",      "Vectr",       "Cplx",    "Math",         "Cons",          "Conv",
+    "Strng",      "List",        "Base",    "Test",         "Vars",          "Char",
+    "Catalog",    "Special",     "0",       "workspace",    "VORNAK",
 };
 
 std::vector<std::string> asked_topics() {
@@ -171,7 +172,8 @@ TEST_F(ShippedHelp, CrossReferencesAreWellFormedAndLeadToTopics) {
             << name << ": " << reference.text << " leads to no topic " << reference.target;
       }
       EXPECT_EQ(fault, "") << name << ": " << line;
-      EXPECT_EQ(line.find_first_of("<>", 0) != std::string::npos, line.find('[') != std::string::npos)
+      EXPECT_EQ(line.find_first_of("<>", 0) != std::string::npos,
+                line.find('[') != std::string::npos)
           << name << ": '<' or '>' outside a reference: " << line;
     }
   }
@@ -201,7 +203,9 @@ TEST_F(ShippedHelp, PrevAndNextMakeOneChainThroughTheManual) {
   EXPECT_EQ(visited, in_chain);
   // Every command identifier's topic is part of the manual.
   for (int command = 0; command < 256; ++command) {
-    if (const char* name = command_name(command)) EXPECT_TRUE(in_chain.count(name)) << name;
+    if (const char* name = command_name(command)) {
+      EXPECT_TRUE(in_chain.count(name)) << name;
+    }
   }
 }
 
@@ -214,7 +218,8 @@ TEST_F(ShippedHelp, EveryTopicCanBeReachedFromTheIndex) {
     std::vector<std::string> targets;
     for (const std::string& line : topic.lines) {
       std::string fault;
-      for (const Reference& reference : references_in(line, &fault)) targets.push_back(reference.target);
+      for (const Reference& reference : references_in(line, &fault))
+        targets.push_back(reference.target);
     }
     for (const std::string& target : targets) {
       if (text_->topics.count(target) && reached.insert(target).second) pending.push_back(target);

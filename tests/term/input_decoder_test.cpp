@@ -13,21 +13,36 @@ namespace {
 // "char 0x41", "press 0 @3,4".
 std::string key_name(int key) {
   switch (key) {
-    case VK_BACKSPACE: return "Backspace";
-    case VK_TAB: return "Tab";
-    case VK_ENTER: return "Enter";
-    case VK_ESC: return "Esc";
-    case VK_UP: return "Up";
-    case VK_DOWN: return "Down";
-    case VK_LEFT: return "Left";
-    case VK_RIGHT: return "Right";
-    case VK_HOME: return "Home";
-    case VK_END: return "End";
-    case VK_PGUP: return "PgUp";
-    case VK_PGDN: return "PgDn";
-    case VK_INS: return "Ins";
-    case VK_DEL: return "Del";
-    default: break;
+    case VK_BACKSPACE:
+      return "Backspace";
+    case VK_TAB:
+      return "Tab";
+    case VK_ENTER:
+      return "Enter";
+    case VK_ESC:
+      return "Esc";
+    case VK_UP:
+      return "Up";
+    case VK_DOWN:
+      return "Down";
+    case VK_LEFT:
+      return "Left";
+    case VK_RIGHT:
+      return "Right";
+    case VK_HOME:
+      return "Home";
+    case VK_END:
+      return "End";
+    case VK_PGUP:
+      return "PgUp";
+    case VK_PGDN:
+      return "PgDn";
+    case VK_INS:
+      return "Ins";
+    case VK_DEL:
+      return "Del";
+    default:
+      break;
   }
   if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
   if (key > 0x20 && key < 0x7F) return std::string(1, static_cast<char>(key));
@@ -42,14 +57,17 @@ std::string describe(const InputEvent& e) {
   if (e.modifiers & MOD_CTRL) mods += "Ctrl+";
   if (e.modifiers & MOD_ALT) mods += "Alt+";
   switch (e.type) {
-    case InputType::Key: return mods + key_name(e.key);
+    case InputType::Key:
+      return mods + key_name(e.key);
     case InputType::Mouse: {
       static const char* ACTIONS[] = {"press", "release", "move", "double"};
       return mods + ACTIONS[static_cast<int>(e.action)] + " " + std::to_string(e.button) + " @" +
              std::to_string(e.row) + "," + std::to_string(e.col);
     }
-    case InputType::Resize: return "resize";
-    case InputType::None: break;
+    case InputType::Resize:
+      return "resize";
+    case InputType::None:
+      break;
   }
   return "none";
 }
@@ -131,7 +149,9 @@ TEST_F(InputDecoderTest, KeySequences) {
       // Alt by ESC prefix
       {"\x1bx", "Alt+X"},
       {"\x1bv", "Alt+V"},
-      {"\x1b" "F", "Shift+Alt+F"},
+      {"\x1b"
+       "F",
+       "Shift+Alt+F"},
       {"\x1b@", "Shift+Alt+2"},
       {"\x1b)", "Shift+Alt+0"},
       {"\x1b+", "Shift+Alt+="},
@@ -167,13 +187,13 @@ TEST_F(InputDecoderTest, KeySequences) {
       {"\x1b[13;2u", "Shift+Enter"},
       {"\x1b[127;6u", "Shift+Ctrl+Backspace"},
       {"\x1b[97;6:1u", "Shift+Ctrl+A"},
-      {"\x1b[97;6:3u", ""},                 // a release: not a key press
-      {"\x1b[97:65;6u", "Shift+Ctrl+A"},    // with the shifted key
-      {"\x1b[99;69u", "Ctrl+C"},            // Caps Lock and Num Lock ignored
-      {"\x1b[57399u", "0"},                 // keypad 0
+      {"\x1b[97;6:3u", ""},               // a release: not a key press
+      {"\x1b[97:65;6u", "Shift+Ctrl+A"},  // with the shifted key
+      {"\x1b[99;69u", "Ctrl+C"},          // Caps Lock and Num Lock ignored
+      {"\x1b[57399u", "0"},               // keypad 0
       {"\x1b[57414;5u", "Ctrl+Enter"},
       {"\x1b[57426u", "Del"},
-      {"\x1b[57441;2u", ""},                // the Shift key itself
+      {"\x1b[57441;2u", ""},  // the Shift key itself
       // rxvt
       {"\x1b[2$", "Shift+Ins"},
       {"\x1b[3^", "Ctrl+Del"},
@@ -215,17 +235,31 @@ TEST_F(InputDecoderTest, TypedCharactersBecomeScreenCodes) {
   EXPECT_EQ(decode(" "), "0x20");  // the space, not code 0 that also shows blank
   // No screen code shows it: dropped.
   EXPECT_EQ(decode("\xe2\x82\xac"), "");
-  EXPECT_EQ(decode("\xf0\x9f\x98\x80" "b"), "b");
+  // Codes below 0x20 would read as Backspace, Enter...: dropped too.
+  EXPECT_EQ(decode("\xe2\x97\x98"), "");  // ◘, CP437 0x08
+  EXPECT_EQ(decode("\xe2\x98\xba"), "");  // ☺, CP437 0x01
+  EXPECT_EQ(decode("\xf0\x9f\x98\x80"
+                   "b"),
+            "b");
   // Malformed UTF-8 is skipped, the rest survives.
-  EXPECT_EQ(decode("\xff" "a" "\xc3(" "b"), "a | ( | b");
-  EXPECT_EQ(decode("\xed\xa0\x80" "c"), "c");  // a surrogate
-  EXPECT_EQ(decode("\xc0\xaf" "d"), "d");      // overlong
+  EXPECT_EQ(decode("\xff"
+                   "a"
+                   "\xc3("
+                   "b"),
+            "a | ( | b");
+  EXPECT_EQ(decode("\xed\xa0\x80"
+                   "c"),
+            "c");  // a surrogate
+  EXPECT_EQ(decode("\xc0\xaf"
+                   "d"),
+            "d");  // overlong
 }
 
 TEST_F(InputDecoderTest, CallersReverseLookupWins) {
-  decoder_set_display_map(&decoder, CP437_DISPLAY_MAP,
-                          [](char32_t ch) { return ch == U'x' ? 0xFE : -1; });
-  EXPECT_EQ(decode("xy"), "0xFE");
+  decoder_set_display_map(&decoder, CP437_DISPLAY_MAP, [](char32_t ch) {
+    return ch == U'x' ? 0xFE : ch == U'z' ? 0x0D : -1;
+  });
+  EXPECT_EQ(decode("xyz"), "0xFE");
 }
 
 TEST_F(InputDecoderTest, SequenceSplitAcrossReads) {
@@ -287,9 +321,9 @@ TEST_F(InputDecoderTest, MouseReports) {
       {"\x1b[<16;2;2M", "Ctrl+press 0 @1,1"},
       {"\x1b[<0;2;2M\x1b[<32;3;2M\x1b[<32;4;2M\x1b[<0;4;2m",
        "press 0 @1,1 | move 0 @1,2 | move 0 @1,3 | release 0 @1,3"},
-      {"\x1b[<35;3;2M", ""},              // motion with no button held
-      {"\x1b[<0;0;0M", ""},               // outside the screen
-      {"\x1b[M #!", "press 0 @0,2"},      // X10 form
+      {"\x1b[<35;3;2M", ""},          // motion with no button held
+      {"\x1b[<0;0;0M", ""},           // outside the screen
+      {"\x1b[M #!", "press 0 @0,2"},  // X10 form
       {"\x1b[M #!\x1b[M##!", "press 0 @0,2 | release 0 @0,2"},
   };
   for (const Case& c : cases) {

@@ -15,17 +15,23 @@ std::string key_name(int key, int modifiers) {
   if (modifiers & MOD_SHIFT) name += "Shift+";
   if (modifiers & MOD_CTRL) name += "Ctrl+";
   if (modifiers & MOD_ALT) name += "Alt+";
-  static const char* const NAMES[] = {"Up",  "Down", "Left", "Right", "Home", "End",
-                                      "PgUp", "PgDn", "Ins",  "Del"};
+  static const char* const NAMES[] = {"Up",  "Down", "Left", "Right", "Home",
+                                      "End", "PgUp", "PgDn", "Ins",   "Del"};
   if (key >= VK_UP && key <= VK_DEL) return name + NAMES[key - VK_UP];
   if (key >= VK_F1 && key <= VK_F12) return name + "F" + std::to_string(key - VK_F1 + 1);
   switch (key) {
-    case VK_BACKSPACE: return name + "Backspace";
-    case VK_TAB: return name + "Tab";
-    case VK_ENTER: return name + "Enter";
-    case VK_ESC: return name + "Esc";
-    case ' ': return name + "Space";
-    default: break;
+    case VK_BACKSPACE:
+      return name + "Backspace";
+    case VK_TAB:
+      return name + "Tab";
+    case VK_ENTER:
+      return name + "Enter";
+    case VK_ESC:
+      return name + "Esc";
+    case ' ':
+      return name + "Space";
+    default:
+      break;
   }
   if (key > ' ' && key < 0x7F) return name + static_cast<char>(key);
   char code[8];
@@ -52,10 +58,9 @@ MenuBar demo_menu_bar() {
   Menu edit;
   edit.title = "~Edit";
   edit.status_text = "Clipboard";
-  edit.popdown.items = {item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}),
-                        item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}),
-                        item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}),
-                        item("~Delete", ID_DELETETEXT, {VK_DEL, 0})};
+  edit.popdown.items = {
+      item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}), item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}),
+      item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}), item("~Delete", ID_DELETETEXT, {VK_DEL, 0})};
   Menu search;
   search.title = "~Search";
   search.status_text = "Search";

@@ -1,9 +1,8 @@
 // The demo program in a real terminal (tmux): keys typed there must reach the
 // kit decoded, menus and accelerators must work, and the terminal must be
 // back in its normal state after the program ends.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,9 +71,11 @@ class KitDemoTest : public ::testing::Test {
   void start_demo() {
     std::string command = "env COMSPEC=" + dir + "/shell.sh " + KIT_DEMO_PATH + "; stty -a > " +
                           dir + "/after.txt; echo DEMO-ENDED; sleep 60";
-    tmux("start-server \\; set -g extended-keys always \\; set -as terminal-features "
-         "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x 80 "
-         "-y 25 -s demo '" + command + "'");
+    tmux(
+        "start-server \\; set -g extended-keys always \\; set -as terminal-features "
+        "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x 80 "
+        "-y 25 -s demo '" +
+        command + "'");
     ASSERT_TRUE(wait_for("Ready")) << screen();
   }
 
@@ -122,8 +123,8 @@ TEST_F(KitDemoTest, KeysMenusAndTheTerminalAfterwards) {
 
   // Accelerators.
   const std::pair<const char*, const char*> accelerators[] = {
-      {"M-v", "Command ID_SAVE"},         {"S-Delete", "Command ID_CUT"},
-      {"C-Insert", "Command ID_COPY"},    {"S-Insert", "Command ID_PASTE"},
+      {"M-v", "Command ID_SAVE"},          {"S-Delete", "Command ID_CUT"},
+      {"C-Insert", "Command ID_COPY"},     {"S-Insert", "Command ID_PASTE"},
       {"Delete", "Command ID_DELETETEXT"}, {"F3", "Command ID_SEARCHNEXT"},
   };
   for (const auto& [key, shown] : accelerators) {
@@ -133,15 +134,24 @@ TEST_F(KitDemoTest, KeysMenusAndTheTerminalAfterwards) {
 
   // The calculator-character keys arrive as themselves.
   const std::pair<const char*, const char*> modified[] = {
-      {"C-S-a", "Key Shift+Ctrl+A"},   {"C-S-t", "Key Shift+Ctrl+T"},
-      {"M-S-a", "Key Shift+Alt+A"},    {"M-S-y", "Key Shift+Alt+Y"},
-      {"M-S-F1", "Key Shift+Alt+F1"},  {"M-S-F10", "Key Shift+Alt+F10"},
-      {"C-S-F1", "Key Shift+Ctrl+F1"}, {"C-S-F3", "Key Shift+Ctrl+F3"},
-      {"M-S-0", "Key Shift+Alt+0"},    {"M-S-2", "Key Shift+Alt+2"},
-      {"M-S-3", "Key Shift+Alt+3"},    {"M-S-=", "Key Shift+Alt+="},
-      {"M-S-,", "Key Shift+Alt+,"},    {"M-S-.", "Key Shift+Alt+."},
-      {"F2", "Key F2"},                {"F4", "Key F4"},
-      {"C-c", "Key Ctrl+C"},           {"C-z", "Key Ctrl+Z"},
+      {"C-S-a", "Key Shift+Ctrl+A"},
+      {"C-S-t", "Key Shift+Ctrl+T"},
+      {"M-S-a", "Key Shift+Alt+A"},
+      {"M-S-y", "Key Shift+Alt+Y"},
+      {"M-S-F1", "Key Shift+Alt+F1"},
+      {"M-S-F10", "Key Shift+Alt+F10"},
+      {"C-S-F1", "Key Shift+Ctrl+F1"},
+      {"C-S-F3", "Key Shift+Ctrl+F3"},
+      {"M-S-0", "Key Shift+Alt+0"},
+      {"M-S-2", "Key Shift+Alt+2"},
+      {"M-S-3", "Key Shift+Alt+3"},
+      {"M-S-=", "Key Shift+Alt+="},
+      {"M-S-,", "Key Shift+Alt+,"},
+      {"M-S-.", "Key Shift+Alt+."},
+      {"F2", "Key F2"},
+      {"F4", "Key F4"},
+      {"C-c", "Key Ctrl+C"},
+      {"C-z", "Key Ctrl+Z"},
       {"C-F4", "Key Ctrl+F4"},
   };
   for (const auto& [key, shown] : modified) expect_key(key, shown);
@@ -158,8 +168,8 @@ TEST_F(KitDemoTest, KeysMenusAndTheTerminalAfterwards) {
   ASSERT_TRUE(wait_for("Key F2")) << screen();
   std::string rows = screen();
   std::size_t last_line = rows.rfind('\n', rows.size() - 2);
-  EXPECT_NE(rows.find("Key F2", last_line == std::string::npos ? 0 : last_line),
-            std::string::npos) << rows;
+  EXPECT_NE(rows.find("Key F2", last_line == std::string::npos ? 0 : last_line), std::string::npos)
+      << rows;
 
   keys("M-x");
   ASSERT_TRUE(wait_for("DEMO-ENDED")) << screen();

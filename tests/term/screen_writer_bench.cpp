@@ -43,7 +43,7 @@ Screen editor_screen() {
   }
   s.text(17, 4, "\xC8" + std::string(58, '\xCD') + "\xBC", 0x1F);
   const char* lines[] = {":ClLCD", ":Disp \"HELLO\"", ":For(I,1,10)", ":Output(I,1,I)",
-                         ":End", ":Pause", ":Stop"};
+                         ":End",   ":Pause",          ":Stop"};
   for (int i = 0; i < 7; ++i) s.text(4 + i, TEXT_COL, lines[i], 0x1E);
   s.text(24, 0, std::string(COLS, ' '), 0x70);
   s.text(24, 60, "Line: 3  Col: 1", 0x70);
@@ -82,8 +82,8 @@ void full_redraw(benchmark::State& state, ColorMode mode) {
     bytes += out.size();
     o.send(&out);
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 void one_character(benchmark::State& state, ColorMode mode) {
@@ -103,8 +103,37 @@ void one_character(benchmark::State& state, ColorMode mode) {
     bytes += out.size();
     o.send(&out);
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+// A character changes away from the cursor (another line of the window),
+// after the status bar was written last, so the pen differs too.
+void one_character_elsewhere(benchmark::State& state, ColorMode mode) {
+  Screen s = editor_screen();
+  ScreenWriter w;
+  Output o;
+  std::string out;
+  set_up(&w, mode, s, &out);
+  o.send(&out);
+  std::size_t bytes = 0;
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.text(24, 60, flip ? "Line: 3  Col: 13" : "Line: 3  Col: 14", 0x70);
+    render_cells(&w, s.cells, ROWS, COLS, &out);
+    place_cursor(&w, &out);
+    out.clear();
+    state.ResumeTiming();
+    s.at(TEXT_ROW + 3, TEXT_COL + 2) = Cell{static_cast<std::uint8_t>(flip ? 'A' : 'B'), 0x1E};
+    flip = !flip;
+    render_cells(&w, s.cells, ROWS, COLS, &out);
+    place_cursor(&w, &out);
+    bytes += out.size();
+    o.send(&out);
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 void typing(benchmark::State& state, ColorMode mode) {
@@ -135,8 +164,8 @@ void typing(benchmark::State& state, ColorMode mode) {
     bytes += out.size();
     o.send(&out);
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -145,5 +174,7 @@ BENCHMARK_CAPTURE(full_redraw, palette, ColorMode::Palette16);
 BENCHMARK_CAPTURE(full_redraw, truecolor, ColorMode::TrueColor);
 BENCHMARK_CAPTURE(one_character, palette, ColorMode::Palette16);
 BENCHMARK_CAPTURE(one_character, truecolor, ColorMode::TrueColor);
+BENCHMARK_CAPTURE(one_character_elsewhere, palette, ColorMode::Palette16);
+BENCHMARK_CAPTURE(one_character_elsewhere, truecolor, ColorMode::TrueColor);
 BENCHMARK_CAPTURE(typing, palette, ColorMode::Palette16);
 BENCHMARK_CAPTURE(typing, truecolor, ColorMode::TrueColor);

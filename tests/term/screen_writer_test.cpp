@@ -59,7 +59,11 @@ TEST_F(ScreenWriterTest, FirstFrameDrawsTheWholeGrid) {
   Grid grid(6, 20);
   for (Cell& c : grid.cells) c = Cell{0xB0, 0x17};  // shaded desktop, grey on blue
   grid.text(1, 2, "\xC9\xCD\xCD\xCD\xBB", 0x1F);
-  grid.text(2, 2, "\xBA" "abc" "\xBA", 0x1F);
+  grid.text(2, 2,
+            "\xBA"
+            "abc"
+            "\xBA",
+            0x1F);
   grid.text(3, 2, "\xC8\xCD\xCD\xCD\xBC", 0x1F);
   grid.text(5, 0, " F1 Help", 0x70);
   flush(grid);
@@ -161,7 +165,10 @@ TEST_F(ScreenWriterTest, ControlCharactersOfTheMapShowBlank) {
   vt.autowrap = false;
   start(ColorMode::Palette16, map);
   Grid grid(6, 20);
-  grid.text(0, 0, "a\nb\x1b" "c", 0x07);
+  grid.text(0, 0,
+            "a\nb\x1b"
+            "c",
+            0x07);
   flush(grid);
   EXPECT_TRUE(vt.errors.empty());
   EXPECT_EQ(vt.row_text(0), "a b c               ");

@@ -1,6 +1,7 @@
 #include "platform/term/terminal_backend.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,8 +9,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -71,7 +70,8 @@ class TerminalBackendTest : public ::testing::Test {
         if (n > 0) written.append(buffer, static_cast<std::size_t>(n));
       }
       if (!until.empty() && written.find(until) != std::string::npos) break;
-      if (until.empty() || std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) break;
+      if (until.empty() || std::chrono::steady_clock::now() - start > std::chrono::seconds(2))
+        break;
     }
     std::string all;
     all.swap(written);
@@ -97,7 +97,9 @@ class TerminalBackendTest : public ::testing::Test {
   std::string written;
 };
 
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
 
 TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   Backend b = open_backend();
@@ -130,7 +132,8 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   output("\x1b[>1u");
   std::vector<Cell> cells(10 * 30, Cell{' ', 0x17});
   const char* title = "\xC9\xCD Demo \xCD\xBB";
-  for (int i = 0; title[i]; ++i) cells[30 + 2 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x1F};
+  for (int i = 0; title[i]; ++i)
+    cells[30 + 2 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x1F};
   b.flush(b.context, cells, 10, 30);
   b.set_cursor(b.context, 4, 5, true, false);
   VtScreen vt(10, 30);
@@ -283,6 +286,20 @@ TEST_F(TerminalExitTest, TermRunsTheHangupHandlerFromTheLoop) {
   EXPECT_TRUE(cooked_mode());
   close(marker[0]);
   close(marker[1]);
+}
+
+TEST_F(TerminalExitTest, SecondSignalEndsAStuckHandler) {
+  int status = in_child([](Backend& b) {
+    terminal_set_hangup_handler([] {
+      raise(SIGTERM);  // the user insists while the handler is busy
+      for (;;) pause();
+    });
+    raise(SIGHUP);
+    InputEvent e;
+    for (;;) b.poll_event(b.context, &e, 100);
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(cooked_mode());
 }
 
 TEST_F(TerminalExitTest, HangupWithoutHandlerEndsAtOnce) {

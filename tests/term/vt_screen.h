@@ -23,7 +23,7 @@ struct VtScreen {
   bool cursor_visible = true;
   int cursor_style = 0;  // DECSCUSR parameter
   bool autowrap = true;
-  int printed = 0;       // characters written
+  int printed = 0;  // characters written
   std::vector<std::string> errors;
 
   VtScreen(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r) * c) {}
@@ -36,11 +36,10 @@ struct VtScreen {
     return PC[a & 7] | (a & 8);
   }
   static int pc_from_rgb(int r, int g, int b) {
-    static const int RGB[16][3] = {
-        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+    static const int RGB[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                   {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                   {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                   {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
     for (int i = 0; i < 16; ++i)
       if (RGB[i][0] == r && RGB[i][1] == g && RGB[i][2] == b) return i;
     return -1;
@@ -48,7 +47,8 @@ struct VtScreen {
 
   std::string row_text(int r) const {
     std::string s;
-    for (int c = 0; c < cols; ++c) append_utf8(&s, cells[static_cast<std::size_t>(r) * cols + c].ch);
+    for (int c = 0; c < cols; ++c)
+      append_utf8(&s, cells[static_cast<std::size_t>(r) * cols + c].ch);
     return s;
   }
 
@@ -149,7 +149,10 @@ struct VtScreen {
       if (b == '\r') {
         col = 0;
       } else if (b == '\n') {
-        if (row + 1 < rows) ++row; else errors.push_back("scrolled");
+        if (row + 1 < rows)
+          ++row;
+        else
+          errors.push_back("scrolled");
       } else if (b == '\b') {
         if (col >= cols) col = cols - 1;
         if (col > 0) --col;
@@ -196,9 +199,12 @@ struct VtScreen {
     if (priv && (final_byte == 'h' || final_byte == 'l')) {
       bool on = final_byte == 'h';
       for (int mode : p) {
-        if (mode == 25) cursor_visible = on;
-        else if (mode == 7) autowrap = on;
-        else errors.push_back("mode " + std::to_string(mode));
+        if (mode == 25)
+          cursor_visible = on;
+        else if (mode == 7)
+          autowrap = on;
+        else
+          errors.push_back("mode " + std::to_string(mode));
       }
       return;
     }
@@ -207,14 +213,36 @@ struct VtScreen {
       return;
     }
     switch (final_byte) {
-      case 'H': row = n(0) - 1; col = n(1) - 1; clamp(); break;
-      case 'A': row -= n(0); clamp(); break;
-      case 'B': row += n(0); clamp(); break;
-      case 'C': col += n(0); clamp(); break;
-      case 'D': col -= n(0); clamp(); break;
-      case 'G': col = n(0) - 1; clamp(); break;
-      case 'm': sgr(p); break;
-      default: errors.push_back(std::string("CSI final ") + final_byte);
+      case 'H':
+        row = n(0) - 1;
+        col = n(1) - 1;
+        clamp();
+        break;
+      case 'A':
+        row -= n(0);
+        clamp();
+        break;
+      case 'B':
+        row += n(0);
+        clamp();
+        break;
+      case 'C':
+        col += n(0);
+        clamp();
+        break;
+      case 'D':
+        col -= n(0);
+        clamp();
+        break;
+      case 'G':
+        col = n(0) - 1;
+        clamp();
+        break;
+      case 'm':
+        sgr(p);
+        break;
+      default:
+        errors.push_back(std::string("CSI final ") + final_byte);
     }
   }
 };

@@ -172,7 +172,13 @@ TEST_F(MenuTest, CascadingItemOpensItsSubmenu) {
   press('t');
   press(VK_DOWN);
   press(VK_ENTER);
+  // The command comes while the Options pull-down is still open; what the
+  // application leaves alone goes on to the document behind the menu.
   EXPECT_EQ(log_of(MSG_COMMAND), (std::vector<std::string>{"Test App:76", "Doc:76"}));
+  EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
+  EXPECT_EQ(row(5).find("2 tab stops"), std::string::npos);
+  EXPECT_NE(row(4).find("Tabs ( )"), std::string::npos);
+  press(VK_ESC);
   EXPECT_EQ(in_focus(), doc);
   (void)app;
 }
@@ -322,6 +328,32 @@ TEST_F(MenuTest, MenusAndAcceleratorsWaitWhileAModalDialogRuns) {
   send_message(dialog, MSG_CLOSE);
   press('F', MOD_ALT);
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
+}
+
+}  // namespace
+
+namespace {
+
+void choose_next_window(Window) {
+  static int calls = 0;
+  if (calls++ == 0) {
+    headless_post_key(VK_DOWN);
+    headless_post_key(VK_ENTER);
+  }
+}
+
+TEST_F(MenuTest, MoreWindowsRunsTheWindowsDialogAndFocusesTheChoice) {
+  make_application();
+  std::vector<Window> docs;
+  std::vector<std::string> titles;
+  for (int i = 1; i <= 10; ++i) titles.push_back("Doc " + std::to_string(i));
+  for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), 2 + i, 2 + i));
+  send_message(docs[2], MSG_SETFOCUS, 1);
+  kit_set_modal_idle_hook(choose_next_window);
+  press('W', MOD_ALT);
+  press('m');
+  kit_set_modal_idle_hook(nullptr);
+  EXPECT_EQ(in_focus(), docs[3]);
 }
 
 }  // namespace

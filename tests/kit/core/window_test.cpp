@@ -241,6 +241,12 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
   EXPECT_EQ(window_color(dialog, SELECT_COLOR), pc_attribute(15, 1));
   EXPECT_EQ(window_color(label, STD_COLOR), pc_attribute(14, 4));
   EXPECT_EQ(window_color(label, HILITE_COLOR), pc_attribute(8, 4));
+  // A new table (another colour scheme) recolours the windows already open.
+  table[DIALOG][0] = 0;
+  table[DIALOG][1] = 7;
+  kit_set_color_table(table);
+  EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(0, 7));
+  EXPECT_EQ(window_color(label, STD_COLOR), pc_attribute(0, 7));
 }
 
 int timer_logger(Window w, int m, Param p1, Param p2) { return logging_proc(w, m, p1, p2); }
@@ -297,6 +303,20 @@ TEST_F(WindowTest, AModalWindowRefusesClicksOutsideIt) {
   modal->dialog_ended = true;
   click(4, 5);
   EXPECT_EQ(in_focus(), doc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ParentlessWindowsStayAboveTheApplication) {
+  make_application();
+  Window doc = make_document("Doc", 2, 2, 6, 20);
+  Window note = create_window(NORMAL, "Note", 30, 10, 5, 20, nullptr, nullptr, nullptr, HASBORDER);
+  send_message(note, MSG_SETFOCUS, 1);
+  send_message(doc, MSG_SETFOCUS, 1);
+  kit_run_until_idle();
+  EXPECT_EQ(cells(10, 30, 20), "┌────── Note ──────┐");
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ TEST_F(ControlsTest, ControlsStandAtTheirTemplatePlacesInTheClientArea) {
   EXPECT_EQ(rect_width(window_rect(edit)), 20);
   // The label shows its text without the '~'; the title sits in the frame.
   EXPECT_EQ(col_of(client.top + 1, "Name:"), client.left + 1);
+  // Its shortcut letter stands out; a text of the dialog's own does not.
+  EXPECT_NE(attr_at(client.left + 1, client.top + 1), attr_at(client.left + 2, client.top + 1));
   EXPECT_NE(screen_row_text(window_rect(dialog_).top).find("Sample"), std::string::npos);
   EXPECT_NE(screen_row_text(client.top + 3).find("Group"), std::string::npos);
   // The first control that takes the focus has it.
@@ -218,6 +220,14 @@ TEST_F(ControlsTest, RadioGroupsAreFramesAndRunsOfButtons) {
   const Rect r = client_rect(control(ID_RED, RADIOBUTTON));
   EXPECT_EQ(col_of(r.top, "(*)"), r.left);
   EXPECT_EQ(col_of(r.top + 1, "( )"), r.left);
+  // The arrows move within the group, wrapping.
+  key(VK_DOWN);
+  EXPECT_EQ(focus_id(), ID_BLUE);
+  EXPECT_TRUE(radio_button_set(dialog_, ID_BLUE));
+  key(VK_DOWN);
+  EXPECT_EQ(focus_id(), ID_RED);
+  EXPECT_TRUE(radio_button_set(dialog_, ID_RED));
+  EXPECT_TRUE(radio_button_set(dialog_, ID_SECOND));  // the other group is untouched
 }
 
 TEST_F(ControlsTest, ListBoxKeysMoveTheCurrentItemAndNotify) {
@@ -328,8 +338,10 @@ TEST_F(ControlsTest, ComboBoxDropsItsListAndTakesTheChoice) {
   EXPECT_EQ(in_focus(), combo);
   EXPECT_TRUE(window_exists(dialog_));  // Enter went to the list, not to OK
   // The arrow at the right opens it too; one click on an entry takes it.
-  headless_post_mouse(MouseAction::Press, r.top, r.right);
-  headless_post_mouse(MouseAction::Release, r.top, r.right);
+  const int arrow = window_rect(combo).right;
+  EXPECT_EQ(arrow, r.right + 1);  // the text keeps clear of the arrow
+  headless_post_mouse(MouseAction::Press, r.top, arrow);
+  headless_post_mouse(MouseAction::Release, r.top, arrow);
   kit_run_until_idle();
   ASSERT_TRUE(window_exists(combo->combo_list));
   headless_advance_clock(1000);

@@ -29,7 +29,8 @@ class FileDialogTest : public DialogTest {
     char pattern[] = "/tmp/vornak-file-dialog-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     root_ = pattern;
-    for (const char* f : {"b.85p", "A.85P", "notes.txt", "z.85P", "sub/c.85P", "sub/deeper/d.85p"}) {
+    for (const char* f : {"b.85p", "A.85P", "notes.txt", "z.85P", "sub/c.85P", "sub/deeper/d.85p",
+                          "two\nlines.85P"}) {
       fs::create_directories((root_ / f).parent_path());
       std::ofstream(root_ / f) << "x";
     }
@@ -158,6 +159,25 @@ TEST_F(FileDialogTest, TypedPatternRefiltersAndTypedDirectoryMovesIn) {
   std::string path;
   ASSERT_TRUE(open_file_dialog("*.85P", &path));
   EXPECT_EQ(path, (root_ / "sub" / "deeper" / "PROG").string());
+}
+
+TEST_F(FileDialogTest, TildeIsTheHomeDirectory) {
+  const char* old_home = std::getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  ::setenv("HOME", (root_ / "sub").c_str(), 1);
+  then([](Window dialog) {
+    type_name(dialog, "~/c.85P");
+    headless_post_key(VK_ENTER);
+  });
+  std::string path;
+  const bool ok = open_file_dialog("*.85P", &path);
+  if (old_home) {
+    ::setenv("HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(path, (root_ / "sub" / "c.85P").string());
 }
 
 TEST_F(FileDialogTest, InvalidNameIsRefusedAndKept) {

@@ -8,6 +8,7 @@ namespace {
 struct ShellCall {
   std::string banner;
   std::string shell;
+  bool application_shown;
 };
 
 std::vector<ShellCall>& shell_calls() {
@@ -16,7 +17,8 @@ std::vector<ShellCall>& shell_calls() {
 }
 
 int fake_shell(const std::string& banner, const std::string& shell) {
-  shell_calls().push_back({banner, shell});
+  Window app = application_window();
+  shell_calls().push_back({banner, shell, app && app->visible});
   return 0;
 }
 
@@ -66,7 +68,9 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   ::unsetenv("COMSPEC");
   ::setenv("SHELL", "/bin/true", 1);
   kit_set_application_name("VORNAK");
-  Window w = create_window(NORMAL, "Doc", 5, 5, 5, 20, nullptr, nullptr, nullptr, HASBORDER);
+  Window app = create_window(APPLICATION, "App", 0, 0, 25, 80, nullptr, nullptr, nullptr, 0);
+  Window w = create_window(EDITBOX, "Doc", 5, 5, 5, 20, nullptr, app, nullptr,
+                           HASBORDER | MULTILINE);
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   const std::string before = screen_text();
@@ -75,8 +79,10 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   ASSERT_EQ(shell_calls().size(), 1u);
   EXPECT_EQ(shell_calls()[0].banner, "To return to VORNAK, execute the DOS exit command.");
   EXPECT_EQ(shell_calls()[0].shell, "/bin/true");
+  EXPECT_FALSE(shell_calls()[0].application_shown);
   EXPECT_EQ(screen_text(), before);
   EXPECT_EQ(in_focus(), w);
+  EXPECT_TRUE(app->visible);
 }
 
 TEST_F(ShellTest, ShellThatCannotStartIsReported) {

@@ -14,37 +14,80 @@ constexpr int SC = MOD_SHIFT | MOD_CTRL;
 constexpr int SA = MOD_SHIFT | MOD_ALT;
 
 const KeyCase kCalculatorKeys[] = {
-    {VK_F2, 0, 0xFD}, {VK_F4, 0, 0xFC}, {VK_F2, MOD_SHIFT, 0xFD}, {VK_F4, MOD_SHIFT, 0xFC},
+    {VK_F2, 0, 0xFD},
+    {VK_F4, 0, 0xFC},
+    {VK_F2, MOD_SHIFT, 0xFD},
+    {VK_F4, MOD_SHIFT, 0xFC},
+    {VK_F2, MOD_CTRL, 0xFD},
     // Shift+Ctrl letters
-    {'A', SC, 0xED}, {'B', SC, 0xEE}, {'D', SC, 0xEF}, {'E', SC, 0xFE}, {'G', SC, 0xBD},
-    {'H', SC, 0xC1}, {'I', SC, 0xF4}, {'L', SC, 0xC2}, {'M', SC, 0xF1}, {'P', SC, 0xF2},
-    {'R', SC, 0xC5}, {'S', SC, 0xC7}, {'T', SC, 0xF3},
+    {'A', SC, 0xED},
+    {'B', SC, 0xEE},
+    {'D', SC, 0xEF},
+    {'E', SC, 0xFE},
+    {'G', SC, 0xBD},
+    {'H', SC, 0xC1},
+    {'I', SC, 0xF4},
+    {'L', SC, 0xC2},
+    {'M', SC, 0xF1},
+    {'P', SC, 0xF2},
+    {'R', SC, 0xC5},
+    {'S', SC, 0xC7},
+    {'T', SC, 0xF3},
     // the PC keys that share the codes of Shift+Ctrl H, I and M
-    {VK_BACKSPACE, SC, 0xC1}, {VK_TAB, SC, 0xF4}, {VK_ENTER, SC, 0xF1},
-    {VK_F1, SC, 0xBE}, {VK_F2, SC, 0xC6}, {VK_F3, SC, 0xCA},
+    {VK_BACKSPACE, SC, 0xC1},
+    {VK_TAB, SC, 0xF4},
+    {VK_ENTER, SC, 0xF1},
+    {VK_F1, SC, 0xBE},
+    {VK_F2, SC, 0xC6},
+    {VK_F3, SC, 0xCA},
     // Shift+Alt letters
-    {'A', SA, 0x13}, {'C', SA, 0x05}, {'D', SA, 0x14}, {'E', SA, 0x1B}, {'G', SA, 0xFB},
-    {'I', SA, 0xF8}, {'L', SA, 0x17}, {'P', SA, 0xF6}, {'Q', SA, 0xF7}, {'R', SA, 0x15},
-    {'T', SA, 0x16}, {'X', SA, 0xCB}, {'Y', SA, 0xF5},
+    {'A', SA, 0x13},
+    {'C', SA, 0x05},
+    {'D', SA, 0x14},
+    {'E', SA, 0x1B},
+    {'G', SA, 0xFB},
+    {'I', SA, 0xF8},
+    {'L', SA, 0x17},
+    {'P', SA, 0xF6},
+    {'Q', SA, 0xF7},
+    {'R', SA, 0x15},
+    {'T', SA, 0x16},
+    {'X', SA, 0xCB},
+    {'Y', SA, 0xF5},
     // Shift+Alt digits and punctuation
-    {'0', SA, 0x1D}, {'2', SA, 0xF9}, {'3', SA, 0xD5}, {'=', SA, 0xFA}, {',', SA, 0x17},
+    {'0', SA, 0x1D},
+    {'2', SA, 0xF9},
+    {'3', SA, 0xD5},
+    {'=', SA, 0xFA},
+    {',', SA, 0x17},
     {'.', SA, 0xFB},
     // ... as a terminal without modifier reports sends them
-    {')', MOD_ALT, 0x1D}, {'@', MOD_ALT, 0xF9}, {'#', MOD_ALT, 0xD5}, {'+', MOD_ALT, 0xFA},
-    {'<', MOD_ALT, 0x17}, {'>', MOD_ALT, 0xFB},
+    {')', MOD_ALT, 0x1D},
+    {'@', MOD_ALT, 0xF9},
+    {'#', MOD_ALT, 0xD5},
+    {'+', MOD_ALT, 0xFA},
+    {'<', MOD_ALT, 0x17},
+    {'>', MOD_ALT, 0xFB},
     // Shift+Alt function keys
-    {VK_F1, SA, 0xD6}, {VK_F2, SA, 0x0B}, {VK_F3, SA, 0x0C}, {VK_F4, SA, 0x7F},
-    {VK_F5, SA, 0x0E}, {VK_F6, SA, 0x0F}, {VK_F7, SA, 0x01}, {VK_F8, SA, 0x02},
-    {VK_F9, SA, 0x03}, {VK_F10, SA, 0x04},
+    {VK_F1, SA, 0xD6},
+    {VK_F2, SA, 0x0B},
+    {VK_F3, SA, 0x0C},
+    {VK_F4, SA, 0x7F},
+    {VK_F5, SA, 0x0E},
+    {VK_F6, SA, 0x0F},
+    {VK_F7, SA, 0x01},
+    {VK_F8, SA, 0x02},
+    {VK_F9, SA, 0x03},
+    {VK_F10, SA, 0x04},
 };
 
 const KeyCase kOtherKeys[] = {
     {VK_F4, MOD_CTRL, -1},  // closes the window
-    {VK_F2, MOD_ALT, -1}, {VK_F4, MOD_ALT, -1}, {VK_F2, MOD_CTRL, -1},
-    {'A', MOD_CTRL, -1},  {'A', MOD_ALT, -1},   {'A', MOD_SHIFT, -1}, {'A', 0, -1},
-    {'Z', SC, -1},        {'C', SC, -1},        {'B', SA, -1},        {'1', SA, -1},
-    {VK_F4, SC, -1},      {VK_F11, SA, -1},     {VK_F3, 0, -1},       {VK_F1, 0, -1},
-    {'A', MOD_SHIFT | MOD_CTRL | MOD_ALT, -1},
+    {VK_F2, MOD_ALT, -1},  {VK_F4, MOD_ALT, -1}, {'A', MOD_CTRL, -1},
+    {'A', MOD_ALT, -1},    {'A', MOD_SHIFT, -1}, {'A', 0, -1},
+    {'Z', SC, -1},         {'C', SC, -1},        {'B', SA, -1},
+    {'1', SA, -1},         {VK_F4, SC, -1},      {VK_F11, SA, -1},
+    {VK_F3, 0, -1},        {VK_F1, 0, -1},       {'A', MOD_SHIFT | MOD_CTRL | MOD_ALT, -1},
 };
 
 }  // namespace
@@ -69,7 +112,8 @@ TEST_F(CalculatorKeysInAnEditBox, EachKeyInsertsItsCharacterAtTheCursor) {
     kit_run_until_idle();
     std::string want = "[";
     want += static_cast<char>(c.code);
-    EXPECT_EQ(window_text(box).substr(0, 2), want) << "key " << c.key << " modifiers " << c.modifiers;
+    EXPECT_EQ(window_text(box).substr(0, 2), want)
+        << "key " << c.key << " modifiers " << c.modifiers;
     EXPECT_EQ(edit_cursor_column(box), 2);
   }
   EXPECT_EQ(window_text(box).size(), 2 + std::size(kCalculatorKeys));

@@ -86,7 +86,8 @@ class EditFixture : public ::testing::Test {
   static std::string screen_codes(int row, int col, int length) {
     std::string out;
     for (int c = col; c < col + length; ++c)
-      out += static_cast<char>(screen_cells()[static_cast<std::size_t>(row * screen_cols() + c)].code);
+      out +=
+          static_cast<char>(screen_cells()[static_cast<std::size_t>(row * screen_cols() + c)].code);
     return out;
   }
 

@@ -168,6 +168,12 @@ TEST_F(EditBox, MousePressAndDragMarkABlock) {
   kit_run_until_idle();
   EXPECT_FALSE(text_marked(box));
   EXPECT_EQ(cursor(), std::make_pair(0, 2));
+  // A double click marks the word under the mouse.
+  headless_post_mouse(MouseAction::DoubleClick, 3, 2 + 2);
+  headless_post_mouse(MouseAction::Release, 3, 2 + 2);
+  kit_run_until_idle();
+  copy_marked_to_clipboard(box);
+  EXPECT_EQ(clipboard(), "second");
 }
 
 TEST_F(EditBox, ClipboardCommands) {
@@ -384,7 +390,9 @@ TEST_F(EditBox, TheTextCursorFollowsTheEditCursorAndShowsTheMode) {
 
 namespace {
 int closed_edit_boxes = 0;
-void count_closed() { ++closed_edit_boxes; }
+void count_closed() {
+  ++closed_edit_boxes;
+}
 }  // namespace
 
 TEST_F(EditBox, ClosingAnyEditBoxCallsTheHook) {

@@ -1,10 +1,11 @@
+#include "platform/kit/help_window.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "platform/kit/drawing.h"
-#include "platform/kit/help_window.h"
 #include "platform/kit/window_record.h"
 #include "tests/kit/edit/modal_script.h"
 
@@ -43,7 +44,8 @@ bool memory_source(const char* name, HelpTopic* topic) {
 std::string row_codes(int row, int col, int length) {
   std::string out;
   for (int c = col; c < col + length && c < screen_cols(); ++c)
-    out += static_cast<char>(screen_cells()[static_cast<std::size_t>(row * screen_cols() + c)].code);
+    out +=
+        static_cast<char>(screen_cells()[static_cast<std::size_t>(row * screen_cols() + c)].code);
   return out;
 }
 
@@ -239,7 +241,8 @@ TEST_F(HelpWindow, NothingWhileAHelpWindowIsOpen) {
 }
 
 TEST_F(HelpWindow, SizedToTheWidestLineAndPlacedBesideTheAskingWindow) {
-  Window asking = create_window(NORMAL, "asking", 0, 2, 10, 10, nullptr, nullptr, nullptr, HASBORDER);
+  Window asking =
+      create_window(NORMAL, "asking", 0, 2, 10, 10, nullptr, nullptr, nullptr, HASBORDER);
   Rect wide{}, narrow{};
   script_modal({[&wide](Window d) {
     wide = window_rect(d);

@@ -22,7 +22,8 @@ class SearchReplace : public EditFixture {
 // The options are kept for the run: each dialog step starts from known ones.
 void options(Window dialog, bool match_case, bool every_match = false) {
   set_check_box(dialog, ID_MATCHCASE, match_case);
-  if (control_window(dialog, ID_REPLACEALL, CHECKBOX)) set_check_box(dialog, ID_REPLACEALL, every_match);
+  if (control_window(dialog, ID_REPLACEALL, CHECKBOX))
+    set_check_box(dialog, ID_REPLACEALL, every_match);
 }
 
 // Types into the dialog's focused field and presses Enter (OK).
@@ -41,9 +42,9 @@ TEST_F(SearchReplace, SearchMarksTheNextMatchIgnoringCaseAndF3RepeatsIt) {
   cursor_at(0, 1);
   std::string title;
   script_modal({[&title](Window dialog) {
-                  title = window_title(dialog);
-                  enter_text("disp")(dialog);
-                }});
+    title = window_title(dialog);
+    enter_text("disp")(dialog);
+  }});
   command(ID_SEARCH);
   EXPECT_EQ(title, "Search Text");
   EXPECT_EQ(cursor(), std::make_pair(1, 4));

@@ -1,9 +1,10 @@
+#include "platform/kit/textbox.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/kit/drawing.h"
-#include "platform/kit/textbox.h"
 #include "tests/kit/edit/edit_fixture.h"
 
 TEST(TextLines, CountingAndAccess) {
@@ -11,8 +12,8 @@ TEST(TextLines, CountingAndAccess) {
     const char* text;
     int text_lines, edit_lines;
   };
-  const Case cases[] = {{"", 0, 1}, {"a", 1, 1}, {"a\n", 1, 2}, {"a\nb", 2, 2}, {"\n", 1, 2},
-                        {"\n\n", 2, 3}, {"ab\n\ncd\n", 3, 4}};
+  const Case cases[] = {{"", 0, 1},   {"a", 1, 1},    {"a\n", 1, 2},       {"a\nb", 2, 2},
+                        {"\n", 1, 2}, {"\n\n", 2, 3}, {"ab\n\ncd\n", 3, 4}};
   for (const Case& c : cases) {
     EXPECT_EQ(text_line_count(c.text), c.text_lines) << c.text;
     EXPECT_EQ(edit_line_count(c.text), c.edit_lines) << c.text;

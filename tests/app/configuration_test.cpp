@@ -1,0 +1,152 @@
+#include "app/configuration.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/color_schemes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigurationFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vornak-config-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "VORNAK.cfg").string();
+    set_configuration_path(path_);
+    reset_configuration_state();
+  }
+  void TearDown() override {
+    set_configuration_path("");
+    reset_configuration_state();
+    fs::remove_all(dir_);
+  }
+  void write_file(const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::uint8_t> read_file() {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST(ConfigurationRecord, DefaultsLayOutAsTheFileRecord) {
+  auto image = encode_configuration(default_configuration());
+  ASSERT_EQ(image.size(), 390u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data())), "Version x.13");
+  EXPECT_EQ(image[13], 0);                         // colour scheme
+  EXPECT_EQ(image[14] | image[15] << 8, 1);        // insert
+  EXPECT_EQ(image[16] | image[17] << 8, 4);        // tab width
+  EXPECT_EQ(image[26] | image[27] << 8, 1);        // textured desktop
+  EXPECT_EQ(image[28] | image[29] << 8, 25);       // screen lines
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[30])), "Lpt1");
+  EXPECT_EQ(image[35] | image[36] << 8, 66);       // reserved, at an odd offset
+  EXPECT_EQ(image[37] | image[38] << 8, 80);
+  EXPECT_EQ(image[39] | image[40] << 8, 6);        // left margin
+  EXPECT_EQ(image[41] | image[42] << 8, 70);
+  EXPECT_EQ(image[43] | image[44] << 8, 3);
+  EXPECT_EQ(image[45] | image[46] << 8, 55);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[47])), "Com2");
+  EXPECT_EQ(image[52] | image[53] << 8, 0);        // printer type
+  for (std::size_t i = 54; i < 390; ++i) ASSERT_EQ(image[i], 0) << i;
+}
+
+TEST_F(ConfigurationFile, NoFileKeepsTheDefaultsWithoutTexture) {
+  EXPECT_EQ(load_configuration(), 0);
+  EXPECT_EQ(configuration().textured_desktop, 0);
+  EXPECT_EQ(configuration().tab_width, 4);
+}
+
+TEST_F(ConfigurationFile, SaveThenLoadBringsEveryFieldBack) {
+  Configuration& c = configuration();
+  c.tab_width = 8;
+  c.insert_setting = 0;
+  c.color_scheme = 2;
+  c.left_margin = 10;
+  c.printer_type = 1;
+  std::memcpy(c.comm_port, "Com3", 5);
+  c.border = 0;
+  save_configuration();
+  std::vector<std::uint8_t> saved = read_file();
+  ASSERT_EQ(saved.size(), 390u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[47])), "Com3");
+  EXPECT_EQ(saved[51], 0);
+
+  reset_configuration_state();
+  int printer_type = -1;
+  static int* seen = nullptr;
+  seen = &printer_type;
+  set_printer_type_listener([](int type) { *seen = type; });
+  EXPECT_EQ(load_configuration(), 1);
+  set_printer_type_listener(nullptr);
+  EXPECT_EQ(configuration().tab_width, 8);
+  EXPECT_EQ(configuration().insert_setting, 0);
+  EXPECT_EQ(configuration().color_scheme, 2);
+  EXPECT_EQ(configuration().left_margin, 10);
+  EXPECT_EQ(printer_type, 1);
+  EXPECT_EQ(configuration().textured_desktop, 0);
+}
+
+TEST_F(ConfigurationFile, AnotherVersionIsDeletedAndTheDefaultsStay) {
+  auto image = encode_configuration(default_configuration());
+  image[11] = '4';  // "Version x.14"
+  image[16] = 8;    // tab width that must not be taken
+  write_file({image.begin(), image.end()});
+  EXPECT_EQ(load_configuration(), 1);
+  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_EQ(configuration().tab_width, 4);
+}
+
+TEST_F(ConfigurationFile, AShortFileReplacesOnlyWhatItHolds) {
+  Configuration changed = default_configuration();
+  changed.insert_setting = 0;  // offset 14
+  changed.tab_width = 2;       // offset 16
+  changed.screen_lines = 50;   // offset 28, beyond the 20 bytes
+  auto image = encode_configuration(changed);
+  write_file({image.begin(), image.begin() + 20});
+  EXPECT_EQ(load_configuration(), 1);
+  EXPECT_EQ(configuration().insert_setting, 0);
+  EXPECT_EQ(configuration().tab_width, 2);
+  EXPECT_EQ(configuration().screen_lines, 25);
+}
+
+TEST_F(ConfigurationFile, ASaveThatCannotCreateTheFileWritesNothing) {
+  // The configuration's directory cannot be made: its parent is a file.
+  std::ofstream(dir_ / "file") << "x";
+  set_configuration_path((dir_ / "file" / "vornak" / "VORNAK.cfg").string());
+  save_configuration();
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST(ColorSchemes, ProgramClassesTakeTheDialogRow) {
+  std::uint8_t table[COLOR_TABLE_ROWS][8];
+  for (int scheme = 0; scheme < 3; ++scheme) {
+    copy_color_scheme(scheme, table);
+    for (int row = 20; row <= 39; ++row) {
+      EXPECT_EQ(std::memcmp(table[row], table[8], 8), 0) << "scheme " << scheme << " row " << row;
+    }
+    EXPECT_EQ(table[12][0], 0xFF);  // TEXT takes the parent's row
+  }
+  copy_color_scheme(2, table);
+  const std::uint8_t reverse_menubar[8] = {0, 7, 7, 0, 7, 0, 8, 15};
+  EXPECT_EQ(std::memcmp(table[5], reverse_menubar, 8), 0);
+  copy_color_scheme(0, table);
+  const std::uint8_t colour_dummy[8] = {2, 7, 2, 7, 2, 7, 2, 7};
+  EXPECT_EQ(std::memcmp(table[41], colour_dummy, 8), 0);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The whole editor on the headless backend, in a scratch directory with its
+// own configuration directory, for tests of the application shell and the
+// subsystems' commands.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/configuration.h"
+#include "app/menu_bar.h"
+#include "app/program_window.h"
+#include "app/startup.h"
+#include "platform/kit/kit.h"
+
+using ModalAction = std::function<void(Window dialog)>;
+
+// Each time a modal loop runs out of input the next action runs (it looks at
+// the dialog and posts input); when the actions are used up Esc is posted, so
+// a failing test cannot hang.
+inline std::vector<ModalAction>& editor_modal_actions() {
+  static std::vector<ModalAction> actions;
+  return actions;
+}
+inline std::size_t& editor_modal_index() {
+  static std::size_t index = 0;
+  return index;
+}
+inline void run_editor_modal_action(Window dialog) {
+  if (editor_modal_index() < editor_modal_actions().size()) {
+    ModalAction action = editor_modal_actions()[editor_modal_index()++];
+    action(dialog);
+  } else {
+    ++editor_modal_index();
+    headless_post_key(VK_ESC);
+  }
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("vornak-editor-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+           info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    old_cwd = fs::current_path();
+    // The data files of this build, where the editor looks first.
+    for (const char* name : {"Commset.Dat", "Charset.Dat", "VORNAK.hlp"}) {
+      fs::path built = fs::path(VORNAK_BINARY_DIR) / name;
+      if (fs::exists(built)) fs::copy_file(built, dir / name);
+    }
+    fs::current_path(dir);
+    set_configuration_path((dir / "config" / "VORNAK.cfg").string());
+    reset_configuration_state();
+    reset_main_menu_bar();
+    reset_cascade_position();
+    set_save_on_exit(false);
+    editor_modal_actions().clear();
+    editor_modal_index() = 0;
+    kit_set_modal_idle_hook(run_editor_modal_action);
+  }
+
+  void TearDown() override {
+    if (started) finish_editor();
+    kit_set_modal_idle_hook(nullptr);
+    set_configuration_path("");
+    reset_configuration_state();
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(dir);
+  }
+
+  // Starts the editor with these command-line arguments (after the program name).
+  void start(std::vector<std::string> arguments = {}, int rows = 25, int cols = 80) {
+    args = {"vornak"};
+    for (auto& a : arguments) args.push_back(a);
+    argv.clear();
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(rows, cols)));
+    started = true;
+    kit_run_until_idle();
+  }
+
+  // Actions for the modal dialogs that the next steps open, in order.
+  void script(std::vector<ModalAction> actions) {
+    editor_modal_actions() = std::move(actions);
+    editor_modal_index() = 0;
+  }
+
+  void key(int k, int modifiers = 0) {
+    headless_post_key(k, modifiers);
+    kit_run_until_idle();
+  }
+  void type(const char* screen_codes) {
+    headless_post_text(screen_codes);
+    kit_run_until_idle();
+  }
+  void command(int id) {
+    send_message(application_window(), MSG_COMMAND, id, 0);
+    kit_run_until_idle();
+  }
+
+  std::vector<Window> program_windows() {
+    std::vector<Window> windows;
+    for (Window w = first_child(application_window()); w; w = next_sibling(w)) {
+      if (is_program_window(w)) windows.push_back(w);
+    }
+    return windows;
+  }
+
+  void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string read_file(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::filesystem::path dir;
+  std::filesystem::path old_cwd;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+  bool started = false;
+};

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/status_line.h"
+#include "editor_fixture.h"
+#include "platform/kit/window_record.h"
+#include "ti85file/program_file.h"
+
+namespace {
+
+using ProgramWindows = EditorTest;
+
+Rect rect_of(Window w) { return window_rect(w); }
+
+TEST_F(ProgramWindows, NewWindowsCascadeAndResetAfterAClose) {
+  start();
+  command(ID_NEW);
+  command(ID_NEW);
+  auto windows = program_windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_STREQ(window_title(windows[0]), "Un-Named");
+  EXPECT_EQ(rect_of(windows[0]).top, 2);
+  EXPECT_EQ(rect_of(windows[0]).left, 2);
+  EXPECT_EQ(rect_of(windows[1]).top, rect_of(windows[0]).top + 2);
+  EXPECT_EQ(rect_of(windows[1]).left, rect_of(windows[0]).left + 4);
+  for (int i = 0; i < 8; ++i) command(ID_NEW);
+  windows = program_windows();
+  ASSERT_EQ(windows.size(), 10u);
+  EXPECT_EQ(rect_of(windows[8]).top, 18);
+  EXPECT_EQ(rect_of(windows[9]).top, 2);  // the tenth goes back to row 2
+  send_message(windows[3], MSG_CLOSE);
+  kit_run_until_idle();
+  command(ID_NEW);
+  EXPECT_EQ(rect_of(program_windows().back()).top, 2);
+}
+
+TEST_F(ProgramWindows, ArgumentsOpenEveryMatchInNameOrder) {
+  write_file("B.TXT", "b\n");
+  write_file("A.TXT", "a\n");
+  write_file("C.DAT", "c\n");
+  start({"*.TXT", "nothing*.85P"});
+  auto windows = program_windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_STREQ(window_title(windows[0]), "A.TXT");
+  EXPECT_STREQ(window_title(windows[1]), "B.TXT");
+}
+
+TEST_F(ProgramWindows, ProgramFilesOpenInScreenCodesAndSaveBack) {
+  // A, the calculator newline, B, and the TI-85 right arrow 1C.
+  const std::uint8_t text[] = {'A', 0xD6, 'B', 0x1C};
+  ASSERT_EQ(write_program_file(text, (dir / "prog.85p").string(), sizeof text), 0);
+  start({"prog.85p"});
+  ASSERT_EQ(program_windows().size(), 1u);
+  Window w = program_windows()[0];
+  EXPECT_EQ(window_text(w), std::string("A\nB\xFD"));
+  EXPECT_FALSE(text_changed(w));
+  type("x");
+  EXPECT_TRUE(text_changed(w));
+  command(ID_SAVE);
+  EXPECT_FALSE(text_changed(w));
+  std::uint8_t file_buffer[32768] = {}, read_back[32768] = {};
+  std::size_t length = 0;
+  ASSERT_EQ(read_program_file((dir / "PROG.85P").string(), file_buffer, read_back, &length), 0)
+      << "saved under the upper-cased name";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(read_back), length), std::string("xA\xD6" "B\x1C"));
+}
+
+TEST_F(ProgramWindows, ReaderMessagesLeaveAnEmptyWindowWithItsName) {
+  write_file("BAD.85P", "not a program");
+  std::string shown;
+  script({[&](Window dialog) {
+    shown = screen_text();
+    (void)dialog;
+    headless_post_key(VK_ENTER);
+  }});
+  start({"BAD.85P"});
+  EXPECT_NE(shown.find("Bad Header Section"), std::string::npos);
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_EQ(program_file_name(program_windows()[0]), (dir / "BAD.85P").string().substr(dir.string().size() + 1));
+}
+
+TEST_F(ProgramWindows, TextFilesKeepTheirBytesAndAnEmptyFileIsOneLine) {
+  write_file("NOTES.TXT", "one\r\ntwo\n");
+  write_file("EMPTY.TXT", "");
+  start({"NOTES.TXT", "EMPTY.TXT"});
+  auto windows = program_windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(window_text(windows[0]), "one\ntwo\n");
+  EXPECT_EQ(window_text(windows[1]), "\n");
+  send_message(windows[0], MSG_SETFOCUS, 1);
+  type("x");
+  command(ID_SAVE);
+  EXPECT_EQ(read_file("NOTES.TXT"), "xone\ntwo\n");
+}
+
+TEST_F(ProgramWindows, ATextFileThatCannotBeWrittenIsReportedAndStaysChanged) {
+  std::filesystem::create_directories(dir / "sub");
+  write_file("sub/NOTES.TXT", "one\n");
+  start({"sub/NOTES.TXT"});
+  Window w = program_windows()[0];
+  type("x");
+  // The directory goes away under the window: the save cannot create its file.
+  std::filesystem::rename(dir / "sub", dir / "gone");
+  std::string shown;
+  script({[&](Window) {
+    shown = screen_text();
+    headless_post_key(VK_ENTER);
+  }});
+  command(ID_SAVE);
+  EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
+  EXPECT_TRUE(text_changed(w));
+  EXPECT_EQ(read_file("gone/NOTES.TXT"), "one\n");
+}
+
+}  // namespace
