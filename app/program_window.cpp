@@ -333,6 +333,17 @@ Window open_named_file(Window parent, const std::string& name) {
   return window;
 }
 
+void release_program_windows() {
+  Window application = application_window();
+  if (!application) return;
+  for (Window child = first_child(application); child; child = next_sibling(child)) {
+    if (!is_program_window(child)) continue;
+    delete file_name_of(child);
+    set_window_extension(child, nullptr);
+  }
+  g_current = nullptr;
+}
+
 void save_program_window(Window window) { save(window, false); }
 void save_program_window_as(Window window) { save(window, true); }
 

@@ -20,6 +20,9 @@ void save_program_window(Window window);
 void save_program_window_as(Window window);
 void delete_program_file(Window window);
 
+// Releases what program windows still open own (the kit is shutting down).
+void release_program_windows();
+
 int program_window_proc(Window window, int message, Param p1, Param p2);
 
 // Cascade position (tests).

@@ -206,6 +206,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
 }
 
 void finish_editor() {
+  release_program_windows();
   release_help_index();
   kit_shutdown();
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   for (int number = 1; std::getline(lines, line); ++number) {
     // The line, its line feed and the terminating zero must fit the buffer.
     if (line.size() + 2 > static_cast<size_t>(HELP_LINE_SIZE)) {
-      std::fprintf(stderr, "help_compressor: %s: text line %d is %zu characters long (at most %d)\n",
+      std::fprintf(stderr,
+                   "help_compressor: %s: text line %d is %zu characters long (at most %d)\n",
                    argv[1], number, line.size(), HELP_LINE_SIZE - 2);
       return 1;
     }
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
 
   const auto image = compress_help_text(text);
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
   out.close();
   if (!out) {
     std::fprintf(stderr, "help_compressor: cannot write %s\n", argv[2]);

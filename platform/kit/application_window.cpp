@@ -121,6 +121,8 @@ bool key(Window app, int key_code, int modifiers) {
 bool pass_on(Window app, Param p1, Param p2) {
   KitState& k = kit();
   Window focus = in_focus();
+  // A pull-down still open after a submenu choice stands in for the document.
+  if (focus && focus->window_class == POPDOWNMENU) focus = front_document_window();
   if (!focus || focus == app || focus->window_class == MENUBAR) return false;
   if (k.delivering_forwarded) return false;  // it came back: nobody takes it
   QueuedMessage m;
@@ -187,6 +189,7 @@ bool command(Window app, Param p1, Param p2) {
 }
 
 void close_application(Window app) {
+  close_menus(false);
   close_documents();
   post_message(nullptr, MSG_STOP, 0, 0);
   destroy_window(app);

@@ -95,9 +95,10 @@ void reset_color_table() {
 void kit_set_color_table(const std::uint8_t (*table)[8]) {
   if (!table) {
     reset_color_table();
-    return;
+  } else {
+    std::memcpy(kit().colors, table, sizeof(kit().colors));
   }
-  std::memcpy(kit().colors, table, sizeof(kit().colors));
+  recolor_windows();
 }
 
 void kit_register_class(int number, const char* name, int base, WindowProc proc,

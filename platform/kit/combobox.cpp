@@ -118,18 +118,19 @@ int combobox_proc(Window window, int message, Param p1, Param p2) {
       return index_of_text(window);
     case MSG_LIST_COUNT:
       return static_cast<int>(window->combo_items.size());
-    case MSG_PAINT: {
-      const int result = base_window_proc(COMBOBOX, window, message, p1, p2);
-      const Rect client = client_rect(window);
-      put_char(client.right, client.top, GLYPH_ARROW_DOWN, window_color(window, FRAME_COLOR));
-      return result;
+    case MSG_BORDER: {
+      // The field is created with a scroll-bar column (so the text keeps clear
+      // of it); the arrow is drawn there instead of a scroll bar.
+      const Rect r = window_rect(window);
+      put_char(r.right, r.top, GLYPH_ARROW_DOWN, window_color(window, FRAME_COLOR));
+      return true;
     }
     case MSG_KEYBOARD:
       if (combo_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
       break;
     case MSG_LEFT_BUTTON: {
-      const Rect client = client_rect(window);
-      if (static_cast<int>(p1) == client.right && static_cast<int>(p2) == client.top) {
+      const Rect r = window_rect(window);
+      if (static_cast<int>(p1) == r.right && static_cast<int>(p2) == r.top) {
         focus_control(window);
         if (!window_exists(window)) return true;
         if (dropped(window)) {

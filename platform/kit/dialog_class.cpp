@@ -13,6 +13,8 @@ std::uint32_t control_attributes(int window_class) {
   switch (window_class) {
     case LISTBOX:
       return HASBORDER | VSCROLLBAR;
+    case COMBOBOX:
+      return VSCROLLBAR;  // the column of its drop-down arrow
     default:
       return 0;
   }

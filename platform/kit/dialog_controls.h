@@ -59,7 +59,6 @@ int key_letter(int key);                   // upper-cased letter or digit, or 0
 int list_count(Window list);
 std::string list_item(Window list, int index);
 void list_add(Window list, const std::string& item);
-void list_clear(Window list);
 // Makes index current (clamped); notify sends MSG_LIST_SELECT when it moved.
 void list_set_selection(Window list, int index, bool notify);
 
@@ -67,5 +66,3 @@ void list_set_selection(Window list, int index, bool notify);
 // Returns true for the first button (OK, Yes, Retry).
 bool run_message_box(Window parent, const char* title, const char* text, const char* first,
                      const char* second, int window_class);
-// A bordered box of text without buttons (notices, the busy indicator).
-Window show_notice(const char* text);

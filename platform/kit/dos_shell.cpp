@@ -79,9 +79,12 @@ void run_dos_shell() {
   const std::string banner =
       "To return to " + k.application_name + ", execute the DOS exit command.";
   const std::string shell = dos_shell_program();
+  Window application = application_window();
+  if (application) send_message(application, MSG_HIDE, 0, 0);
   if (k.backend.suspend) k.backend.suspend(k.backend.context);
   const int result = g_runner(banner, shell);
   if (k.backend.resume) k.backend.resume(k.backend.context);
+  if (window_exists(application)) send_message(application, MSG_SHOW, 0, 0);
   // The terminal may have been resized meanwhile.
   const int rows = k.backend.rows ? k.backend.rows(k.backend.context) : k.rows;
   const int cols = k.backend.cols ? k.backend.cols(k.backend.context) : k.cols;

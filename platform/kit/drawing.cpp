@@ -218,11 +218,12 @@ void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* 
   if (rect_empty(r)) return;
   const std::uint8_t h = double_line ? GLYPH_DOUBLE_HORIZONTAL : GLYPH_SINGLE_HORIZONTAL;
   const std::uint8_t v = double_line ? GLYPH_DOUBLE_VERTICAL : GLYPH_SINGLE_VERTICAL;
-  for (int col = r.left + 1; col < r.right; ++col) {
+  const Rect& clip = kit().clip;
+  for (int col = std::max(r.left + 1, clip.left); col < r.right && col <= clip.right; ++col) {
     put_char(col, r.top, h, attr);
     put_char(col, r.bottom, h, attr);
   }
-  for (int row = r.top + 1; row < r.bottom; ++row) {
+  for (int row = std::max(r.top + 1, clip.top); row < r.bottom && row <= clip.bottom; ++row) {
     put_char(r.left, row, v, attr);
     put_char(r.right, row, v, attr);
   }

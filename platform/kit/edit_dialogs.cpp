@@ -23,7 +23,12 @@ ControlTemplate control(int window_class, const char* text, int command, int col
 namespace kit_templates {
 
 const DialogTemplate SearchTextDB{
-    "SearchTextDB", "Search Text", -1, -1, 9, 48,
+    "SearchTextDB",
+    "Search Text",
+    -1,
+    -1,
+    9,
+    48,
     {control(TEXT, "~Search for:", ID_SEARCHFOR, 2, 1, 1, 11),
      control(EDITBOX, nullptr, ID_SEARCHFOR, 14, 1, 1, 29),
      control(TEXT, "~Match upper/lower case:", ID_MATCHCASE, 2, 3, 1, 23),
@@ -33,7 +38,12 @@ const DialogTemplate SearchTextDB{
      control(BUTTON, "  ~Help  ", ID_HELP, 31, 5, 1, 8)}};
 
 const DialogTemplate ReplaceTextDB{
-    "ReplaceTextDB", "Replace Text", -1, -1, 12, 50,
+    "ReplaceTextDB",
+    "Replace Text",
+    -1,
+    -1,
+    12,
+    50,
     {control(TEXT, "~Search for:", ID_SEARCHFOR, 2, 1, 1, 11),
      control(EDITBOX, nullptr, ID_SEARCHFOR, 16, 1, 1, 29),
      control(TEXT, "~Replace with:", ID_REPLACEWITH, 2, 3, 1, 13),
@@ -47,12 +57,16 @@ const DialogTemplate ReplaceTextDB{
      control(BUTTON, "  ~Help  ", ID_HELP, 33, 8, 1, 8)}};
 
 // Height, title and the button row are set each time a topic is shown.
-const DialogTemplate HelpBox{
-    "HelpBox", nullptr, -1, -1, 0, 45,
-    {control(TEXTBOX, nullptr, ID_HELPTEXT, 1, 1, 0, 40),
-     control(BUTTON, "  ~Close ", ID_CANCEL, 0, 0, 1, 8),
-     control(BUTTON, "  ~Back  ", ID_BACK, 10, 0, 1, 8),
-     control(BUTTON, "<< ~Prev ", ID_PREV, 20, 0, 1, 8),
-     control(BUTTON, " ~Next >>", ID_NEXT, 30, 0, 1, 8)}};
+const DialogTemplate HelpBox{"HelpBox",
+                             nullptr,
+                             -1,
+                             -1,
+                             0,
+                             45,
+                             {control(TEXTBOX, nullptr, ID_HELPTEXT, 1, 1, 0, 40),
+                              control(BUTTON, "  ~Close ", ID_CANCEL, 0, 0, 1, 8),
+                              control(BUTTON, "  ~Back  ", ID_BACK, 10, 0, 1, 8),
+                              control(BUTTON, "<< ~Prev ", ID_PREV, 20, 0, 1, 8),
+                              control(BUTTON, " ~Next >>", ID_NEXT, 30, 0, 1, 8)}};
 
 }  // namespace kit_templates

@@ -67,8 +67,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   if (extend_mark) {
     edit_box->block_end_line = line;
     edit_box->block_end_col = col;
-    edit_box->block_marked =
-        edit_box->block_start_line != line || edit_box->block_start_col != col;
+    edit_box->block_marked = edit_box->block_start_line != line || edit_box->block_start_col != col;
   } else {
     edit_box->block_marked = false;
   }

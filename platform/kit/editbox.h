@@ -19,7 +19,8 @@ int edit_cursor_offset(Window edit_box);
 // extend_mark: the block runs from where it started (or from the old cursor)
 // to the new cursor; otherwise the mark is dropped. keep_column: Up/Down keep
 // the display column they started from.
-void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column = false);
+void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark,
+                     bool keep_column = false);
 void edit_set_cursor_offset(Window edit_box, int offset, bool extend_mark);
 // Marks [from, to) and leaves the cursor at to.
 void edit_mark_range(Window edit_box, int from, int to);

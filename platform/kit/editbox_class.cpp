@@ -96,20 +96,28 @@ bool move_key(Window box, int key, int modifiers) {
   int line = box->cursor_line, col = box->cursor_col;
   switch (key) {
     case VK_LEFT:
-      if (ctrl) edit_set_cursor_offset(box, previous_word(box->text, edit_cursor_offset(box)), extend);
-      else edit_set_cursor_offset(box, edit_cursor_offset(box) - 1, extend);
+      if (ctrl)
+        edit_set_cursor_offset(box, previous_word(box->text, edit_cursor_offset(box)), extend);
+      else
+        edit_set_cursor_offset(box, edit_cursor_offset(box) - 1, extend);
       return true;
     case VK_RIGHT:
-      if (ctrl) edit_set_cursor_offset(box, next_word(box->text, edit_cursor_offset(box)), extend);
-      else edit_set_cursor_offset(box, edit_cursor_offset(box) + 1, extend);
+      if (ctrl)
+        edit_set_cursor_offset(box, next_word(box->text, edit_cursor_offset(box)), extend);
+      else
+        edit_set_cursor_offset(box, edit_cursor_offset(box) + 1, extend);
       return true;
     case VK_HOME:
-      if (ctrl) edit_set_cursor(box, 0, 0, extend);
-      else edit_set_cursor(box, line, 0, extend);
+      if (ctrl)
+        edit_set_cursor(box, 0, 0, extend);
+      else
+        edit_set_cursor(box, line, 0, extend);
       return true;
     case VK_END:
-      if (ctrl) edit_set_cursor_offset(box, static_cast<int>(box->text.size()), extend);
-      else edit_set_cursor(box, line, static_cast<int>(text_line(box->text, line).size()), extend);
+      if (ctrl)
+        edit_set_cursor_offset(box, static_cast<int>(box->text.size()), extend);
+      else
+        edit_set_cursor(box, line, static_cast<int>(text_line(box->text, line).size()), extend);
       return true;
     case VK_UP:
       if (!multi || ctrl) return false;
@@ -137,9 +145,12 @@ bool move_key(Window box, int key, int modifiers) {
 bool clipboard_key(Window box, int key, int modifiers) {
   if (edit_is_multiline(box)) return false;
   int command = -1;
-  if (key == VK_DEL && modifiers == MOD_SHIFT) command = ID_CUT;
-  else if (key == VK_INS && modifiers == MOD_CTRL) command = ID_COPY;
-  else if (key == VK_INS && modifiers == MOD_SHIFT) command = ID_PASTE;
+  if (key == VK_DEL && modifiers == MOD_SHIFT)
+    command = ID_CUT;
+  else if (key == VK_INS && modifiers == MOD_CTRL)
+    command = ID_COPY;
+  else if (key == VK_INS && modifiers == MOD_SHIFT)
+    command = ID_PASTE;
   if (command < 0) return false;
   send_message(box, MSG_COMMAND, command);
   return true;
@@ -201,7 +212,8 @@ void mark_word_at(Window box, int line, int index) {
   const std::string& text = box->text;
   int from = at, to = at;
   while (from > 0 && is_word_char(text[static_cast<std::size_t>(from - 1)])) --from;
-  while (to < static_cast<int>(text.size()) && is_word_char(text[static_cast<std::size_t>(to)])) ++to;
+  while (to < static_cast<int>(text.size()) && is_word_char(text[static_cast<std::size_t>(to)]))
+    ++to;
   if (to > from) edit_mark_range(box, from, to);
 }
 
@@ -210,7 +222,8 @@ void mark_word_at(Window box, int line, int index) {
 void clear_block(Window box) {
   int from = 0, to = 0;
   if (!edit_block_offsets(box, &from, &to)) return;
-  std::string blank = box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  std::string blank =
+      box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   for (char& c : blank)
     if (c != LINE_END) c = ' ';
   if (edit_replace(box, from, to, blank)) edit_set_cursor_offset(box, from, false);
@@ -357,7 +370,8 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       if (!window_exists(window)) return result;
       if (p1) {
         // Entering a field marks its text, so that typing replaces it.
-        if (!had_focus && in_focus() == window && !edit_is_multiline(window) && !window->text.empty())
+        if (!had_focus && in_focus() == window && !edit_is_multiline(window) &&
+            !window->text.empty())
           edit_mark_range(window, 0, static_cast<int>(window->text.size()));
         edit_update_caret(window);
         send_message(window, MSG_CURSOR_SHAPE, window->insert_mode ? 1 : 0);

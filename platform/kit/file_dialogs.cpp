@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/kit/dialog_controls.h"
@@ -42,8 +43,17 @@ std::string current_directory() {
 
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
+// "~" and "~/..." stand for the home directory, as in a shell.
+std::string expand_home(const std::string& name) {
+  if (name.empty() || name[0] != '~' || (name.size() > 1 && name[1] != '/')) return name;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return name;
+  return std::string(home) + name.substr(1);
+}
+
 // Joins a typed name to a directory and folds "." and ".." (lexically).
-std::string resolve(const std::string& directory, const std::string& name) {
+std::string resolve(const std::string& directory, const std::string& typed) {
+  const std::string name = expand_home(typed);
   const std::string joined = !name.empty() && name[0] == '/' ? name : directory + "/" + name;
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -81,6 +91,7 @@ bool read_directory(const FileDialog& d, Listing* out) {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and hidden entries
+    if (name.find('\n') != std::string::npos) continue;  // cannot stand as one list line
     struct stat info{};
     if (::stat((d.directory + "/" + name).c_str(), &info) != 0) continue;  // a dangling link
     if (S_ISDIR(info.st_mode)) {
@@ -225,6 +236,8 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   d.pattern = pattern.empty() ? "*" : pattern;
   d.initial = initial;
   d.directory = resolve("/", g_directory.empty() ? current_directory() : g_directory);
+  // The last dialog's directory may have gone since.
+  if (!is_directory(d.directory)) d.directory = resolve("/", current_directory());
   DialogTemplate t = base;
   FileDialog* outer = g_dialog;
   g_dialog = &d;

@@ -45,6 +45,8 @@ void collect_modal(Window window, Window* found) {
 
 void bring_to_front(Window window) {
   for (Window w = window; window_exists(w); w = w->parent) {
+    // The application is the desktop: parentless windows always lie above it.
+    if (w == kit().application) break;
     std::vector<Window>& list = sibling_list(w);
     auto it = std::find(list.begin(), list.end(), w);
     if (it != list.end() && it + 1 != list.end()) {

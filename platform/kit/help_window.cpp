@@ -6,7 +6,6 @@
 #include "platform/kit/help_window.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/kit/drawing.h"
 #include "platform/kit/edit_dialogs.h"
@@ -39,8 +38,10 @@ Rect help_box_rect(Window asking, int height, int width) {
     asking = window_parent(asking);
   if (asking && window_exists(asking)) {
     Rect a = window_rect(asking);
-    if (a.right + 1 + width <= cols) left = a.right + 1;
-    else if (a.left - width >= 0) left = a.left - width;
+    if (a.right + 1 + width <= cols)
+      left = a.right + 1;
+    else if (a.left - width >= 0)
+      left = a.left - width;
     top = std::clamp(a.top, 0, std::max(0, rows - height));
   }
   return make_rect(left, top, left + width - 1, top + height - 1);
@@ -59,7 +60,8 @@ void run_help_box(Window asking) {
   box_width = std::min(box_width, screen_cols());
   text_width = std::min(text_width, box_width - 4);
 
-  auto t = std::make_shared<DialogTemplate>(kit_templates::HelpBox);
+  DialogTemplate box = kit_templates::HelpBox;
+  DialogTemplate* t = &box;
   t->title = s.topic.title.c_str();
   // The text box has a frame round its text area; the buttons go under it.
   int button_row = 1 + text_rows + 2 + 1;
@@ -76,7 +78,7 @@ void run_help_box(Window asking) {
       c.row = button_row;
     }
   }
-  dialog_box(application_window(), t.get(), true, nullptr, HELPBOX);
+  dialog_box(application_window(), t, true, nullptr, HELPBOX);
 }
 
 }  // namespace
@@ -152,8 +154,10 @@ void show_help(Window asking, const char* topic) {
     std::string name = s.action == HelpAction::Back ? s.history.back() : s.next_name;
     HelpTopic next;
     if (!fetch_help_topic(name, &next)) break;  // the box only asks for topics it found
-    if (s.action == HelpAction::Back) s.history.pop_back();
-    else s.history.push_back(s.name);
+    if (s.action == HelpAction::Back)
+      s.history.pop_back();
+    else
+      s.history.push_back(s.name);
     s.name = name;
     s.topic = std::move(next);
   }

@@ -12,7 +12,7 @@
 // names the topic.
 struct HelpReference {
   int line = 0;
-  int start = 0;   // index in the shown line
+  int start = 0;  // index in the shown line
   int length = 0;
   bool definition = false;  // '*': shown in a pop-up; '.': a jump
   std::string topic;
@@ -29,13 +29,13 @@ enum class HelpAction { Close, Show, Back };
 
 struct HelpSession {
   bool open = false;
-  std::string name;                  // the topic shown
+  std::string name;  // the topic shown
   HelpTopic topic;
   ShownHelpText shown;
-  int selected = -1;                 // highlighted reference, -1 none
-  std::vector<std::string> history;  // topics shown before (Back)
+  int selected = -1;                      // highlighted reference, -1 none
+  std::vector<std::string> history;       // topics shown before (Back)
   HelpAction action = HelpAction::Close;  // what follows when the box ends
-  std::string next_name;             // HelpAction::Show: the topic to show
+  std::string next_name;                  // HelpAction::Show: the topic to show
 };
 HelpSession& help_session();
 

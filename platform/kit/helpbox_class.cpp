@@ -190,7 +190,8 @@ int helpbox_proc(Window window, int message, Param p1, Param p2) {
       int count = static_cast<int>(s.shown.references.size());
       if (key == VK_TAB && (modifiers & ~MOD_SHIFT) == 0 && count > 0) {
         int step = (modifiers & MOD_SHIFT) ? -1 : 1;
-        int next = s.selected < 0 ? (step > 0 ? 0 : count - 1) : (s.selected + step + count) % count;
+        int next =
+            s.selected < 0 ? (step > 0 ? 0 : count - 1) : (s.selected + step + count) % count;
         if (Window text = control_window(window, ID_HELPTEXT)) send_message(text, MSG_SETFOCUS, 1);
         select_reference(window, next);
         return 1;

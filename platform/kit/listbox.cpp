@@ -104,10 +104,6 @@ void list_add(Window list, const std::string& item) {
   if (window_exists(list)) send_message(list, MSG_ADDTEXT, reinterpret_cast<Param>(item.c_str()), 0);
 }
 
-void list_clear(Window list) {
-  if (window_exists(list)) send_message(list, MSG_CLEARTEXT, 0, 0);
-}
-
 void list_set_selection(Window list, int index, bool notify) {
   if (!window_exists(list)) return;
   const int count = list_count(list);

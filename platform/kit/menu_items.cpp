@@ -74,7 +74,8 @@ std::string key_name(const KeyCombo& key) {
   if (key.key >= VK_UP && key.key <= VK_DEL) {
     name += kNames[key.key - VK_UP];
   } else if (key.key >= VK_F1 && key.key <= VK_F12) {
-    name += "F" + std::to_string(key.key - VK_F1 + 1);
+    name += 'F';
+    name += std::to_string(key.key - VK_F1 + 1);
   } else if (key.key == VK_ENTER) {
     name += "Enter";
   } else if (key.key == VK_ESC) {

@@ -262,6 +262,9 @@ int menubar_proc(Window window, int message, Param p1, Param p2) {
     case MSG_BUILD_MENU:
       invalidate_window(window);
       return true;
+    case MSG_CLOSE_POPDOWN:
+      close_menus(true);
+      return true;
     case MSG_CLOSE:
       if (window->menu_selected >= 0) close_menus(false);
       break;

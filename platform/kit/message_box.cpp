@@ -82,6 +82,16 @@ bool is_dialog_class(int window_class) {
   return false;
 }
 
+// A bordered box of text without buttons that never takes the focus.
+Window show_notice(const char* text) {
+  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, nullptr, nullptr);
+  DialogTemplate* t = box.get();
+  Window w = run_dialog(nullptr, t, false, nullptr, MESSAGEBOX, std::move(box), false).dialog;
+  // The caller goes on with a long operation before the loop runs again.
+  update_screen();
+  return w;
+}
+
 int g_busy_depth = 0;
 Window g_busy_window = nullptr;
 
@@ -94,14 +104,6 @@ bool run_message_box(Window parent, const char* title, const char* text, const c
   return run_dialog(parent, t, true, nullptr, window_class, std::move(box), true).ok;
 }
 
-Window show_notice(const char* text) {
-  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, nullptr, nullptr);
-  DialogTemplate* t = box.get();
-  Window w = run_dialog(nullptr, t, false, nullptr, MESSAGEBOX, std::move(box), false).dialog;
-  // The caller goes on with a long operation before the loop runs again.
-  update_screen();
-  return w;
-}
 
 void error_message(const char* text) {
   run_message_box(nullptr, "Error", text, kOkButton, nullptr, ERRORBOX);

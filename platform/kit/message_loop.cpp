@@ -116,12 +116,10 @@ void fire_timers() {
   }
 }
 
-bool inside(Window ancestor, Window window) { return is_ancestor(ancestor, window); }
-
 // Popup menus opened from inside a modal dialog (its system menu) belong to it.
 bool belongs_to_modal(Window modal, Window window) {
   for (Window w = window; w; w = w->menu_owner ? w->menu_owner : w->menu_target) {
-    if (inside(modal, w)) return true;
+    if (is_ancestor(modal, w)) return true;
     if (!w->menu_owner && !w->menu_target) break;
   }
   return false;

@@ -96,7 +96,10 @@ bool horizontal_bar(Window w, ScrollBar* bar) {
 }
 
 void draw_scroll_bar(const ScrollBar& bar, std::uint8_t attr) {
-  for (int i = bar.first; i <= bar.last; ++i) {
+  const Rect clip = paint_clip();
+  const int from = std::max(bar.first, bar.vertical ? clip.top : clip.left);
+  const int to = std::min(bar.last, bar.vertical ? clip.bottom : clip.right);
+  for (int i = from; i <= to; ++i) {
     std::uint8_t code = GLYPH_LIGHT_SHADE;
     if (i == bar.first) code = bar.vertical ? GLYPH_ARROW_UP : GLYPH_TRIANGLE_LEFT;
     else if (i == bar.last) code = bar.vertical ? GLYPH_ARROW_DOWN : GLYPH_TRIANGLE_RIGHT;

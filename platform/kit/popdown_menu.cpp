@@ -160,7 +160,13 @@ void choose(Window w, int index) {
   }
   Window top = top_popdown(w);
   Window target = is_system_menu(top) ? top->menu_target : application_window();
-  close_all(w);
+  if (top != w && !is_system_menu(top)) {
+    // From a submenu: back to the pull-down it came from, which stays open
+    // and shows what the command changes in it (the Tabs item's digit).
+    close_submenu(w);
+  } else {
+    close_all(w);
+  }
   if (window_exists(target)) post_message(target, MSG_COMMAND, command, 0);
 }
 
@@ -181,13 +187,12 @@ bool letter_key(Window w, int key, int modifiers) {
 }
 
 // Left/Right at a pull-down of the bar go to the neighbouring menu.
-void neighbour_menu(Window w, int step) {
+void neighbour_menu(int step) {
   Window bar = menu_bar_window();
   MenuBar* t = application_menu_bar();
   if (!bar || !t || t->menus.empty()) return;
   const int count = static_cast<int>(t->menus.size());
   send_message(bar, MSG_MENU_OPEN, (bar->menu_selected + step + count) % count, 1);
-  (void)w;
 }
 
 bool key(Window w, int key_code, int modifiers) {
@@ -219,7 +224,7 @@ bool key(Window w, int key_code, int modifiers) {
       return true;
     case VK_LEFT:
       if (submenu) close_submenu(w);
-      else if (bar_menu) neighbour_menu(w, -1);
+      else if (bar_menu) neighbour_menu(-1);
       return true;
     case VK_RIGHT:
       if (w->menu_selection >= 0 && w->menu_selection < item_count(w) &&
@@ -227,7 +232,7 @@ bool key(Window w, int key_code, int modifiers) {
           !(items_of(w)[w->menu_selection].attributes & ITEM_INACTIVE)) {
         open_cascade(w, w->menu_selection);
       } else if (bar_menu) {
-        neighbour_menu(w, 1);
+        neighbour_menu(1);
       }
       return true;
     case VK_F10:
@@ -401,6 +406,12 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
   return w;
 }
 
+void forget_menu_target(Window window) {
+  if (window_exists(g_system_popdown) && g_system_popdown->menu_target == window) {
+    close_system_menu(false);
+  }
+}
+
 void open_system_menu(Window target, int col, int row) {
   if (!window_exists(target)) return;
   if (menu_active()) close_menus(false);
@@ -435,6 +446,9 @@ int popdown_proc(Window window, int message, Param p1, Param p2) {
       return true;
     case MSG_MENU_CHOOSE:
       choose(w, static_cast<int>(p1));
+      return true;
+    case MSG_CLOSE_POPDOWN:
+      close_all(w);
       return true;
     case MSG_CLOSE:
       destroy_chain(w->menu_popdown);

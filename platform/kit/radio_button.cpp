@@ -2,6 +2,8 @@
 // group off. A group is the radio buttons inside the same BOX frame or,
 // outside any frame, a run of radio buttons in template order (their labels
 // may stand between them).
+#include <algorithm>
+
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
@@ -85,6 +87,18 @@ int radiobutton_proc(Window window, int message, Param p1, Param p2) {
     case MSG_KEYBOARD:
       if (p1 == ' ' && p2 == 0) {
         push_radio(window);
+        return true;
+      }
+      if ((p1 == VK_UP || p1 == VK_DOWN || p1 == VK_LEFT || p1 == VK_RIGHT) && p2 == 0) {
+        // The arrows move to the neighbour in the group and push it.
+        const std::vector<Window> group = radio_group(window);
+        const auto it = std::find(group.begin(), group.end(), window);
+        if (it == group.end() || group.size() < 2) return true;
+        const std::size_t at = static_cast<std::size_t>(it - group.begin());
+        const bool forward = p1 == VK_DOWN || p1 == VK_RIGHT;
+        Window next = group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
+        focus_control(next);
+        push_radio(next);
         return true;
       }
       break;

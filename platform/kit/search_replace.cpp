@@ -32,8 +32,8 @@ char fold(char c, bool match_case) {
 
 int find_match(const std::string& text, int from, const std::string& pattern, bool match_case) {
   if (pattern.empty()) return -1;
-  auto it = std::search(text.begin() + std::clamp(from, 0, static_cast<int>(text.size())), text.end(),
-                        pattern.begin(), pattern.end(), [match_case](char a, char b) {
+  auto it = std::search(text.begin() + std::clamp(from, 0, static_cast<int>(text.size())),
+                        text.end(), pattern.begin(), pattern.end(), [match_case](char a, char b) {
                           return fold(a, match_case) == fold(b, match_case);
                         });
   return it == text.end() ? -1 : static_cast<int>(it - text.begin());

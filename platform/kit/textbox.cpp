@@ -69,7 +69,8 @@ int display_column(std::string_view line, int index, int tab_width) {
 int index_at_column(std::string_view line, int column, int tab_width) {
   int at = 0;
   for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-    int next = line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(at, tab_width) : at + 1;
+    int next =
+        line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(at, tab_width) : at + 1;
     if (column < next) return i;
     at = next;
   }
@@ -120,15 +121,17 @@ static int last_top_line(Window window) {
 }
 
 static int last_left_col(Window window) {
-  return std::max(0, widest_line(window->text, kit_tab_width()) -
-                         std::max(1, textbox_visible_columns(window)));
+  return std::max(
+      0, widest_line(window->text, kit_tab_width()) - std::max(1, textbox_visible_columns(window)));
 }
 
 bool textbox_show_line(Window window, int line) {
   int rows = std::max(1, textbox_visible_lines(window));
   int top = window->top_line;
-  if (line < top) top = line;
-  else if (line >= top + rows) top = line - rows + 1;
+  if (line < top)
+    top = line;
+  else if (line >= top + rows)
+    top = line - rows + 1;
   top = std::max(0, top);
   if (top == window->top_line) return false;
   window->top_line = top;
@@ -138,8 +141,10 @@ bool textbox_show_line(Window window, int line) {
 bool textbox_show_column(Window window, int column) {
   int cols = std::max(1, textbox_visible_columns(window));
   int left = window->left_col;
-  if (column < left) left = column;
-  else if (column >= left + cols) left = column - cols + 1;
+  if (column < left)
+    left = column;
+  else if (column >= left + cols)
+    left = column - cols + 1;
   left = std::max(0, left);
   if (left == window->left_col) return false;
   window->left_col = left;
@@ -277,31 +282,33 @@ static bool scroll_vertically(Window window, int lines) {
 }
 
 // The keys of a read-only text: they only scroll. -1 for any other key.
+struct ScrollKey {
+  int key;
+  bool needs_ctrl;
+  int message;
+  Param direction;
+};
+
+constexpr ScrollKey SCROLL_KEYS[] = {
+    {VK_UP, false, MSG_SCROLL, 0},        {VK_DOWN, false, MSG_SCROLL, 1},
+    {VK_PGUP, false, MSG_SCROLLPAGE, 0},  {VK_PGDN, false, MSG_SCROLLPAGE, 1},
+    {VK_LEFT, false, MSG_HORIZSCROLL, 0}, {VK_RIGHT, false, MSG_HORIZSCROLL, 1},
+    {VK_HOME, true, MSG_SCROLLDOC, 1},    {VK_END, true, MSG_SCROLLDOC, 0},
+};
+
 static int textbox_keyboard(Window window, int key, int modifiers) {
   if (modifiers & MOD_ALT) return -1;
   bool ctrl = (modifiers & MOD_CTRL) != 0;
-  int message = MSG_NONE;
-  Param direction = 0;
-  switch (key) {
-    case VK_UP: message = MSG_SCROLL; break;
-    case VK_DOWN: message = MSG_SCROLL, direction = 1; break;
-    case VK_PGUP: message = MSG_SCROLLPAGE; break;
-    case VK_PGDN: message = MSG_SCROLLPAGE, direction = 1; break;
-    case VK_LEFT: message = MSG_HORIZSCROLL; break;
-    case VK_RIGHT: message = MSG_HORIZSCROLL, direction = 1; break;
-    case VK_HOME:
-      if (ctrl) message = MSG_SCROLLDOC, direction = 1;
-      else window->left_col = 0;
-      break;
-    case VK_END:
-      if (ctrl) message = MSG_SCROLLDOC;
-      else window->left_col = last_left_col(window);
-      break;
-    default:
-      return -1;
+  for (const ScrollKey& k : SCROLL_KEYS) {
+    if (k.key == key && (!k.needs_ctrl || ctrl)) {
+      send_message(window, k.message, k.direction);
+      return 1;
+    }
   }
-  if (message != MSG_NONE) send_message(window, message, direction);
-  else invalidate_window(window);
+  if (key != VK_HOME && key != VK_END) return -1;
+  // Home and End without Ctrl: the start or the end of the lines.
+  window->left_col = key == VK_HOME ? 0 : last_left_col(window);
+  invalidate_window(window);
   return 1;
 }
 
@@ -338,10 +345,14 @@ int textbox_proc(Window window, int message, Param p1, Param p2) {
     case MSG_SCROLL:
       return scroll_vertically(window, p1 ? 1 : -1) ? 1 : 0;
     case MSG_SCROLLPAGE:
-      return scroll_vertically(window, (p1 ? 1 : -1) * std::max(1, textbox_visible_lines(window))) ? 1 : 0;
+      return scroll_vertically(window, (p1 ? 1 : -1) * std::max(1, textbox_visible_lines(window)))
+                 ? 1
+                 : 0;
     case MSG_SCROLLDOC:
-      return scroll_vertically(window, p1 ? -window->top_line : last_top_line(window) - window->top_line)
-                 ? 1 : 0;
+      return scroll_vertically(window,
+                               p1 ? -window->top_line : last_top_line(window) - window->top_line)
+                 ? 1
+                 : 0;
     case MSG_HORIZSCROLL: {
       // p2 1: a page (the scroll bar's track) rather than a column.
       int step = p2 ? std::max(1, textbox_visible_columns(window)) : 1;

@@ -38,8 +38,8 @@ int index_at_column(std::string_view line, int column, int tab_width);
 int widest_line(std::string_view text, int tab_width);
 
 // --- a text box window
-int textbox_line_count(Window window);  // edit boxes count as edit_line_count
-int textbox_visible_lines(Window window);  // client rows
+int textbox_line_count(Window window);       // edit boxes count as edit_line_count
+int textbox_visible_lines(Window window);    // client rows
 int textbox_visible_columns(Window window);  // client columns
 
 // What the scroll bars show (all counts in lines / display columns).

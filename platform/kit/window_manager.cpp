@@ -11,9 +11,14 @@ namespace {
 
 KitState* g_kit = new KitState();  // lives for the process: windows may outlive a test
 
+constexpr int kMaxWindowSize = 4096;
+constexpr std::size_t kQuarantine = 256;
+
 int whole_or(int size, int fallback) { return size < 0 ? fallback : size; }
 
-void copy_colors(Window window) {
+}  // namespace
+
+void apply_class_colors(Window window) {
   const std::uint8_t* row = class_color_row(window->window_class);
   if (!row) {
     if (window->parent) {
@@ -27,6 +32,20 @@ void copy_colors(Window window) {
     window->colors[slot][1] = row[slot * 2 + 1];
   }
 }
+
+void recolor_windows() {
+  // Parents first: a row of 0xFF takes the parent's colours.
+  std::vector<Window> stack(kit().top_level.rbegin(), kit().top_level.rend());
+  while (!stack.empty()) {
+    Window w = stack.back();
+    stack.pop_back();
+    apply_class_colors(w);
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
+  }
+  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
+}
+
+namespace {
 
 void remove_from(std::vector<Window>& list, Window window) {
   list.erase(std::remove(list.begin(), list.end(), window), list.end());
@@ -84,7 +103,7 @@ void kit_set_hooks(const KitHooks& hooks) { kit().hooks = hooks; }
 const KitHooks& kit_hooks() { return kit().hooks; }
 void kit_set_tab_width(int width) {
   if (width > 0 && width <= 16) kit().tab_width = width;
-  repaint_all();
+  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
 }
 int kit_tab_width() { return kit().tab_width; }
 void kit_set_textured_desktop(bool on) {
@@ -99,7 +118,7 @@ void kit_set_display_map(const char32_t* map256) {
   } else {
     std::memcpy(kit().display_map, map256, sizeof(kit().display_map));
   }
-  repaint_all();
+  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
 }
 
 Window create_window(int window_class, const char* title, int left, int top, int height,
@@ -119,11 +138,14 @@ Window create_window(int window_class, const char* title, int left, int top, int
   const Rect area = parent ? client_rect(parent) : make_rect(0, 0, k.cols - 1, k.rows - 1);
   height = whole_or(height, rect_height(area));
   width = whole_or(width, rect_width(area));
-  if (height < 1) height = 1;
-  if (width < 1) width = 1;
+  // Sizes beyond any screen only risk overflowing the coordinates.
+  height = std::clamp(height, 1, kMaxWindowSize);
+  width = std::clamp(width, 1, kMaxWindowSize);
+  left = std::clamp(left, -kMaxWindowSize, kMaxWindowSize);
+  top = std::clamp(top, -kMaxWindowSize, kMaxWindowSize);
   w->rect = make_rect(left, top, left + width - 1, top + height - 1);
   w->restored_rect = w->rect;
-  copy_colors(w);
+  apply_class_colors(w);
 
   k.live.insert(w);
   if (parent) {
@@ -189,6 +211,7 @@ void destroy_window(Window window) {
   if (!window_exists(window) || window->condition == WindowCondition::Closing) return;
   window->condition = WindowCondition::Closing;
   invalidate_window(window);
+  forget_menu_target(window);
   // Children go first, each told that its parent is closing.
   const std::vector<Window> children = window->children;
   for (Window child : children) {
@@ -219,11 +242,19 @@ void destroy_window(Window window) {
   if (k.call_depth == 0) collect_garbage();
 }
 
-void collect_garbage() {
+void collect_garbage(bool everything) {
   KitState& k = kit();
   std::vector<Window> dead;
   dead.swap(k.graveyard);
-  for (Window w : dead) delete w;
+  for (Window w : dead) {
+    *w = WindowRecord{};  // keep only the shell
+    w->alive = false;
+    k.quarantine.push_back(w);
+  }
+  while (!k.quarantine.empty() && (everything || k.quarantine.size() > kQuarantine)) {
+    delete k.quarantine.front();
+    k.quarantine.pop_front();
+  }
 }
 
 void free_all_windows() {
@@ -240,7 +271,7 @@ void free_all_windows() {
   k.focus_history.clear();
   k.mouse_capture = k.mouse_target = k.keyboard_capture = nullptr;
   k.queue.clear();
-  collect_garbage();
+  collect_garbage(true);
 }
 
 void move_window(Window window, int left, int top) {

@@ -51,6 +51,8 @@ struct KitState {
   std::unordered_set<Window> live;   // handles that window_exists() accepts
   std::vector<Window> top_level;     // parentless windows, back to front
   std::vector<Window> graveyard;     // destroyed, freed when no call is on the stack
+  std::deque<Window> quarantine;     // freed records kept a while: a stale handle is not
+                                     // soon mistaken for a new window at the same address
   int call_depth = 0;                // send_message / dispatch nesting
 
   Window application = nullptr;
@@ -91,9 +93,11 @@ std::uint32_t class_attributes(int window_class);
 const std::uint8_t* class_color_row(int window_class);  // nullptr: the parent's row
 
 // windows (window_manager.cpp)
+void apply_class_colors(Window window);  // from its class row (or its parent)
+void recolor_windows();                  // every window, after a new colour table
 void destroy_window(Window window);
 void free_all_windows();
-void collect_garbage();
+void collect_garbage(bool everything = false);
 std::vector<Window>& sibling_list(Window window);  // the z-order list holding it
 bool is_ancestor(Window ancestor, Window window);  // ancestor or the window itself
 void move_window(Window window, int left, int top);
@@ -122,6 +126,7 @@ bool menu_active();                        // a menu is selected or open
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
 void open_system_menu(Window target, int col, int row);
+void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
 std::vector<Window> document_list();
 void run_menu_preparation(Menu* menu);

@@ -12,9 +12,15 @@ struct Result {
   std::size_t length = 0;  // bytes consumed (Done and Bad)
 };
 
-Result done(std::size_t n) { return {Parse::Done, n}; }
-Result need() { return {Parse::Need, 0}; }
-Result bad(std::size_t n) { return {Parse::Bad, n}; }
+Result done(std::size_t n) {
+  return {Parse::Done, n};
+}
+Result need() {
+  return {Parse::Need, 0};
+}
+Result bad(std::size_t n) {
+  return {Parse::Bad, n};
+}
 
 struct Params {
   // Each parameter's sub-parameters (separated by ':'); empty means default.
@@ -96,12 +102,17 @@ struct Emitter {
   // the kit expects: Ctrl/Alt letters upper case, shifted symbols as their key.
   void character(std::uint32_t cp, int mods) {
     switch (cp) {
-      case 0x0D: return key(VK_ENTER, mods);
-      case 0x09: return key(VK_TAB, mods);
-      case 0x1B: return key(VK_ESC, mods);
+      case 0x0D:
+        return key(VK_ENTER, mods);
+      case 0x09:
+        return key(VK_TAB, mods);
+      case 0x1B:
+        return key(VK_ESC, mods);
       case 0x08:
-      case 0x7F: return key(VK_BACKSPACE, mods);
-      default: break;
+      case 0x7F:
+        return key(VK_BACKSPACE, mods);
+      default:
+        break;
     }
     if (cp < 0x20) {
       // A control byte: Ctrl with the letter (or symbol) of its column.
@@ -119,8 +130,10 @@ struct Emitter {
     } else if ((mods & MOD_SHIFT) && cp >= 'a' && cp <= 'z') {
       cp -= 0x20;
     }
+    // Nothing on the screen shows it, or only a code below 0x20, which as a
+    // key would read as Backspace, Tab, Enter or Esc.
     int code = decoder_screen_code(*decoder, static_cast<char32_t>(cp));
-    if (code < 0) return;  // nothing on the screen shows it
+    if (code < 0x20) return;
     key(code, mods);
   }
 
@@ -194,53 +207,90 @@ struct Emitter {
 // Keys of CSI n ~ (n is the first parameter).
 int tilde_key(int n) {
   switch (n) {
-    case 1: case 7: return VK_HOME;   // 7 and 8: rxvt
-    case 2: return VK_INS;
-    case 3: return VK_DEL;
-    case 4: case 8: return VK_END;
-    case 5: return VK_PGUP;
-    case 6: return VK_PGDN;
-    case 11: return VK_F1;
-    case 12: return VK_F2;
-    case 13: return VK_F3;
-    case 14: return VK_F4;
-    case 15: return VK_F5;
-    case 17: return VK_F6;
-    case 18: return VK_F7;
-    case 19: return VK_F8;
-    case 20: return VK_F9;
-    case 21: return VK_F10;
-    case 23: return VK_F11;
-    case 24: return VK_F12;
-    default: return VK_NONE;
+    case 1:
+    case 7:
+      return VK_HOME;  // 7 and 8: rxvt
+    case 2:
+      return VK_INS;
+    case 3:
+      return VK_DEL;
+    case 4:
+    case 8:
+      return VK_END;
+    case 5:
+      return VK_PGUP;
+    case 6:
+      return VK_PGDN;
+    case 11:
+      return VK_F1;
+    case 12:
+      return VK_F2;
+    case 13:
+      return VK_F3;
+    case 14:
+      return VK_F4;
+    case 15:
+      return VK_F5;
+    case 17:
+      return VK_F6;
+    case 18:
+      return VK_F7;
+    case 19:
+      return VK_F8;
+    case 20:
+      return VK_F9;
+    case 21:
+      return VK_F10;
+    case 23:
+      return VK_F11;
+    case 24:
+      return VK_F12;
+    default:
+      return VK_NONE;
   }
 }
 
 // Keys named by a final letter (CSI 1 ; m X and SS3 X).
 int letter_key(char c) {
   switch (c) {
-    case 'A': return VK_UP;
-    case 'B': return VK_DOWN;
-    case 'C': return VK_RIGHT;
-    case 'D': return VK_LEFT;
-    case 'H': return VK_HOME;
-    case 'F': return VK_END;
-    case 'P': return VK_F1;
-    case 'Q': return VK_F2;
-    case 'R': return VK_F3;
-    case 'S': return VK_F4;
-    default: return VK_NONE;
+    case 'A':
+      return VK_UP;
+    case 'B':
+      return VK_DOWN;
+    case 'C':
+      return VK_RIGHT;
+    case 'D':
+      return VK_LEFT;
+    case 'H':
+      return VK_HOME;
+    case 'F':
+      return VK_END;
+    case 'P':
+      return VK_F1;
+    case 'Q':
+      return VK_F2;
+    case 'R':
+      return VK_F3;
+    case 'S':
+      return VK_F4;
+    default:
+      return VK_NONE;
   }
 }
 
 // rxvt's modified arrows: lower-case finals (Shift after CSI, Ctrl after SS3).
 int rxvt_arrow(char c) {
   switch (c) {
-    case 'a': return VK_UP;
-    case 'b': return VK_DOWN;
-    case 'c': return VK_RIGHT;
-    case 'd': return VK_LEFT;
-    default: return VK_NONE;
+    case 'a':
+      return VK_UP;
+    case 'b':
+      return VK_DOWN;
+    case 'c':
+      return VK_RIGHT;
+    case 'd':
+      return VK_LEFT;
+    default:
+      return VK_NONE;
   }
 }
 
@@ -249,25 +299,44 @@ void kitty_functional(Emitter& out, int code, int mods) {
   constexpr int KP_0 = 57399;
   if (code >= KP_0 && code <= KP_0 + 9) return out.character('0' + (code - KP_0), mods);
   switch (code) {
-    case 57409: return out.character('.', mods);
-    case 57410: return out.character('/', mods);
-    case 57411: return out.character('*', mods);
-    case 57412: return out.character('-', mods);
-    case 57413: return out.character('+', mods);
-    case 57414: return out.key(VK_ENTER, mods);
-    case 57415: return out.character('=', mods);
-    case 57416: return out.character(',', mods);
-    case 57417: return out.key(VK_LEFT, mods);
-    case 57418: return out.key(VK_RIGHT, mods);
-    case 57419: return out.key(VK_UP, mods);
-    case 57420: return out.key(VK_DOWN, mods);
-    case 57421: return out.key(VK_PGUP, mods);
-    case 57422: return out.key(VK_PGDN, mods);
-    case 57423: return out.key(VK_HOME, mods);
-    case 57424: return out.key(VK_END, mods);
-    case 57425: return out.key(VK_INS, mods);
-    case 57426: return out.key(VK_DEL, mods);
-    default: return;  // modifier keys, media keys, F13 and up: not ours
+    case 57409:
+      return out.character('.', mods);
+    case 57410:
+      return out.character('/', mods);
+    case 57411:
+      return out.character('*', mods);
+    case 57412:
+      return out.character('-', mods);
+    case 57413:
+      return out.character('+', mods);
+    case 57414:
+      return out.key(VK_ENTER, mods);
+    case 57415:
+      return out.character('=', mods);
+    case 57416:
+      return out.character(',', mods);
+    case 57417:
+      return out.key(VK_LEFT, mods);
+    case 57418:
+      return out.key(VK_RIGHT, mods);
+    case 57419:
+      return out.key(VK_UP, mods);
+    case 57420:
+      return out.key(VK_DOWN, mods);
+    case 57421:
+      return out.key(VK_PGUP, mods);
+    case 57422:
+      return out.key(VK_PGDN, mods);
+    case 57423:
+      return out.key(VK_HOME, mods);
+    case 57424:
+      return out.key(VK_END, mods);
+    case 57425:
+      return out.key(VK_INS, mods);
+    case 57426:
+      return out.key(VK_DEL, mods);
+    default:
+      return;  // modifier keys, media keys, F13 and up: not ours
   }
 }
 
@@ -390,7 +459,7 @@ Result csi_body(std::string_view s, std::size_t i, Params* p) {
 Result parse_csi(Emitter& out, std::string_view s, std::size_t i, int extra_mods) {
   std::size_t j = i + 2;
   if (j >= s.size()) return need();
-  if (s[j] == 'M' ) {
+  if (s[j] == 'M') {
     // X10 mouse: three bytes of button, column and row, each plus 32.
     if (j + 3 >= s.size()) return need();
     int b = static_cast<unsigned char>(s[j + 1]) - 32;
@@ -409,8 +478,7 @@ Result parse_csi(Emitter& out, std::string_view s, std::size_t i, int extra_mods
   Params p;
   Result r = csi_body(s, i, &p);
   if (r.status != Parse::Done) return r;
-  if (p.private_marker == '<' && (p.final_byte == 'M' || p.final_byte == 'm') &&
-      !p.intermediate) {
+  if (p.private_marker == '<' && (p.final_byte == 'M' || p.final_byte == 'm') && !p.intermediate) {
     int b = p.get(0, -1), x = p.get(1, -1), y = p.get(2, -1);
     if (b >= 0 && x > 0 && y > 0) out.mouse_report(b, x, y, p.final_byte == 'm');
     return r;
@@ -492,11 +560,12 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
   decoder->reverse_map.clear();
   if (!map256) return;
   // The code that shows a character as itself wins; then the lowest code.
-  // Control characters and U+FFFD (unused codes) are never typed.
+  // Control characters, U+FFFD (unused codes) and the codes below 0x20 (their
+  // numbers are the keys Backspace, Tab, Enter, Esc) are never typed.
   std::array<bool, 256> taken{};
   auto add = [&](int code) {
     char32_t ch = map256[code];
-    if (ch < 0x20 || ch == 0x7F || ch == 0xFFFD || taken[code]) return;
+    if (code < 0x20 || ch < 0x20 || ch == 0x7F || ch == 0xFFFD || taken[code]) return;
     taken[code] = true;
     decoder->reverse_map.emplace_back(ch, static_cast<std::uint8_t>(code));
   };
@@ -515,7 +584,7 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
 int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
   if (decoder.screen_code_for) {
     int code = decoder.screen_code_for(ch);
-    return code >= 0 && code <= 0xFF ? code : -1;
+    return code >= 0x20 && code <= 0xFF ? code : -1;
   }
   if (decoder.reverse_map.empty()) {
     // No map: Latin-1 stands for itself.

@@ -29,8 +29,8 @@ inline constexpr int DOUBLE_CLICK_MS = 300;
 inline constexpr std::size_t MAX_SEQUENCE = 64;
 
 struct InputDecoder {
-  std::string pending;               // bytes of an unfinished sequence
-  std::int64_t pending_time = 0;     // when its last byte arrived
+  std::string pending;            // bytes of an unfinished sequence
+  std::int64_t pending_time = 0;  // when its last byte arrived
 
   // Unicode -> screen code: a caller's function, or the reverse of the
   // display map (sorted by character).
@@ -38,11 +38,11 @@ struct InputDecoder {
   std::vector<std::pair<char32_t, std::uint8_t>> reverse_map;
 
   // mouse
-  unsigned buttons_held = 0;         // bit per button 0..2
+  unsigned buttons_held = 0;  // bit per button 0..2
   int last_press_button = -1;
   int last_press_row = 0, last_press_col = 0;
   std::int64_t last_press_time = 0;
-  bool last_press_doubled = false;   // a third press starts a new pair
+  bool last_press_doubled = false;  // a third press starts a new pair
 };
 
 // Which screen code each typed character stands for. map256 is the display
@@ -54,11 +54,10 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
 // The events that bytes complete, read at now_ms. Call with no bytes once
 // decoder_deadline() has passed to release a held ESC.
 std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
-                                     InputDecoder* decoder,
-                                     int esc_timeout_ms = ESC_TIMEOUT_MS);
+                                     InputDecoder* decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
 
 // The time at which held bytes are released, or -1 when nothing is held.
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
 
-// The screen code for a character, or -1.
+// The screen code for a character, or -1 (also for codes below 0x20).
 int decoder_screen_code(const InputDecoder& decoder, char32_t ch);

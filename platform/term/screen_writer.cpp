@@ -242,8 +242,7 @@ void place_cursor(ScreenWriter* w, std::string* out) {
   if (w->valid) show_cursor(w, out);
 }
 
-void render_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert,
-                   std::string* out) {
+void render_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert, std::string* out) {
   w->want_row = row;
   w->want_col = col;
   w->want_visible = visible;

@@ -24,12 +24,12 @@ struct ScreenWriter {
   // What the terminal shows.
   std::vector<Cell> last;
   int rows = 0, cols = 0;
-  bool valid = false;         // false: contents unknown, the next flush writes all
-  int cursor_row = -1;        // terminal cursor; -1: unknown
+  bool valid = false;   // false: contents unknown, the next flush writes all
+  int cursor_row = -1;  // terminal cursor; -1: unknown
   int cursor_col = -1;
-  int pen = -1;               // attribute in effect; -1: unknown
-  int shown_visible = -1;     // cursor visibility the terminal has; -1 unknown
-  int shown_shape = -1;       // 1 bar (insert), 0 block; -1 unknown
+  int pen = -1;            // attribute in effect; -1: unknown
+  int shown_visible = -1;  // cursor visibility the terminal has; -1 unknown
+  int shown_shape = -1;    // 1 bar (insert), 0 block; -1 unknown
 
   // The text cursor the kit asked for.
   int want_row = 0, want_col = 0;

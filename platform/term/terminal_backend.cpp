@@ -21,19 +21,19 @@ namespace {
 struct Terminal {
   int input_fd = -1;
   int output_fd = -1;
-  bool own_fd = false;       // opened /dev/tty
+  bool own_fd = false;  // opened /dev/tty
   bool is_tty = false;
   termios original{};
   TerminalInfo info;
-  std::string setup;         // modes on (start and resume)
-  std::string restore;       // modes off
+  std::string setup;    // modes on (start and resume)
+  std::string restore;  // modes off
   ScreenWriter writer;
   InputDecoder decoder;
   std::deque<InputEvent> queue;
   int rows = 25, cols = 80;
   std::string out;
   bool suspended = false;
-  bool cursor_due = false;   // cells written, cursor not yet placed
+  bool cursor_due = false;  // cells written, cursor not yet placed
 };
 
 Terminal* g_terminal = nullptr;
@@ -140,8 +140,12 @@ void decode(Terminal& t, std::string_view bytes) {
 
 // --- the Backend functions
 
-int backend_rows(void* context) { return static_cast<Terminal*>(context)->rows; }
-int backend_cols(void* context) { return static_cast<Terminal*>(context)->cols; }
+int backend_rows(void* context) {
+  return static_cast<Terminal*>(context)->rows;
+}
+int backend_cols(void* context) {
+  return static_cast<Terminal*>(context)->cols;
+}
 
 void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
   Terminal& t = *static_cast<Terminal*>(context);
@@ -180,7 +184,8 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
     std::int64_t wait = timeout_ms < 0 ? -1 : start + timeout_ms - now;
     if (wait < 0 && timeout_ms >= 0) wait = 0;
     std::int64_t release = decoder_deadline(t.decoder);
-    if (release >= 0 && (wait < 0 || release - now < wait)) wait = release > now ? release - now : 0;
+    if (release >= 0 && (wait < 0 || release - now < wait))
+      wait = release > now ? release - now : 0;
 
     pollfd fds[2] = {{t.input_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
     int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));
@@ -227,7 +232,9 @@ void backend_resume(void* context) {
   if (rows != t.rows || cols != t.cols) queue_resize(t);
 }
 
-std::int64_t backend_now_ms(void*) { return monotonic_ms(); }
+std::int64_t backend_now_ms(void*) {
+  return monotonic_ms();
+}
 
 }  // namespace
 

@@ -10,7 +10,8 @@ const Rgb PC_COLORS[16] = {
 };
 
 ColorMode color_mode_for(const char* colorterm, int terminfo_colors) {
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+  if (colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     return ColorMode::TrueColor;
   return terminfo_colors >= 16 ? ColorMode::Palette16 : ColorMode::Palette8;
 }
@@ -44,7 +45,8 @@ void append_rgb(std::string* out, const char* lead, const Rgb& c) {
 void append_foreground(std::string* out, ColorMode mode, int pc) {
   int a = ansi_color(pc);
   switch (mode) {
-    case ColorMode::TrueColor: return append_rgb(out, "38;2;", PC_COLORS[pc]);
+    case ColorMode::TrueColor:
+      return append_rgb(out, "38;2;", PC_COLORS[pc]);
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 30 + a : 90 + a - 8);
     case ColorMode::Palette8:
@@ -56,10 +58,12 @@ void append_foreground(std::string* out, ColorMode mode, int pc) {
 void append_background(std::string* out, ColorMode mode, int pc) {
   int a = ansi_color(pc);
   switch (mode) {
-    case ColorMode::TrueColor: return append_rgb(out, "48;2;", PC_COLORS[pc]);
+    case ColorMode::TrueColor:
+      return append_rgb(out, "48;2;", PC_COLORS[pc]);
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 40 + a : 100 + a - 8);
-    case ColorMode::Palette8: return append_number(out, 40 + (a & 7));
+    case ColorMode::Palette8:
+      return append_number(out, 40 + (a & 7));
   }
 }
 

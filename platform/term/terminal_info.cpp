@@ -8,10 +8,11 @@
 
 namespace {
 
-std::string string_capability(const char* name, const char* fallback) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return fallback;
-  return value;
+// Replaces *value with the capability's string when the entry has one.
+void read_string(const char* name, std::string* value) {
+  char* text = tigetstr(const_cast<char*>(name));
+  if (text != nullptr && text != reinterpret_cast<char*>(-1))
+    value->assign(text, std::strlen(text));
 }
 
 }  // namespace
@@ -22,17 +23,17 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   // The Linux console and dumb terminals print what they do not know.
   if (!term || std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)
     info.xterm_keys = false;
-  info.enter_screen = "\x1b[?1049h";
-  info.leave_screen = "\x1b[?1049l";
-  info.beep_sequence = "\a";
   int error = 0;
   if (!term || setupterm(term, fd, &error) != OK) return info;
   info.known = true;
   int colors = tigetnum(const_cast<char*>("colors"));
   info.colors = colors > 0 ? colors : 8;
-  info.enter_screen = string_capability("smcup", "");
-  info.leave_screen = string_capability("rmcup", "");
-  info.beep_sequence = string_capability("bel", "\a");
+  // An entry without smcup has no alternate screen: nothing to switch.
+  info.enter_screen.clear();
+  info.leave_screen.clear();
+  read_string("smcup", &info.enter_screen);
+  read_string("rmcup", &info.leave_screen);
+  read_string("bel", &info.beep_sequence);
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

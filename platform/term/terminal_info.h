@@ -5,12 +5,12 @@
 #include <string>
 
 struct TerminalInfo {
-  bool known = false;       // TERM has a terminfo entry
-  int colors = 8;
-  std::string enter_screen; // smcup: the alternate screen
-  std::string leave_screen; // rmcup
-  std::string beep_sequence;         // bel
-  bool xterm_keys = true;   // takes the extended keyboard, mouse and cursor-shape modes
+  bool known = false;                        // TERM has a terminfo entry
+  int colors = 16;                           // without an entry: what every current emulator has
+  std::string enter_screen = "\x1b[?1049h";  // smcup: the alternate screen
+  std::string leave_screen = "\x1b[?1049l";  // rmcup
+  std::string beep_sequence = "\a";          // bel
+  bool xterm_keys = true;  // takes the extended keyboard, mouse and cursor-shape modes
 };
 
 // term nullptr: $TERM.

@@ -21,7 +21,7 @@ constexpr int CRASH_COUNT = sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]);
 
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_resize = 0;
-volatile sig_atomic_t g_hangup = 0;      // the signal waiting for the loop
+volatile sig_atomic_t g_hangup = 0;  // the signal waiting for the loop
 volatile sig_atomic_t g_in_hangup = 0;
 int g_input_fd = -1;
 int g_output_fd = -1;
@@ -118,7 +118,9 @@ void set_handler(int signal_number, void (*handler)(int), int flags, struct siga
   sigaction(signal_number, &action, previous);
 }
 
-void restore_at_exit() { terminal_restore(); }
+void restore_at_exit() {
+  terminal_restore();
+}
 
 }  // namespace
 
@@ -143,7 +145,6 @@ void signals_install() {
   set_handler(SIGWINCH, on_resize, SA_RESTART, nullptr);
   set_handler(SIGTERM, on_hangup, SA_RESTART, nullptr);
   set_handler(SIGHUP, on_hangup, SA_RESTART, nullptr);
-  set_handler(SIGALRM, on_alarm, SA_RESTART, nullptr);
   for (int i = 0; i < CRASH_COUNT; ++i)
     set_handler(CRASH_SIGNALS[i], on_crash, SA_ONSTACK | SA_NODEFER, &g_previous_crash[i]);
   std::atexit(restore_at_exit);
@@ -160,8 +161,12 @@ void signals_set_terminal(int input_fd, int output_fd, const termios* original,
   g_restore_length = length;
 }
 
-void signals_set_active(bool active) { g_active = active ? 1 : 0; }
-bool signals_active() { return g_active != 0; }
+void signals_set_active(bool active) {
+  g_active = active ? 1 : 0;
+}
+bool signals_active() {
+  return g_active != 0;
+}
 
 void signals_ignore_interrupts(bool ignore) {
   if (ignore == g_interrupts_ignored) return;
@@ -175,7 +180,9 @@ void signals_ignore_interrupts(bool ignore) {
   }
 }
 
-int signals_wake_fd() { return g_wake[0]; }
+int signals_wake_fd() {
+  return g_wake[0];
+}
 
 void signals_drain_wake() {
   char buffer[64];
@@ -189,9 +196,13 @@ bool signals_take_resize() {
   return true;
 }
 
-int signals_pending_hangup() { return g_in_hangup ? 0 : g_hangup; }
+int signals_pending_hangup() {
+  return g_in_hangup ? 0 : g_hangup;
+}
 
-bool signals_in_hangup() { return g_in_hangup != 0; }
+bool signals_in_hangup() {
+  return g_in_hangup != 0;
+}
 
 void signals_note_hangup() {
   if (!g_hangup) g_hangup = SIGHUP;
@@ -199,11 +210,17 @@ void signals_note_hangup() {
 
 void signals_finish_hangup(int signal_number) {
   g_in_hangup = 1;
+  // SIGALRM is taken only now: until the end the program needs it no more.
+  set_handler(SIGALRM, on_alarm, SA_RESTART, nullptr);
   alarm(HANGUP_GRACE_SECONDS);
   if (g_hangup_handler) g_hangup_handler();
   die_by(signal_number);
 }
 
-void terminal_restore() { restore_now(); }
+void terminal_restore() {
+  restore_now();
+}
 
-void terminal_set_hangup_handler(void (*handler)()) { g_hangup_handler = handler; }
+void terminal_set_hangup_handler(void (*handler)()) {
+  g_hangup_handler = handler;
+}

@@ -1,0 +1,89 @@
+// The real vornak binary in a real terminal: a private tmux server with a
+// pane of its own, a scratch HOME and working directory, keys sent by name
+// and the screen read as text.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+inline std::string run_command(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class TmuxEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system("command -v tmux >/dev/null 2>&1"), 0)
+        << "tmux is missing: the end-to-end tests need it (apt-get install tmux)";
+    char pattern[] = "/tmp/vornak-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    socket = "vornak-e2e-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(dir + "/home/.config/vornak");
+  }
+
+  void TearDown() override {
+    tmux("kill-server");
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string tmux(const std::string& args) {
+    return run_command("tmux -L " + socket + " -f /dev/null " + args + " 2>&1");
+  }
+
+  // Starts vornak with the arguments (a shell word list) in dir; when it ends
+  // the pane records `stty -a` in dir/after.txt and shows VORNAK-ENDED.
+  void start(const std::string& arguments, int cols = 100, int rows = 30) {
+    std::string command = "cd " + dir + " && env HOME=" + dir + "/home XDG_CONFIG_HOME=" + dir +
+                          "/home/.config " + std::string(VORNAK_BINARY_DIR) + "/vornak " +
+                          arguments + "; stty -a > " + dir +
+                          "/after.txt; echo VORNAK-ENDED; sleep 600";
+    std::ofstream(dir + "/run.sh") << command << "\n";
+    tmux("start-server \\; set -g extended-keys always \\; set -as terminal-features "
+         "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x " +
+         std::to_string(cols) + " -y " + std::to_string(rows) + " -s e2e 'sh " + dir +
+         "/run.sh'");
+    ASSERT_TRUE(wait_for("VORNAK Version 1.00")) << screen();
+  }
+
+  std::string screen() { return tmux("capture-pane -p -t e2e"); }
+
+  bool wait_for(const std::string& text, bool present = true, int seconds = 10) {
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+      if ((screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+  }
+
+  // Key names as tmux send-keys takes them (M-f, C-S-a, Enter, "literal text" with -l).
+  void keys(const std::string& names) { tmux("send-keys -t e2e " + names); }
+  void literal(const std::string& text) { tmux("send-keys -t e2e -l '" + text + "'"); }
+
+  std::string read_file(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string dir, socket;
+};
