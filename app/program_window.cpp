@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,13 @@ Window g_current = nullptr;
 
 std::string* file_name_of(Window window) {
   return static_cast<std::string*>(window_extension(window));
+}
+
+// Windows keep absolute paths, so the same file named two ways is one file.
+std::string absolute_path(const std::string& name) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(name, error);
+  return error ? name : path.lexically_normal().string();
 }
 
 std::string base_name(const std::string& path) {
@@ -139,7 +147,7 @@ int write_text_file(const std::string& path, const std::string& text) {
 // The naming steps after a save dialog. False when abandoned.
 bool name_window(Window window, std::string path) {
   if (!name_has_dot(path)) path += ".85P";
-  path = upper_case_file_name(path);
+  path = upper_case_file_name(absolute_path(path));
   if (is_program_file_name(path)) {
     while (is_reserved_name(program_name(path).c_str())) {
       error_message("Reserved File Name");
@@ -292,7 +300,8 @@ void new_program_window(Window application) { open_named_file(application, kUnNa
 void open_program_dialog(Window application) {
   std::string path;
   if (!open_file_dialog("*.85P", &path)) return;
-  if (path.find('.') == std::string::npos) path += ".85P";
+  if (!name_has_dot(path)) path += ".85P";
+  path = absolute_path(path);
   for (Window child = first_child(application); child; child = next_sibling(child)) {
     if (is_program_window(child) && file_name_of(child) && same_file_name(*file_name_of(child), path)) {
       send_message(child, MSG_SETFOCUS, 1);
@@ -303,8 +312,9 @@ void open_program_dialog(Window application) {
   open_named_file(application, path);
 }
 
-Window open_named_file(Window parent, const std::string& name) {
-  const bool un_named = name == kUnNamed;
+Window open_named_file(Window parent, const std::string& given_name) {
+  const bool un_named = given_name == kUnNamed;
+  const std::string name = un_named ? given_name : absolute_path(given_name);
   std::string title = kUnNamed;
   if (!un_named) {
     struct stat info{};

@@ -8,6 +8,13 @@
 // SIGHUP (after the hangup handler ran), and the crash signals SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE and SIGILL (restored with async-signal-safe writes,
 // then the signal is raised again).
+//
+// Events: keys as kit.h describes them (typed characters as screen codes
+// through the reverse display map); mouse presses, releases, drags (Move
+// while a button is held), the wheel as presses of buttons 3 (up) and 4
+// (down), and a second left press on the same cell within 300 ms as
+// DoubleClick; InputType::Resize after SIGWINCH with the new size in row/col.
+// A lone Esc arrives 50 ms after its byte.
 #pragma once
 
 #include <string>

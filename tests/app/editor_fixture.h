@@ -72,6 +72,7 @@ class EditorTest : public ::testing::Test {
 
   void TearDown() override {
     if (started) finish_editor();
+    kit_set_file_dialog_directory("");
     kit_set_modal_idle_hook(nullptr);
     set_configuration_path("");
     reset_configuration_state();
@@ -88,6 +89,7 @@ class EditorTest : public ::testing::Test {
     argv.push_back(nullptr);
     ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(rows, cols)));
     started = true;
+    kit_set_file_dialog_directory(dir.string().c_str());
     kit_run_until_idle();
   }
 

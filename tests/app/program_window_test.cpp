@@ -77,7 +77,7 @@ TEST_F(ProgramWindows, ReaderMessagesLeaveAnEmptyWindowWithItsName) {
   start({"BAD.85P"});
   EXPECT_NE(shown.find("Bad Header Section"), std::string::npos);
   ASSERT_EQ(program_windows().size(), 1u);
-  EXPECT_EQ(program_file_name(program_windows()[0]), (dir / "BAD.85P").string().substr(dir.string().size() + 1));
+  EXPECT_EQ(program_file_name(program_windows()[0]), (dir / "BAD.85P").string());
 }
 
 TEST_F(ProgramWindows, TextFilesKeepTheirBytesAndAnEmptyFileIsOneLine) {
