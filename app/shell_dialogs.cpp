@@ -2,48 +2,33 @@
 
 namespace {
 
-ControlTemplate control(int window_class, const char* text, int command, int col, int row,
-                        int height, int width) {
-  ControlTemplate c;
-  c.window_class = window_class;
-  c.text = text;
-  c.command = command;
-  c.col = col;
-  c.row = row;
-  c.height = height;
-  c.width = width;
-  c.initially_on = window_class == BUTTON;
-  c.help = command ? command_name(command) : nullptr;
-  return c;
-}
-
 DialogTemplate g_exit_app{
     "ExitApp", nullptr, -1, -1, 9, 31,
-    {control(TEXT, "Exit VORNAK?", 0, 8, 1, 1, 15),
-     control(BUTTON, "   ~Yes  ", ID_OK, 3, 5, 1, 8),
-     control(BUTTON, "   ~No   ", ID_CANCEL, 18, 5, 1, 8),
-     control(TEXT, "~Save Config/Options:", ID_CONSAVE, 2, 3, 1, 20),
-     control(CHECKBOX, nullptr, ID_CONSAVE, 24, 3, 1, 3)}};
+    {control_slot(TEXT, "Exit VORNAK?", 0, 8, 1, 1, 15),
+     control_slot(BUTTON, "   ~Yes  ", ID_OK, 3, 5, 1, 8),
+     control_slot(BUTTON, "   ~No   ", ID_CANCEL, 18, 5, 1, 8),
+     control_slot(TEXT, "~Save Config/Options:", ID_CONSAVE, 2, 3, 1, 20),
+     control_slot(CHECKBOX, nullptr, ID_CONSAVE, 24, 3, 1, 3)}};
 
 DialogTemplate g_display{
     "Display", "Display", -1, -1, 11, 35,
-    {control(BOX, "Colors", 0, 1, 1, 5, 15),
-     control(RADIOBUTTON, nullptr, ID_COLOR, 3, 2, 1, 3),
-     control(TEXT, "Co~lor", ID_COLOR, 7, 2, 1, 5),
-     control(RADIOBUTTON, nullptr, ID_MONO, 3, 3, 1, 3),
-     control(TEXT, "~Mono", ID_MONO, 7, 3, 1, 4),
-     control(RADIOBUTTON, nullptr, ID_REVERSE, 3, 4, 1, 3),
-     control(TEXT, "~Reverse", ID_REVERSE, 7, 4, 1, 7),
-     control(BOX, "Lines", 0, 17, 1, 5, 15),
-     control(RADIOBUTTON, nullptr, ID_25LINES, 19, 2, 1, 3),
-     control(TEXT, "~25", ID_25LINES, 23, 2, 1, 2),
-     control(RADIOBUTTON, nullptr, ID_43LINES, 19, 3, 1, 3),
-     control(TEXT, "~43", ID_43LINES, 23, 3, 1, 2),
-     control(RADIOBUTTON, nullptr, ID_50LINES, 19, 4, 1, 3),
-     control(TEXT, "~50", ID_50LINES, 23, 4, 1, 2),
-     control(BUTTON, "   ~OK   ", ID_OK, 2, 7, 1, 8),
-     control(BUTTON, " ~Cancel ", ID_CANCEL, 12, 7, 1, 8),
-     control(BUTTON, "  ~Help  ", ID_HELP, 22, 7, 1, 8)}};
+    {control_slot(BOX, "Colors", 0, 1, 1, 5, 15),
+     control_slot(RADIOBUTTON, nullptr, ID_COLOR, 3, 2, 1, 3),
+     control_slot(TEXT, "Co~lor", ID_COLOR, 7, 2, 1, 5),
+     control_slot(RADIOBUTTON, nullptr, ID_MONO, 3, 3, 1, 3),
+     control_slot(TEXT, "~Mono", ID_MONO, 7, 3, 1, 4),
+     control_slot(RADIOBUTTON, nullptr, ID_REVERSE, 3, 4, 1, 3),
+     control_slot(TEXT, "~Reverse", ID_REVERSE, 7, 4, 1, 7),
+     control_slot(BOX, "Lines", 0, 17, 1, 5, 15),
+     control_slot(RADIOBUTTON, nullptr, ID_25LINES, 19, 2, 1, 3),
+     control_slot(TEXT, "~25", ID_25LINES, 23, 2, 1, 2),
+     control_slot(RADIOBUTTON, nullptr, ID_43LINES, 19, 3, 1, 3),
+     control_slot(TEXT, "~43", ID_43LINES, 23, 3, 1, 2),
+     control_slot(RADIOBUTTON, nullptr, ID_50LINES, 19, 4, 1, 3),
+     control_slot(TEXT, "~50", ID_50LINES, 23, 4, 1, 2),
+     control_slot(BUTTON, "   ~OK   ", ID_OK, 2, 7, 1, 8),
+     control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 12, 7, 1, 8),
+     control_slot(BUTTON, "  ~Help  ", ID_HELP, 22, 7, 1, 8)}};
 
 }  // namespace
 

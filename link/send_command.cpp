@@ -8,27 +8,12 @@ namespace {
 
 SendCommandContext g_context;
 
-ControlTemplate control(int window_class, const char* text, int command, int col, int row,
-                        int height, int width) {
-  ControlTemplate c;
-  c.window_class = window_class;
-  c.text = text;
-  c.command = command;
-  c.col = col;
-  c.row = row;
-  c.height = height;
-  c.width = width;
-  c.initially_on = window_class == BUTTON;
-  c.help = command_name(command);
-  return c;
-}
-
 DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 14, 32,
-                            {control(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
-                             control(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
-                             control(BUTTON, "   ~OK   ", ID_OK, 1, 10, 1, 8),
-                             control(BUTTON, " ~Cancel ", ID_CANCEL, 11, 10, 1, 8),
-                             control(BUTTON, "  ~Help  ", ID_HELP, 21, 10, 1, 8)}};
+                            {control_slot(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
+                             control_slot(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 10, 1, 8),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 10, 1, 8),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 10, 1, 8)}};
 
 void show(SendMessageId id) {
   const SendMessage& message = SEND_MESSAGES[id];

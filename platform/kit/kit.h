@@ -414,6 +414,11 @@ void out_of_memory();                               // fatal: "Out of Memory!" a
 // ---------------------------------------------------------------------------
 // Dialogs and controls (platform/kit: dialog.cpp, controls).
 
+// One control slot of a template: buttons start enabled, every other control
+// off; the help topic is the identifier's name.
+ControlTemplate control_slot(int window_class, const char* text, int command, int col, int row,
+                             int height, int width);
+
 // Modal: runs until the dialog ends; true for OK. Modeless: returns the dialog window.
 bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
                 int window_class = DIALOG, Window* created = nullptr);

@@ -1,0 +1,16 @@
+#include "platform/kit/kit.h"
+
+ControlTemplate control_slot(int window_class, const char* text, int command, int col, int row,
+                             int height, int width) {
+  ControlTemplate c;
+  c.window_class = window_class;
+  c.text = text;
+  c.command = command;
+  c.col = col;
+  c.row = row;
+  c.height = height;
+  c.width = width;
+  c.initially_on = window_class == BUTTON;
+  c.help = command != 0 ? command_name(command) : nullptr;
+  return c;
+}
