@@ -58,10 +58,11 @@ void remove_lines_group(DialogTemplate* dialog) {
   if (removed) return;
   removed = true;
   std::vector<ControlTemplate> kept;
-  bool in_lines = false;
   for (const ControlTemplate& control : dialog->controls) {
-    if (control.window_class == BOX) in_lines = control.text && std::strcmp(control.text, "Lines") == 0;
-    bool lines_control = in_lines || control.command == ID_25LINES ||
+    // The group's frame and its radio buttons and labels; the buttons stay.
+    const bool lines_box =
+        control.window_class == BOX && control.text && std::strcmp(control.text, "Lines") == 0;
+    bool lines_control = lines_box || control.command == ID_25LINES ||
                          control.command == ID_43LINES || control.command == ID_50LINES;
     if (lines_control) continue;
     kept.push_back(control);

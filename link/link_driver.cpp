@@ -12,6 +12,11 @@ constexpr unsigned KEY_POLL_INTERVAL = 256;
 // Keys taken in one poll at most, so a flood of input cannot hold a wait.
 constexpr int KEY_DRAIN_LIMIT = 64;
 
+// A crash still puts the port back: these run link_remove and then hand the
+// signal to whoever had it before.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int FATAL_COUNT = sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0];
+
 struct LinkState {
   const LinkHardware* hardware = nullptr;
   LinkKeyPoller keys{};
@@ -24,6 +29,7 @@ struct LinkState {
   bool exit_hook_registered = false;
   struct sigaction saved_interrupt {};
   struct sigaction saved_quit {};
+  struct sigaction saved_fatal[FATAL_COUNT] {};
 };
 
 LinkState state;
@@ -93,6 +99,26 @@ void remove_at_exit() {
   link_remove();
 }
 
+void on_fatal_signal(int number) {
+  link_remove();
+  // link_remove gives every signal its previous handler back; this one again
+  // in case a removal already under way had not got that far.
+  for (int i = 0; i < FATAL_COUNT; ++i) {
+    if (FATAL_SIGNALS[i] == number) sigaction(number, &state.saved_fatal[i], nullptr);
+  }
+  raise(number);
+}
+
+void catch_fatal_signals() {
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  sigemptyset(&action.sa_mask);
+  // On the alternate stack when there is one (a stack overflow); not
+  // deferred, so the re-raised signal reaches the previous handler at once.
+  action.sa_flags = SA_ONSTACK | SA_NODEFER;
+  for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL_SIGNALS[i], &action, &state.saved_fatal[i]);
+}
+
 }  // namespace
 
 void link_set_hardware(const LinkHardware* hardware) {
@@ -112,6 +138,7 @@ void link_install() {
   if (state.installed) return;
   ignore_signal(SIGINT, &state.saved_interrupt);
   ignore_signal(SIGQUIT, &state.saved_quit);
+  catch_fatal_signals();
   state.installed = 1;
   if (!state.exit_hook_registered) {
     state.exit_hook_registered = true;
@@ -127,6 +154,7 @@ void link_remove() {
     const LinkHardware& hw = hardware();
     hw.restore_port(hw.context);
   }
+  for (int i = FATAL_COUNT - 1; i >= 0; --i) sigaction(FATAL_SIGNALS[i], &state.saved_fatal[i], nullptr);
   sigaction(SIGQUIT, &state.saved_quit, nullptr);
   sigaction(SIGINT, &state.saved_interrupt, nullptr);
 }

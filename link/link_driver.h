@@ -80,7 +80,9 @@ struct LinkKeyPoller {
 void link_set_key_poller(LinkKeyPoller poller);
 
 // First thing at start-up: ignores SIGINT and SIGQUIT (saving their settings)
-// and arranges for link_remove to run at exit.
+// and arranges for link_remove to run at exit and on a crash (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL: removed first, then the signal goes on to
+// the handler it had before).
 void link_install();
 // Last thing at shutdown: restores the open port's saved state, if the most
 // recent open succeeded, and the signal settings. Does nothing a second time

@@ -1,5 +1,7 @@
 #include "link/send_command.h"
 
+#include <cstring>
+
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/send_program.h"
@@ -15,10 +17,16 @@ DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 14, 32,
                              control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 10, 1, 8),
                              control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 10, 1, 8)}};
 
+// A box titled "Error" is the kit's error box; the warnings are plain
+// message boxes.
 void show(SendMessageId id) {
   const SendMessage& message = SEND_MESSAGES[id];
-  std::string text = send_message_text(id, link_port_number());
-  message_box(message.title, text.c_str());
+  const std::string text = send_message_text(id, link_port_number());
+  if (std::strcmp(message.title, "Error") == 0) {
+    error_message(text.c_str());
+  } else {
+    message_box(message.title, text.c_str());
+  }
 }
 
 }  // namespace

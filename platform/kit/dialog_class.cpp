@@ -97,9 +97,13 @@ int dialog_command(Window dialog, int command, int code) {
       show_help(dialog, dialog->dialog ? dialog->dialog->name : nullptr);
       return true;
     default:
-      return false;
+      // The system menu's commands (move, close) are the frame's.
+      return base_window_proc(DIALOG, dialog, MSG_COMMAND, command, code);
   }
 }
+
+// Alt+- opens the system menu, a key a modal dialog still lets through.
+bool system_menu_key(int key, int modifiers) { return key == '-' && modifiers == MOD_ALT; }
 
 }  // namespace
 
@@ -135,8 +139,16 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
       return base_window_proc(DIALOG, window, message, p1, p2);
     case MSG_KEYBOARD:
       if (dialog_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
-      // A modal dialog keeps every key to itself (F1 still asks for help).
-      if (window->modal && p1 != VK_F1) return true;
+      if (window->modal) {
+        // Ctrl+F4 is the system menu's Close, which the application cannot
+        // give while a modal dialog runs.
+        if (p1 == VK_F4 && p2 == MOD_CTRL) {
+          if (window->attributes & CONTROLBOX) send_message(window, MSG_COMMAND, ID_SYSCLOSE, 0);
+          return true;
+        }
+        // Every other key stays here (F1 still asks for help).
+        if (p1 != VK_F1 && !system_menu_key(static_cast<int>(p1), static_cast<int>(p2))) return true;
+      }
       return base_window_proc(DIALOG, window, message, p1, p2);
     case MSG_COMMAND:
       return dialog_command(window, static_cast<int>(p1), static_cast<int>(p2));

@@ -78,7 +78,9 @@ void run_help_box(Window asking) {
       c.row = button_row;
     }
   }
-  dialog_box(application_window(), t, true, nullptr, HELPBOX);
+  // No parent: a top-level window stacks above every window that can ask for
+  // help, pull-down menus and dialogs without a parent included.
+  dialog_box(nullptr, t, true, nullptr, HELPBOX);
 }
 
 }  // namespace

@@ -140,10 +140,25 @@ void hide_busy() {
   g_busy_window = nullptr;
 }
 
+namespace {
+
+// The out-of-memory box goes with any key, not only its button's.
+int any_key_proc(Window box, int message, Param p1, Param p2) {
+  if (message == MSG_KEYBOARD) {
+    end_dialog(box, true);
+    return true;
+  }
+  return default_dialog_proc(box, message, p1, p2);
+}
+
+}  // namespace
+
 void out_of_memory() {
   static bool showing = false;  // the box itself may run out
   if (showing) return;
   showing = true;
-  run_message_box(nullptr, "Error", "Out of Memory!", kOkButton, nullptr, ERRORBOX);
+  std::shared_ptr<DialogTemplate> box = layout_box("Error", "Out of Memory!", kOkButton, nullptr);
+  DialogTemplate* t = box.get();
+  run_dialog(nullptr, t, true, any_key_proc, ERRORBOX, std::move(box), true);
   showing = false;
 }

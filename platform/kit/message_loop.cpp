@@ -208,6 +208,9 @@ void out_of_memory_shutdown() {
     } catch (const std::bad_alloc&) {
     }
   }
+  // The stop the closing posted would end the box's loop at once; the loop
+  // ends once the box has been seen.
+  k.queue.clear();
   try {
     out_of_memory();
   } catch (const std::bad_alloc&) {

@@ -210,19 +210,28 @@ void restore(Window w) {
   resize_window(w, target.right, target.bottom);
 }
 
-// Keep at least a corner of the title line reachable on the screen.
+// Where the window can be seen: its parent's client area, or the screen for
+// top-level windows and those not clipped to their parent.
+Rect shown_area(Window w) {
+  if (w->attributes & NOCLIP) return make_rect(0, 0, kit().cols - 1, kit().rows - 1);
+  return parent_area(w);
+}
+
+// Keep at least a corner of the title line where it can be seen and grabbed.
 void move_within_screen(Window w, int left, int top) {
-  const KitState& k = kit();
-  left = std::clamp(left, 1 - rect_width(w->rect), k.cols - 1);
-  top = std::clamp(top, 0, k.rows - 1);
+  const Rect area = shown_area(w);
+  left = std::clamp(left, area.left + 1 - rect_width(w->rect), std::max(area.left, area.right));
+  top = std::clamp(top, area.top, std::max(area.top, area.bottom));
   send_message(w, MSG_MOVE, left, top);
 }
 
+// Sizing does not grow the window beyond where it can be seen.
 void size_to(Window w, int right, int bottom) {
+  const Rect area = shown_area(w);
   right = std::max(right, w->rect.left + kMinWidth - 1);
   bottom = std::max(bottom, w->rect.top + kMinHeight - 1);
-  right = std::min(right, kit().cols - 1);
-  bottom = std::min(bottom, kit().rows - 1);
+  right = std::min(right, std::max(area.right, w->rect.right));
+  bottom = std::min(bottom, std::max(area.bottom, w->rect.bottom));
   send_message(w, MSG_SIZE, right, bottom);
 }
 

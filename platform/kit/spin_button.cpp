@@ -86,6 +86,7 @@ int spinbutton_proc(Window window, int message, Param p1, Param p2) {
       return has_entries(window) ? window->selection : window->spin_value;
     case MSG_KEYBOARD:
       if (spin_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
+      if (p1 == VK_F1 && p2 == 0) break;  // help on the spin button itself
       // Letters are not searched in a spin button: they stay shortcuts.
       return send_message(window->parent, message, p1, p2);
     case MSG_LEFT_BUTTON: {

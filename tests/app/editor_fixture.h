@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/help/help_file.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
@@ -89,6 +90,9 @@ class EditorTest : public ::testing::Test {
     argv.push_back(nullptr);
     ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(rows, cols)));
     started = true;
+    // The help file of this build, copied beside the test (the program looks
+    // beside its executable).
+    load_help_index({dir.string()});
     kit_set_file_dialog_directory(dir.string().c_str());
     kit_run_until_idle();
   }

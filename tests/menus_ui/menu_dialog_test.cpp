@@ -2,6 +2,9 @@
 // choosing from the lists, OK, Cancel, Help and the one-dialog-per-menu rule.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "app/help/help_file.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -30,6 +33,8 @@ struct InitialName {
   int window_class;
   const char* shown;
 };
+
+void PrintTo(const InitialName& c, std::ostream* os) { *os << "menu command " << c.command; }
 
 class InitialNames : public MenuTest, public ::testing::WithParamInterface<InitialName> {};
 
@@ -111,6 +116,10 @@ struct GroupMove {
   const char* second_group;
   std::vector<int> second_items;
 };
+
+void PrintTo(const GroupMove& c, std::ostream* os) {
+  *os << c.first_group << " to " << c.second_group;
+}
 
 class GroupChanges : public MenuTest, public ::testing::WithParamInterface<GroupMove> {};
 
@@ -199,6 +208,55 @@ TEST_F(MenuDialogs, ChoosingWithNoProgramWindowStillFillsTheClipboard) {
   EXPECT_EQ(dialog_of_class(TEST), dialog);
 }
 
+TEST_F(MenuDialogs, AfterTheProgramWindowClosesChoicesOnlyFillTheClipboard) {
+  start();
+  Window program = program_window_with("");
+  Window dialog = open_menu_dialog(ID_TEST, TEST);
+  ASSERT_NE(dialog, nullptr);
+  send_message(program, MSG_CLOSE);
+  kit_run_until_idle();
+  ASSERT_TRUE(program_windows().empty());
+  ASSERT_EQ(dialog_of_class(TEST), dialog);
+  double_click(dialog, ID_STRINGS, 1);
+  EXPECT_EQ(clipboard(), command_entry(220));
+  EXPECT_EQ(dialog_of_class(TEST), dialog);
+  key('O', MOD_ALT);
+  EXPECT_EQ(dialog_of_class(TEST), nullptr);
+  EXPECT_EQ(clipboard(), command_entry(220));
+}
+
+TEST_F(MenuDialogs, ARefusedPasteInsertsNothingButStillGivesTheFocus) {
+  // A window as full as a program window gets: the name does not fit.
+  write_file("FULL.TXT", std::string(EDIT_MAX_TEXT - 3, 'a'));
+  start({"FULL.TXT"});
+  ASSERT_EQ(program_windows().size(), 1u);
+  Window program = program_windows()[0];
+  const std::string before = window_text(program);
+  Window dialog = open_menu_dialog(ID_MODE, MODE);
+  ASSERT_NE(dialog, nullptr);
+  key(VK_ENTER);
+  EXPECT_EQ(window_text(program), before) << "nothing is inserted";
+  EXPECT_EQ(clipboard(), "Normal");
+  EXPECT_EQ(in_focus(), program);
+  EXPECT_EQ(dialog_of_class(MODE), dialog);
+}
+
+TEST_F(MenuDialogs, TheCursorShapeFollowsTheWindowsInsertMode) {
+  start();
+  Window program = program_window_with("ab");
+  key(VK_INS);  // overtype
+  ASSERT_FALSE(edit_insert_mode(program));
+  Window dialog = open_menu_dialog(ID_CPLX, CPLX);
+  ASSERT_NE(dialog, nullptr);
+  key(VK_ENTER);
+  EXPECT_EQ(window_text(program), std::string("ab") + command_entry(16));
+  int row = 0, col = 0;
+  bool visible = false, insert = true;
+  screen_cursor(&row, &col, &visible, &insert);
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(insert) << "an overtype cursor";
+}
+
 TEST_F(MenuDialogs, InsertionGoesToTheProgramWindowEditedLast) {
   start();
   Window first = program_window_with("1");
@@ -222,6 +280,10 @@ struct GuardCase {
   int other;
   int other_class;
 };
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+  *os << (c.by_key ? "key " : "command ") << c.first_key_or_command << " then " << c.other;
+}
 
 class OneDialogPerMenu : public MenuTest, public ::testing::WithParamInterface<GuardCase> {
  protected:
@@ -302,7 +364,6 @@ TEST_P(Dismissing, LeavesWindowAndClipboardUnchanged) {
   }
   EXPECT_EQ(dialog_of_class(STAT), nullptr);
   EXPECT_EQ(window_text(program), "text");
-  EXPECT_FALSE(text_changed(program) && window_text(program) != "text");
   EXPECT_EQ(clipboard(), "before");
 }
 
@@ -317,11 +378,15 @@ struct HelpCase {
   const char* topic_text;  // a line of the topic
 };
 
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << "menu command " << c.command; }
+
 class MenuHelp : public MenuTest, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(MenuHelp, HelpButtonShowsTheMenusTopic) {
   const HelpCase& c = GetParam();
   start();
+  // The editor looks for its help file beside the program; the test's copy is here.
+  ASSERT_TRUE(load_help_index({dir.string()}));
   program_window_with("");
   Window dialog = open_menu_dialog(c.command, c.window_class);
   ASSERT_NE(dialog, nullptr);
@@ -339,8 +404,32 @@ INSTANTIATE_TEST_SUITE_P(
     Menus, MenuHelp,
     ::testing::Values(HelpCase{ID_MODE, MODE, "The mode settings a program can switch"},
                       HelpCase{ID_STAT, STAT, "The calculator's STAT menu"},
-                      HelpCase{ID_GRAPH, GRAPH, "Graph"},
-                      HelpCase{ID_SPECIALS, SPECIALS, "Special"}));
+                      HelpCase{ID_GRAPH, GRAPH, "The calculator's GRAPH menu"},
+                      HelpCase{ID_SPECIALS, SPECIALS, "have: arrows, Greek letters"}));
+
+TEST_F(MenuDialogs, F1InAListShowsTheListsTopic) {
+  start();
+  ASSERT_TRUE(load_help_index({dir.string()}));
+  Window dialog = open_menu_dialog(ID_MATH, MATH);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::string> shown;
+  script({[&](Window) {
+            shown.push_back(screen_text());
+            headless_post_key(VK_ESC);
+          },
+          [&](Window) {
+            shown.push_back(screen_text());
+            headless_post_key(VK_ESC);
+          }});
+  key(VK_F1);  // the groups list has the focus
+  key('N', MOD_ALT);
+  key(VK_F1);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("The groups of the calculator menu"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("The commands, functions or characters"), std::string::npos)
+      << shown[1];
+  EXPECT_EQ(dialog_of_class(MATH), dialog);
+}
 
 TEST_F(MenuDialogs, LayoutAStandsCentredWithItsLabels) {
   start();
@@ -351,10 +440,7 @@ TEST_F(MenuDialogs, LayoutAStandsCentredWithItsLabels) {
   EXPECT_EQ(r.top, (25 - 17) / 2);
   EXPECT_EQ(r.right - r.left + 1, 32);
   EXPECT_EQ(r.bottom - r.top + 1, 17);
-  auto at = [&](int row, int col, int width) {
-    return screen_row_text(r.top + row).substr(static_cast<std::size_t>(r.left + col),
-                                               static_cast<std::size_t>(width));
-  };
+  auto at = [&](int row, int col, int width) { return cells(dialog, row, col, width); };
   EXPECT_NE(screen_row_text(r.top).find("Mode"), std::string::npos);
   EXPECT_EQ(at(1, 1, 5), " Name");
   EXPECT_EQ(at(3, 21, 8), "   OK   ");
@@ -370,10 +456,7 @@ TEST_F(MenuDialogs, LayoutBShowsGroupsBesideNames) {
   Window dialog = open_menu_dialog(ID_MATH, MATH);
   ASSERT_NE(dialog, nullptr);
   Rect r = window_rect(dialog);
-  auto at = [&](int row, int col, int width) {
-    return screen_row_text(r.top + row).substr(static_cast<std::size_t>(r.left + col),
-                                               static_cast<std::size_t>(width));
-  };
+  auto at = [&](int row, int col, int width) { return cells(dialog, row, col, width); };
   EXPECT_NE(screen_row_text(r.top).find("Math Functions"), std::string::npos);
   EXPECT_EQ(at(1, 1, 5), " Menu");
   EXPECT_EQ(at(1, 10, 5), " Name");
@@ -382,6 +465,27 @@ TEST_F(MenuDialogs, LayoutBShowsGroupsBesideNames) {
   EXPECT_EQ(at(3, 12, 4), std::string(command_entry(147)).substr(0, 4));
   EXPECT_EQ(at(14, 1, 6), " Math:");
   EXPECT_EQ(at(14, 15, 3), "NUM");
+}
+
+TEST_F(MenuDialogs, ARefilledNamesListShowsItsFirstItemsAfterScrolling) {
+  start();
+  Window dialog = open_menu_dialog(ID_VARS, VARS);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(lines(dialog, ID_STRINGS), entry_range(439, 457));
+  key('N', MOD_ALT);
+  key(VK_END);
+  EXPECT_EQ(name_field(dialog), command_entry(457));
+  key('M', MOD_ALT);
+  key(VK_DOWN);
+  key(VK_DOWN);  // EQU: two names
+  EXPECT_EQ(lines(dialog, ID_STRINGS), entries({437, 438}));
+  Window names = list_of(dialog, ID_STRINGS);
+  const Rect inner = client_rect(names);
+  const Rect outer = window_rect(dialog);
+  const std::string first = command_entry(437);
+  EXPECT_EQ(cells(dialog, inner.top - outer.top, inner.left - outer.left,
+                  static_cast<int>(first.size())),
+            first);
 }
 
 }  // namespace

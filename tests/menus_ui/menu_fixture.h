@@ -102,6 +102,17 @@ class MenuTest : public EditorTest {
     kit_run_until_idle();
   }
 
+  // Screen codes of `width` cells of a window's row, counted from its corner.
+  static std::string cells(Window w, int row, int col, int width) {
+    const Rect r = window_rect(w);
+    const std::vector<Cell>& grid = screen_cells();
+    std::string out;
+    for (int c = r.left + col; c < r.left + col + width; ++c) {
+      out.push_back(static_cast<char>(grid[static_cast<std::size_t>((r.top + row) * screen_cols() + c)].code));
+    }
+    return out;
+  }
+
   // Presses a dialog button by a mouse click on it.
   void click_button(Window dialog, int id) {
     Window button = control_window(dialog, id, BUTTON);

@@ -201,9 +201,11 @@ TEST_F(WindowTest, RunningOutOfMemoryClosesTheApplicationAndEndsTheLoop) {
   Window doc = create_window(NORMAL, "Doc", 2, 2, 10, 40, nullptr, app, throwing_proc,
                              kDocumentAttributes);
   post_message(doc, MSG_USER + 9);
-  headless_post_key(VK_ENTER);  // for the "Out of Memory!" box
+  // The "Out of Memory!" box waits for a key.
+  kit_set_modal_idle_hook([](Window) { headless_post_key(VK_ENTER); });
   bool more = true;
   for (int i = 0; i < 10 && more; ++i) more = dispatch_messages();
+  kit_set_modal_idle_hook(nullptr);
   EXPECT_FALSE(more);
   EXPECT_EQ(application_window(), nullptr);
   EXPECT_FALSE(window_exists(doc));

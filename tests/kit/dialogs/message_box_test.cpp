@@ -135,3 +135,28 @@ TEST_F(MessageBoxTest, BusyIndicatorNests) {
 }
 
 }  // namespace
+
+int running_out_proc(Window w, int m, Param p1, Param p2) {
+  if (m == MSG_USER + 1) throw std::bad_alloc();
+  return default_window_proc(w, m, p1, p2);
+}
+
+TEST_F(MessageBoxTest, OutOfMemoryClosesTheApplicationThenShowsItsBoxUntilAnyKey) {
+  static MenuBar bar;
+  Window app = create_window(APPLICATION, "App", 0, 0, -1, -1, &bar, nullptr, nullptr, 0);
+  Window doc = create_window(NORMAL, "Doc", 2, 2, 10, 40, nullptr, app, running_out_proc, HASBORDER);
+  send_message(doc, MSG_SETFOCUS, 1);
+  then([](Window box) {
+    EXPECT_EQ(application_window(), nullptr);  // closed before the box shows
+    EXPECT_STREQ(window_title(box), "Error");
+    EXPECT_TRUE(on_screen("Out of Memory!"));
+    EXPECT_TRUE(on_screen("   OK   "));
+    headless_post_key('Q');
+  });
+  post_message(doc, MSG_USER + 1);
+  bool more = true;
+  for (int i = 0; i < 10 && more; ++i) more = dispatch_messages();
+  EXPECT_FALSE(more);
+  EXPECT_FALSE(on_screen("Out of Memory!"));
+  EXPECT_FALSE(dispatch_messages());
+}

@@ -179,3 +179,43 @@ TEST_F(ModalTest, ProgramClassDerivedFromDialogRunsAsADialog) {
 }
 
 }  // namespace
+
+TEST_F(ModalTest, SystemMenuMovesTheDialogByKeyboardAndCtrlF4Closes) {
+  Rect before{};
+  then([](Window) { headless_post_key('-', MOD_ALT); });
+  then([&before](Window dialog) {
+    before = window_rect(dialog);
+    EXPECT_TRUE(on_screen("System Menu"));
+    EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
+    headless_post_key('M');
+  });
+  then_keys({{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_UP, 0}, {VK_ENTER, 0}});
+  then([&before](Window dialog) {
+    // Enter ended the move; it did not press OK.
+    const Rect r = window_rect(dialog);
+    EXPECT_EQ(r.left, before.left - 2);
+    EXPECT_EQ(r.top, before.top - 1);
+    EXPECT_FALSE(on_screen("System Menu"));
+    // The controls moved with it.
+    EXPECT_EQ(window_rect(control_window(dialog, ID_FIELD, EDITBOX)).left, r.left + 1 + 10);
+    headless_post_key(VK_F4, MOD_CTRL);
+  });
+  EXPECT_FALSE(run());
+}
+
+TEST_F(ModalTest, SystemMenuCloseEndsTheDialogAsCancel) {
+  then([](Window dialog) {
+    const Rect r = window_rect(dialog);
+    headless_post_mouse(MouseAction::Press, r.top, r.left + 1);
+    headless_post_mouse(MouseAction::Release, r.top, r.left + 1);
+  });
+  then([](Window) {
+    const int row = row_of("Close");
+    ASSERT_GE(row, 0);
+    const int col = col_of(row, "Close");
+    headless_post_mouse(MouseAction::Press, row, col);
+    headless_post_mouse(MouseAction::Release, row, col);
+  });
+  EXPECT_FALSE(run());
+  EXPECT_EQ(seen().back(), (Seen{MSG_COMMAND, ID_SYSCLOSE, 0}));
+}

@@ -1,0 +1,101 @@
+// The function menus in the real binary: a name chosen in the MATH menu goes
+// into the program window at the cursor, on screen and in the saved file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace {
+
+class MenusEndToEnd : public TmuxEditor {
+ protected:
+  // A program file holding `text`, made by the editor's own packer.
+  void make_program(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/source.txt") << text << "\n";
+    const std::string out = run_command(std::string(VORNAK_BINARY_DIR) + "/vornak --pack " + dir +
+                                        "/source.txt " + dir + "/" + name + " 2>&1");
+    ASSERT_TRUE(std::ifstream(dir + "/" + name).good()) << out;
+  }
+
+  std::string program_text(const std::string& name) {
+    return run_command(std::string(VORNAK_BINARY_DIR) + "/vornak --text " + dir + "/" + name +
+                       " 2>&1");
+  }
+
+  // Saves with Alt+V and waits until the file holds `expected` as text.
+  void save_and_expect(const std::string& name, const std::string& expected) {
+    keys("M-v");
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+      text = program_text(name);
+      if (text == expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(text, expected) << screen();
+  }
+};
+
+TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
+  make_program("PROG.85P", "Disp 1");
+  start("PROG.85P");
+  ASSERT_TRUE(wait_for("Disp 1")) << screen();
+  // The cursor goes between "Disp " and "1".
+  keys("Home");
+  for (int i = 0; i < 5; ++i) keys("Right");
+  ASSERT_TRUE(wait_for("Column:  6")) << screen();
+
+  keys("M-m");
+  ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
+  keys("m");
+  ASSERT_TRUE(wait_for("Math Functions")) << screen();
+  ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
+  // The names list of NUM: its second name is iPart.
+  keys("M-n");
+  keys("Down");
+  ASSERT_TRUE(wait_for("Math:        iPart")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("Disp iPart 1")) << screen();
+  EXPECT_NE(screen().find("Math Functions"), std::string::npos) << "the dialog stays open";
+  // The program window has the focus and its cursor stands behind the name.
+  keys("X");
+  ASSERT_TRUE(wait_for("Disp iPart X1")) << screen();
+
+  save_and_expect("PROG.85P", "Disp iPart X1\n");
+}
+
+TEST_F(MenusEndToEnd, OkInsertsTheGroupNameAndClosesTheDialog) {
+  make_program("PROG.85P", "1");
+  start("PROG.85P");
+  ASSERT_TRUE(wait_for("║1")) << screen();
+  keys("End");
+  keys("M-m");
+  ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
+  keys("m");
+  ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
+  keys("Down");  // the groups list has the focus: PROB
+  ASSERT_TRUE(wait_for("Math:        PROB")) << screen();
+  keys("M-o");
+  ASSERT_TRUE(wait_for("Math Functions", false)) << screen();
+  ASSERT_TRUE(wait_for("1PROB")) << screen();
+  save_and_expect("PROG.85P", "1PROB\n");
+}
+
+TEST_F(MenusEndToEnd, SpecialCharacterSavesAsTheStoreArrow) {
+  make_program("PROG.85P", "5");
+  start("PROG.85P");
+  ASSERT_TRUE(wait_for("║5")) << screen();
+  keys("End");
+  keys("F9");
+  ASSERT_TRUE(wait_for("Special Characters")) << screen();
+  keys("M-o");
+  ASSERT_TRUE(wait_for("Special Characters", false)) << screen();
+  literal("A");
+  ASSERT_TRUE(wait_for("5→A")) << screen();
+  save_and_expect("PROG.85P", "5→A\n");
+}
+
+}  // namespace

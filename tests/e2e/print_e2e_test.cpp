@@ -1,0 +1,136 @@
+// File, Print of an example program in the real binary, with Lpt1 sent to a
+// file by the ports file in the scratch HOME.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "print/printer_glyphs.h"
+#include "print/printer_picture.h"
+#include "ti85file/program_file.h"
+#include "tmux_session.h"
+
+namespace {
+
+using PrintEndToEnd = TmuxEditor;
+
+// The glyphs of a graphics line read back as calculator codes; a glyph shared
+// by several codes reads as the smallest of them.
+char code_of(const PrinterGlyph& glyph) {
+  static const std::map<PrinterGlyph, char> codes = [] {
+    std::map<PrinterGlyph, char> m;
+    for (int code = 0xE0; code >= 1; --code) m[printer_glyph(std::uint8_t(code))] = char(code);
+    return m;
+  }();
+  const auto found = codes.find(glyph);
+  return found == codes.end() ? '?' : found->second;
+}
+
+std::string as_printed(const std::string& codes) {
+  std::string line;
+  for (char c : codes) line += code_of(printer_glyph(std::uint8_t(c)));
+  return line;
+}
+
+std::vector<std::string> printed_lines(const PrinterPicture& picture) {
+  std::vector<std::string> lines;
+  for (const PictureStrip& strip : picture.strips) {
+    std::string line;
+    for (int cell = 0; cell < strip.cells; ++cell)
+      line += code_of(picture_glyph(picture, strip, cell));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The program's lines in calculator codes.
+std::vector<std::string> program_lines(const std::string& path) {
+  std::vector<std::uint8_t> file(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
+  std::size_t length = 0;
+  EXPECT_EQ(read_program_file(path, file.data(), text.data(), &length), 0) << path;
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == 0xD6) {
+      lines.emplace_back();
+    } else {
+      lines.back() += char(text[i]);
+    }
+  }
+  return lines;
+}
+
+TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
+  // Every port goes to a file: no printer of the machine is ever reached.
+  std::ofstream(dir + "/home/.config/vornak/ports")
+      << "# printer capture\nLpt1 = " << dir << "/listing.prn\nLpt2 = " << dir
+      << "/lpt2.prn\nLpt3 = " << dir << "/lpt3.prn\n";
+  std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/examples/ANGLES.85P",
+                             dir + "/ANGLES.85P");
+  start("ANGLES.85P");
+  ASSERT_TRUE(wait_for("ANGLES.85P")) << screen();
+  keys("M-f");
+  ASSERT_TRUE(wait_for("Printer Setup")) << screen();
+  keys("p");
+  ASSERT_TRUE(wait_for("Form Feed?")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("Form Feed?", false)) << screen();
+  // The job reaches the file when it ends, just after the question.
+  std::string stream;
+  for (int tries = 0; tries < 300; ++tries) {
+    stream = read_file("listing.prn");
+    if (stream.size() >= 3 && stream.compare(stream.size() - 3, 3, "\x0C\r\n") == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+  ASSERT_EQ(printer_stream_language(bytes), PrinterLanguage::EPSON);
+  ASSERT_EQ(stream.substr(0, 8), std::string("\r\n\r\n\r\n\x1BK", 8))
+      << "top margin, then graphics";
+  EXPECT_EQ(stream.substr(stream.size() - 3), "\x0C\r\n") << "Yes fed the page";
+
+  const PrinterPicture picture = decode_printer_stream(bytes, PrinterLanguage::EPSON);
+  const std::vector<std::string> got = printed_lines(picture);
+  const std::vector<std::string> lines = program_lines(dir + "/ANGLES.85P");
+  ASSERT_GE(lines.size(), 5u);
+  // The header names the file; then each line behind five spaces and a colon.
+  ASSERT_FALSE(got.empty());
+  const std::string header_start = as_printed("      PROGRAM: ");
+  EXPECT_EQ(got[0].substr(0, header_start.size()), header_start);
+  const std::string name = as_printed("/ANGLES.85P");
+  EXPECT_EQ(got[0].substr(got[0].size() - name.size()), name) << got[0];
+  std::vector<std::string> expected = {got[0]};
+  for (const std::string& line : lines) {
+    if (!line.empty() || &line != &lines.back()) expected.push_back(as_printed("     :" + line));
+  }
+  expected.push_back(as_printed("     :"));
+  EXPECT_EQ(got, expected);
+  // The calculator's own shapes: the angle sign and the store arrow of line 2.
+  ASSERT_GE(picture.strips.size(), 3u);
+  for (std::size_t cell = 0; cell < lines[1].size(); ++cell) {
+    EXPECT_EQ(picture_glyph(picture, picture.strips[2], 6 + static_cast<int>(cell)),
+              printer_glyph(std::uint8_t(lines[1][cell])))
+        << "cell " << cell;
+  }
+}
+
+TEST_F(PrintEndToEnd, ThePrinterSetupDialogShowsTheSettings) {
+  std::ofstream(dir + "/home/.config/vornak/ports")
+      << "Lpt1 = " << dir << "/lpt1.prn\nLpt2 = " << dir << "/lpt2.prn\nLpt3 = " << dir
+      << "/lpt3.prn\n";
+  start("");
+  keys("M-f");
+  ASSERT_TRUE(wait_for("Printer Setup")) << screen();
+  keys("i");
+  ASSERT_TRUE(wait_for("Margins")) << screen();
+  const std::string shown = screen();
+  for (const char* text :
+       {"Printer Setup", "Port:   Lpt1", "Left:        6", "Right:      70", "Top:         3",
+        "Bottom:     55", "Printers", "( ) Laser", "(*) Epson", "OK", "Cancel", "Help"}) {
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+  }
+  keys("M-r");
+  keys("Up");
+  ASSERT_TRUE(wait_for("Right:      71")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(wait_for("Margins", false)) << screen();
+}
+
+}  // namespace
