@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/rescue.h"
 #include "app/startup.h"
@@ -24,11 +25,28 @@ bool poll_terminal_key(void*, int* key) {
   return false;
 }
 
+// SIGTERM, SIGHUP or a terminal gone: the texts are rescued, the terminal and
+// the port put back, and only then is it said where the texts went (on the
+// normal screen, not the editor's), before the process ends by the signal
+// (which skips atexit).
+void on_hangup() {
+  std::vector<std::string> written = rescue_unsaved_texts();
+  terminal_restore();
+  link_remove();
+  for (const std::string& path : written) {
+    std::fprintf(stderr, "vornak: unsaved text kept in %s\n", path.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (wants_text_conversion(argc, argv)) return run_text_conversion(argc, argv);
 
+  // The link's hooks come before the terminal's and go after them: the
+  // terminal saves and gives back the settings link_install made (Ctrl-C stays
+  // ignored around a DOS shell), link_remove the ones the program found.
+  link_install();
   TerminalOptions options;
   options.display_map = DISPLAY_MAP.data();
   options.screen_code_for = screen_code_for;
@@ -36,11 +54,13 @@ int main(int argc, char** argv) {
   g_backend = terminal_backend(options, &error);
   if (!g_backend.context) {
     std::fprintf(stderr, "vornak: %s\n", error.c_str());
+    link_remove();
     return 1;
   }
-  terminal_set_hangup_handler(rescue_and_report);
+  terminal_set_hangup_handler(on_hangup);
   link_set_key_poller(LinkKeyPoller{nullptr, poll_terminal_key});
   int status = run_editor(argc, argv, g_backend);
   terminal_close();
+  link_remove();
   return status;
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -78,10 +77,4 @@ std::vector<std::string> rescue_unsaved_texts() {
     if (!path.empty()) written.push_back(path);
   }
   return written;
-}
-
-void rescue_and_report() {
-  for (const std::string& path : rescue_unsaved_texts()) {
-    std::fprintf(stderr, "vornak: unsaved text kept in %s\n", path.c_str());
-  }
 }

@@ -8,5 +8,3 @@
 // Writes every changed program window's text and returns the paths written.
 // A rescue file never replaces an existing file.
 std::vector<std::string> rescue_unsaved_texts();
-// rescue_unsaved_texts, then a line on standard error for each file.
-void rescue_and_report();

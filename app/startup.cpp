@@ -212,12 +212,10 @@ void finish_editor() {
 }
 
 int run_editor(int argc, char** argv, const Backend& backend) {
-  link_install();
   if (start_editor(argc, argv, backend)) {
     while (dispatch_messages()) {
     }
     finish_editor();
   }
-  link_remove();
   return 0;
 }

@@ -8,7 +8,9 @@
 constexpr const char* APPLICATION_NAME = "VORNAK";
 constexpr const char* APPLICATION_TITLE = "VORNAK Version 1.00";
 
-// Runs the editor on a backend until the application window has closed.
+// Runs the editor on a backend until the application window has closed. The
+// link hooks are the caller's: link_install before the backend takes the
+// terminal, link_remove after the terminal is given back.
 int run_editor(int argc, char** argv, const Backend& backend);
 
 // The steps of start-up before the message loop, and of shutdown after it,

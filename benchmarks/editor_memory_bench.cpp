@@ -28,7 +28,8 @@ double peak_resident_megabytes() {
   std::string line;
   while (std::getline(status, line)) {
     long kb = 0;
-    if (std::sscanf(line.c_str(), "VmHWM: %ld kB", &kb) == 1) return static_cast<double>(kb) / 1024.0;
+    if (std::sscanf(line.c_str(), "VmHWM: %ld kB", &kb) == 1)
+      return static_cast<double>(kb) / 1024.0;
   }
   return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include "link/testing/link_fixture.h"
@@ -224,6 +227,61 @@ TEST_F(LinkDriver, InstallIgnoresInterruptsAndRemoveRestoresEverything) {
 
   link_remove();  // a second way out finds nothing to do
   EXPECT_EQ(calculator.restores, 1);
+}
+
+TEST_F(LinkDriver, InstallCatchesCrashSignalsAndRemoveGivesThemBack) {
+  for (int number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    struct sigaction before {}, during {}, after {};
+    sigaction(number, nullptr, &before);
+    link_install();
+    sigaction(number, nullptr, &during);
+    link_remove();
+    sigaction(number, nullptr, &after);
+    EXPECT_NE(during.sa_handler, before.sa_handler) << number;
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << number;
+  }
+}
+
+// The port is restored on the way out by a crash, before the crash goes on.
+int g_restore_report = -1;
+void report_restore(void*) {
+  const char byte = 'R';
+  [[maybe_unused]] ssize_t n = write(g_restore_report, &byte, 1);
+}
+
+TEST_F(LinkDriver, ACrashRestoresTheOpenPort) {
+  for (int number : {SIGSEGV, SIGABRT}) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(report[0]);
+      g_restore_report = report[1];
+      // Beneath the driver's handler, the default one (not the sanitizer's):
+      // the child must end by the signal itself.
+      signal(SIGSEGV, SIG_DFL);
+      signal(SIGABRT, SIG_DFL);
+      static LinkHardware reporting;
+      reporting = calculator.hardware;
+      reporting.restore_port = report_restore;
+      link_set_hardware(&reporting);
+      link_install();
+      if (link_open_port(2) != 0) _exit(3);
+      raise(number);
+      _exit(0);
+    }
+    close(report[1]);
+    char got = 0;
+    const ssize_t n = read(report[0], &got, 1);
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(n, 1) << "signal " << number;
+    EXPECT_EQ(got, 'R');
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << number << " status " << status;
+    EXPECT_EQ(WTERMSIG(status), number);
+  }
 }
 
 TEST_F(LinkDriver, RemoveLeavesAPortWhoseOpenFailed) {

@@ -78,15 +78,16 @@ void change_focus(Window window) {
     c->parent->last_focus_child = c;
   }
   invalidate_window(window);
+  // A window's frame shows whether the focus is inside it: redraw the
+  // ancestors that the focus entered or left, not only the two windows (with
+  // no old focus, a focused window has just closed).
+  for (Window a = window->parent; a; a = a->parent) {
+    if (!old || !is_ancestor(a, old)) invalidate_window(a);
+  }
   if (old) {
     invalidate_window(old);
-    // A window's frame shows whether the focus is inside it: redraw the
-    // ancestors that the focus entered or left, not only the two windows.
     for (Window a = old->parent; a; a = a->parent) {
       if (!is_ancestor(a, window)) invalidate_window(a);
-    }
-    for (Window a = window->parent; a; a = a->parent) {
-      if (!is_ancestor(a, old)) invalidate_window(a);
     }
     send_message(old, MSG_SETFOCUS, 0, 0);
   }

@@ -186,15 +186,27 @@ void minimize(Window w) {
   if (w->condition == WindowCondition::Minimized) return;
   if (w->condition == WindowCondition::Normal) w->restored_rect = w->rect;
   const Rect area = parent_area(w);
+  const int per_row = std::max(1, rect_width(area) / kIconWidth);
+  auto slot_left = [&](int index) { return area.left + (index % per_row) * kIconWidth; };
+  auto slot_top = [&](int index) {
+    return area.bottom - kIconHeight + 1 - (index / per_row) * kIconHeight;
+  };
+  auto taken = [&](int index) {
+    for (Window s : w->parent->children) {
+      if (s != w && s->condition == WindowCondition::Minimized && s->rect.left == slot_left(index) &&
+          s->rect.top == slot_top(index)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The first place no other icon holds: icons restored meanwhile leave gaps.
   int index = 0;
   if (w->parent) {
-    for (Window s : w->parent->children) {
-      if (s != w && s->condition == WindowCondition::Minimized) ++index;
-    }
+    while (taken(index)) ++index;
   }
-  const int per_row = std::max(1, rect_width(area) / kIconWidth);
-  const int left = area.left + (index % per_row) * kIconWidth;
-  const int top = area.bottom - kIconHeight + 1 - (index / per_row) * kIconHeight;
+  const int left = slot_left(index);
+  const int top = slot_top(index);
   invalidate_window(w);
   w->condition = WindowCondition::Minimized;
   move_window(w, left, top);

@@ -95,9 +95,10 @@ class EditorEndToEnd : public TmuxEditor {
   }
 
   std::string pane_flags() {
-    return tmux("display -p -t e2e:0 'alternate #{alternate_on} cursor #{cursor_flag} mouse "
-                "#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag} keypad "
-                "#{keypad_flag}#{keypad_cursor_flag} insert #{insert_flag}'");
+    return tmux(
+        "display -p -t e2e:0 'alternate #{alternate_on} cursor #{cursor_flag} mouse "
+        "#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag} keypad "
+        "#{keypad_flag}#{keypad_cursor_flag} insert #{insert_flag}'");
   }
 
   // The left terminal is as it was: the same line settings as a fresh pane,
@@ -109,8 +110,8 @@ class EditorEndToEnd : public TmuxEditor {
     std::istringstream in(after);
     for (std::string word; in >> word;) words.push_back(word);
     for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost", "ixon"}) {
-      EXPECT_NE(std::find(words.begin(), words.end(), flag), words.end())
-          << flag << " is off:\n" << after;
+      EXPECT_NE(std::find(words.begin(), words.end(), flag), words.end()) << flag << " is off:\n"
+                                                                          << after;
     }
     EXPECT_EQ(after, fresh_terminal_settings());
     EXPECT_EQ(pane_flags(), "alternate 0 cursor 1 mouse 000 keypad 00 insert 0\n");
@@ -209,7 +210,8 @@ TEST_F(EditorEndToEnd, AWildcardOpensEveryExampleCascaded) {
     EXPECT_EQ(edge.front(), last ? U'╔' : U'┌') << names[k] << "\n" << screen();
     EXPECT_EQ(edge.back(), last ? U'╗' : U'┐') << names[k] << "\n" << screen();
     EXPECT_NE(edge.find(decode_utf8(" " + names[k] + " ")), std::u32string::npos)
-        << names[k] << "\n" << screen();
+        << names[k] << "\n"
+        << screen();
     if (last) {
       EXPECT_EQ(rows[row + 9][col], U'╚') << screen();
       EXPECT_EQ(rows[row + 9][col + 39], U'╝') << screen();
@@ -225,11 +227,10 @@ struct CalculatorKey {
 // tmux turns C-S-i and C-S-m into Shift+Tab and Shift+Enter, dropping Ctrl;
 // Shift+Ctrl with Tab and Enter, the same keys on a PC keyboard, get through.
 const std::vector<CalculatorKey> SHIFT_CTRL_LINE = {
-    {"C-S-a", 0xED},   {"C-S-b", 0xEE},     {"C-S-d", 0xEF},    {"C-S-e", 0xFE},
-    {"C-S-g", 0xBD},   {"C-S-h", 0xC1},     {"C-S-Tab", 0xF4},  {"C-S-l", 0xC2},
-    {"C-S-Enter", 0xF1}, {"C-S-p", 0xF2},   {"C-S-r", 0xC5},    {"C-S-s", 0xC7},
-    {"C-S-t", 0xF3},   {"C-S-BSpace", 0xC1}, {"C-S-F1", 0xBE},   {"C-S-F2", 0xC6},
-    {"C-S-F3", 0xCA},
+    {"C-S-a", 0xED},  {"C-S-b", 0xEE},   {"C-S-d", 0xEF}, {"C-S-e", 0xFE},      {"C-S-g", 0xBD},
+    {"C-S-h", 0xC1},  {"C-S-Tab", 0xF4}, {"C-S-l", 0xC2}, {"C-S-Enter", 0xF1},  {"C-S-p", 0xF2},
+    {"C-S-r", 0xC5},  {"C-S-s", 0xC7},   {"C-S-t", 0xF3}, {"C-S-BSpace", 0xC1}, {"C-S-F1", 0xBE},
+    {"C-S-F2", 0xC6}, {"C-S-F3", 0xCA},
 };
 const std::vector<CalculatorKey> SHIFT_ALT_LINE = {
     {"M-S-a", 0x13}, {"M-S-c", 0x05}, {"M-S-d", 0x14}, {"M-S-e", 0x1B}, {"M-S-g", 0xFB},
@@ -323,8 +324,12 @@ TEST_F(EditorEndToEnd, ExitNoKeepsTheEditorRunning) {
   ASSERT_TRUE(wait_for("VORNAK-ENDED")) << screen();
 }
 
-TEST_F(EditorEndToEnd, HangupKeepsChangedTextsBesideTheirFiles) { expect_rescue_on(SIGHUP); }
+TEST_F(EditorEndToEnd, HangupKeepsChangedTextsBesideTheirFiles) {
+  expect_rescue_on(SIGHUP);
+}
 
-TEST_F(EditorEndToEnd, TermKeepsChangedTextsBesideTheirFiles) { expect_rescue_on(SIGTERM); }
+TEST_F(EditorEndToEnd, TermKeepsChangedTextsBesideTheirFiles) {
+  expect_rescue_on(SIGTERM);
+}
 
 }  // namespace

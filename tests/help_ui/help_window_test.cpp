@@ -206,6 +206,27 @@ TEST_F(HelpWindow, IsSizedToItsTopicAndPlacedBesideTheAskingDialog) {
   }
 }
 
+TEST_F(HelpWindow, TheAskingDialogIsDrawnInactiveWholeWhileHelpIsShown) {
+  start_with_help();
+  command(ID_NEW);
+  command(ID_MODE);
+  Window mode = window_parent(in_focus());
+  const Rect dialog = window_rect(mode);
+  std::string bottom_while_shown;
+  help_script({[&](Window) {
+    bottom_while_shown = screen_row_text(dialog.bottom);
+    headless_post_key(VK_ESC);
+  }});
+  press(VK_F1);
+  ASSERT_EQ(shown_topics(), std::vector<std::string>{"ID_STRINGS"});
+  // Below the help window, the dialog's frame is the single line of a
+  // window without the focus, all round.
+  EXPECT_NE(bottom_while_shown.find("\u2514\u2500\u2500"), std::string::npos) << bottom_while_shown;
+  EXPECT_EQ(bottom_while_shown.find("\u255A"), std::string::npos) << bottom_while_shown;
+  EXPECT_NE(screen_row_text(dialog.bottom).find("\u255A\u2550\u2550"), std::string::npos)
+      << "the focus is back in the dialog";
+}
+
 TEST_F(HelpWindow, ALongTopicScrollsWithinTheScreen) {
   start_with_help();
   int widest = 0, lines = 0;

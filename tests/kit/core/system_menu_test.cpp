@@ -153,4 +153,22 @@ TEST_F(SystemMenuTest, MovingAndSizingStayOnTheDesktop) {
   EXPECT_EQ(window_rect(doc).right, 30 + 40 - 1);
 }
 
+TEST_F(SystemMenuTest, AMinimisedWindowTakesTheFirstFreePlaceForItsIcon) {
+  make_application();
+  Window a = make_document("A", 2, 2);
+  Window b = make_document("B", 4, 3);
+  Window c = make_document("C", 6, 4);
+  send_message(a, MSG_MINIMIZE);
+  send_message(b, MSG_MINIMIZE);
+  send_message(a, MSG_RESTORE_SIZE);
+  send_message(c, MSG_MINIMIZE);
+  kit_run_until_idle();
+  // A's place was free again: C does not cover B's icon.
+  EXPECT_EQ(window_rect(c).left, 0);
+  EXPECT_EQ(window_rect(b).left, 16);
+  EXPECT_EQ(window_rect(c).top, window_rect(b).top);
+  EXPECT_NE(cells(22, 0, 16).find("C"), std::string::npos);
+  EXPECT_NE(cells(22, 16, 16).find("B"), std::string::npos);
+}
+
 }  // namespace

@@ -257,4 +257,27 @@ TEST_F(FileDialogTest, ListingErrorAsksRetryOrCancel) {
   EXPECT_FALSE(open_file_dialog("*.85P", &path));
 }
 
+TEST_F(FileDialogTest, RetryListsTheDirectoryOnceItCanBeRead) {
+  then([this](Window dialog) {
+    fs::remove_all(root_ / "sub");
+    choose_directory(dialog, "sub");
+  });
+  then([this](Window) {
+    EXPECT_TRUE(on_screen("Error accessing drive"));
+    fs::create_directories(root_ / "sub");
+    std::ofstream(root_ / "sub" / "back.85P") << "x";
+    headless_post_key('r');
+  });
+  then([this](Window dialog) {
+    EXPECT_FALSE(on_screen("Error accessing drive"));
+    EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"back.85P"}));
+    EXPECT_NE(control_text(dialog, ID_PATH).find("/sub"), std::string::npos);
+    set_focus_control(dialog, ID_FILES);
+    headless_post_key(VK_ENTER);
+  });
+  std::string path;
+  EXPECT_TRUE(open_file_dialog("*.85P", &path));
+  EXPECT_EQ(path, (root_ / "sub" / "back.85P").string());
+}
+
 }  // namespace
