@@ -77,8 +77,24 @@ void show_definition(Window box, const HelpReference& ref) {
   int width = std::min(widest + 2, cols);
   Rect b = window_rect(box);
   int left = b.right + 1;
-  if (left + width > cols) left = b.left - width >= 0 ? b.left - width : std::max(0, cols - width);
   int top = std::clamp(b.top, 0, std::max(0, rows - height));
+  if (left + width > cols) {
+    if (b.left - width >= 0) {
+      left = b.left - width;
+    } else {
+      // No room beside the help window: over its text, under the reference
+      // line (or above it), so that the reference stays in sight.
+      left = std::clamp(b.left + 2, 0, std::max(0, cols - width));
+      Window text = control_window(box, ID_HELPTEXT);
+      if (text) {
+        int row = client_rect(text).top + (ref.line - text->top_line);
+        if (row + 1 + height <= rows)
+          top = row + 1;
+        else if (row - height >= 0)
+          top = row - height;
+      }
+    }
+  }
   Window popup = create_window(TEXTBOX, topic.title.c_str(), left, top, height, width, nullptr, box,
                                popup_proc, HASBORDER | SHADOW | NOCLIP);
   if (!popup) return;

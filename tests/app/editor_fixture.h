@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ class EditorTest : public ::testing::Test {
       if (fs::exists(built)) fs::copy_file(built, dir / name);
     }
     fs::current_path(dir);
+    // The ports file of the scratch configuration directory names devices
+    // that do not exist, so no test opens a real serial port or printer.
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_xdg = std::string(old);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    write_ports_file({});
     set_configuration_path((dir / "config" / "VORNAK.cfg").string());
     reset_configuration_state();
     reset_main_menu_bar();
@@ -79,6 +85,24 @@ class EditorTest : public ::testing::Test {
     reset_configuration_state();
     std::filesystem::current_path(old_cwd);
     std::filesystem::remove_all(dir);
+    if (old_xdg) {
+      ::setenv("XDG_CONFIG_HOME", old_xdg->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+  // COM1 to COM4 name missing devices; Lpt1, Lpt2, ... go to the targets given
+  // (files, or "|command"), the others to files in the scratch directory.
+  void write_ports_file(const std::vector<std::string>& lpt_targets) {
+    std::filesystem::create_directories(dir / "config" / "vornak");
+    std::ofstream ports(dir / "config" / "vornak" / "ports");
+    for (int i = 1; i <= 4; ++i) ports << "Com" << i << " = " << (dir / "no-such-serial").string() << i << "\n";
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::string target = i < lpt_targets.size() ? lpt_targets[i]
+                                                  : (dir / ("lpt" + std::to_string(i + 1) + ".prn")).string();
+      ports << "Lpt" << i + 1 << " = " << target << "\n";
+    }
   }
 
   // Starts the editor with these command-line arguments (after the program name).
@@ -137,4 +161,5 @@ class EditorTest : public ::testing::Test {
   std::vector<std::string> args;
   std::vector<char*> argv;
   bool started = false;
+  std::optional<std::string> old_xdg;
 };

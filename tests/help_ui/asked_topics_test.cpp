@@ -69,13 +69,22 @@ std::set<std::string> asked_topic_names(HelpTest& test) {
   add_open_menu(&names);
   test.key(VK_ESC);
 
-  const std::vector<const DialogTemplate*> dialogs = {
-       &kit_templates::FileOpen, &kit_templates::SaveAs, &kit_templates::MsgBox,
-        &kit_templates::InputBoxDB, &kit_templates::SliderBoxDB, &kit_templates::Windows,
-        &kit_templates::SearchTextDB, &kit_templates::ReplaceTextDB, &kit_templates::HelpBox,
-        exit_app_dialog(), display_dialog(), send_setup_dialog(), printer_setup_dialog()};
+  const std::vector<const DialogTemplate*> dialogs = {&kit_templates::FileOpen,
+                                                      &kit_templates::SaveAs,
+                                                      &kit_templates::MsgBox,
+                                                      &kit_templates::InputBoxDB,
+                                                      &kit_templates::SliderBoxDB,
+                                                      &kit_templates::Windows,
+                                                      &kit_templates::SearchTextDB,
+                                                      &kit_templates::ReplaceTextDB,
+                                                      &kit_templates::HelpBox,
+                                                      exit_app_dialog(),
+                                                      display_dialog(),
+                                                      send_setup_dialog(),
+                                                      printer_setup_dialog()};
   for (const DialogTemplate* dialog : dialogs) add_dialog(*dialog, &names);
-  for (const MenuDescription& menu : MENU_DESCRIPTIONS) add_dialog(*menu_dialog_template(menu), &names);
+  for (const MenuDescription& menu : MENU_DESCRIPTIONS)
+    add_dialog(*menu_dialog_template(menu), &names);
   return names;
 }
 
@@ -83,10 +92,11 @@ TEST_F(AskedTopics, EveryTopicTheProgramAsksForIsInBothVariants) {
   start_with_help();
   const std::set<std::string> names = asked_topic_names(*this);
   // The names that only the code spells out, not the identifier table.
-  for (const char* name : {"ID_STRINGNAME", "ID_STRINGS", "ID_GROUPS", "0", "Stats", "Special",
-                           "SendSetup", "PrintSetup", "ID_WINDOW", "ID_CLOSEALL",
-                           "ID_MOREWINDOWS", "ID_SYSCLOSE", "ID_TAB2", "ID_HELPTEXT", "ID_BACK",
-                           "ID_PREV", "ID_NEXT", "ID_INPUTTEXT", "MsgBox", "HelpBox"}) {
+  for (const char* name :
+       {"ID_STRINGNAME",  "ID_STRINGS",  "ID_GROUPS",    "0",           "Stats",
+        "Special",        "SendSetup",   "PrintSetup",   "ID_WINDOW",   "ID_CLOSEALL",
+        "ID_MOREWINDOWS", "ID_SYSCLOSE", "ID_TAB2",      "ID_HELPTEXT", "ID_BACK",
+        "ID_PREV",        "ID_NEXT",     "ID_INPUTTEXT", "MsgBox",      "HelpBox"}) {
     EXPECT_EQ(names.count(name), 1u) << name << " is asked for nowhere";
   }
   const std::string text_directory = std::string(VORNAK_SOURCE_DIR) + "/data/help";

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/shell_dialogs.h"
 #include "help_fixture.h"
 #include "menus/menu_descriptions.h"
 
@@ -15,13 +14,24 @@ namespace {
 
 using ContextHelp = HelpTest;
 
-// The help window showed `topic` with its title in the top frame line.
+// The help window showed `topic` with its title in the top frame line,
+// beside the window that asked where the screen has room for it.
 void expect_shown(const HelpShown& shown, const std::string& topic) {
   EXPECT_EQ(shown.topic, topic);
   const std::string title = HelpTest::topic_title(topic);
   EXPECT_EQ(shown.title, title);
   EXPECT_NE(shown.frame_row.find(title), std::string::npos)
       << "title \"" << title << "\" not on the frame: " << shown.frame_row;
+  if (!shown.asked_known) return;
+  const Rect& a = shown.asked_rect;
+  const int width = shown.box.right - shown.box.left + 1;
+  const int height = shown.box.bottom - shown.box.top + 1;
+  if (a.right + width < screen_cols()) {
+    EXPECT_EQ(shown.box.left, a.right + 1) << topic << ": to the right of the asking window";
+  } else if (a.left - width >= 0) {
+    EXPECT_EQ(shown.box.right, a.left - 1) << topic << ": to the left of the asking window";
+  }
+  EXPECT_EQ(shown.box.top, std::clamp(a.top, 0, screen_rows() - height)) << topic;
 }
 
 // The highlighted item of the open pop-down menu, or nullptr.
@@ -83,7 +93,7 @@ TEST_F(ContextHelp, EveryItemOfTheHelpMenuShowsItsTopic) {
     int command;
     char letter;
   };
-  const Row rows[] = {{ID_HELPINDEX, 'i'}, {ID_HELPHELP, 'h'}, {ID_DESKTOP, 'd'},
+  const Row rows[] = {{ID_HELPINDEX, 'i'}, {ID_HELPHELP, 'h'},  {ID_DESKTOP, 'd'},
                       {ID_PGMWINDOW, 'e'}, {ID_PULLDOWNS, 'm'}, {ID_DIALOG, 'b'},
                       {ID_KEYSHELP, 'k'},  {ID_HELPSETUP, 's'}};
   start_with_help();
@@ -98,28 +108,25 @@ TEST_F(ContextHelp, EveryItemOfTheHelpMenuShowsItsTopic) {
   }
 }
 
-// Walks the open pop-down from its first item to its last, pressing F1 on
-// each; `reopen` opens the menu again after the help window closed it.
-void f1_on_every_item(HelpTest& test, const std::function<void()>& reopen,
+// Opens a pop-down with `open` and walks it from its first item to its last,
+// pressing F1 on each: after the help window the menu is still open at the
+// same item.
+void f1_on_every_item(HelpTest& test, const std::function<void()>& open,
                       std::vector<std::string>* expected) {
-  reopen();
-  const MenuItem* first = highlighted_item();
-  ASSERT_NE(first, nullptr) << "no pop-down menu has the focus";
-  Window menu = in_focus();
-  const std::size_t count = menu->popdown_items->items.size();
+  open();
+  ASSERT_NE(highlighted_item(), nullptr) << "no pop-down menu has the focus";
+  const std::size_t count = in_focus()->popdown_items->items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (!highlighted_item()) reopen();
-    ASSERT_NE(highlighted_item(), nullptr);
-    test.key(VK_HOME);
-    const std::size_t items = in_focus()->popdown_items->items.size();
-    ASSERT_EQ(items, count);
     if (is_separator(in_focus()->popdown_items->items[i])) continue;
+    test.key(VK_HOME);
     while (in_focus()->menu_selection != static_cast<int>(i)) test.key(VK_DOWN);
     const MenuItem* item = highlighted_item();
     ASSERT_NE(item, nullptr);
     expected->push_back(item_topic(*item));
     help_asked_from() = in_focus();
     test.key(VK_F1);
+    ASSERT_EQ(highlighted_item(), item)
+        << "the menu lost its place after help on " << item_topic(*item);
   }
   close_menus(test);
 }
@@ -131,7 +138,8 @@ TEST_F(ContextHelp, F1OnAHighlightedMenuItemShowsItsCommandsTopic) {
   for (const Menu& menu : main_menu_bar()->menus) {
     SCOPED_TRACE(menu.title);
     const char letter = menu_letter(menu.title);
-    f1_on_every_item(*this, [&] { key(letter, MOD_ALT); }, &expected);
+    f1_on_every_item(
+        *this, [&] { key(letter, MOD_ALT); }, &expected);
   }
   // The Tabs submenu of the Options menu.
   f1_on_every_item(
@@ -159,6 +167,21 @@ TEST_F(ContextHelp, F1OnAHighlightedMenuItemShowsItsCommandsTopic) {
     EXPECT_NE(std::find(expected.begin(), expected.end(), topic), expected.end()) << topic;
   }
   for (const HelpShown& shown : help_records()) expect_shown(shown, shown.topic);
+}
+
+TEST_F(ContextHelp, OnAWideScreenHelpStandsBesideTheMenuAndTheProgramWindow) {
+  start_with_help({}, 30, 200);
+  key('f', MOD_ALT);
+  press(VK_F1);
+  close_menus(*this);
+  command(ID_NEW);
+  press(VK_F1);
+  ASSERT_EQ(shown_topics(), (std::vector<std::string>{"ID_NEW", "workspace"}));
+  for (const HelpShown& shown : help_records()) {
+    ASSERT_TRUE(shown.asked_known);
+    EXPECT_EQ(shown.box.left, shown.asked_rect.right + 1) << shown.topic;
+    expect_shown(shown, shown.topic);
+  }
 }
 
 TEST_F(ContextHelp, F1OnTheMenuBarAndOnMoreWindowsShowsTheirTopics) {
@@ -285,18 +308,26 @@ TEST_P(ModalDialogHelp, EveryControlAndTheHelpButtonShowTheirTopics) {
 INSTANTIATE_TEST_SUITE_P(
     ShellAndSetupDialogs, ModalDialogHelp,
     ::testing::Values(
-        ModalDialogCase{"FileOpen", false, ID_OPEN,
+        ModalDialogCase{"FileOpen",
+                        false,
+                        ID_OPEN,
                         {"ID_FILENAME", "ID_FILES", "ID_DRIVE", "ID_OK", "ID_CANCEL", "ID_HELP"}},
         ModalDialogCase{"SaveAs", true, ID_SAVEAS, {"ID_FILENAME", "ID_DRIVE", "ID_CANCEL"}},
         ModalDialogCase{"ExitApp", false, ID_EXIT, {"ID_OK", "ID_CANCEL", "ID_CONSAVE"}},
         ModalDialogCase{"SearchTextDB", true, ID_SEARCH, {"ID_SEARCHFOR", "ID_MATCHCASE"}},
-        ModalDialogCase{"ReplaceTextDB", true, ID_REPLACE,
+        ModalDialogCase{"ReplaceTextDB",
+                        true,
+                        ID_REPLACE,
                         {"ID_SEARCHFOR", "ID_REPLACEWITH", "ID_MATCHCASE", "ID_REPLACEALL"}},
-        ModalDialogCase{"Display", false, ID_DISPLAY,
+        ModalDialogCase{"Display",
+                        false,
+                        ID_DISPLAY,
                         {"ID_COLOR", "ID_MONO", "ID_REVERSE", "ID_OK", "ID_CANCEL", "ID_HELP"}},
         ModalDialogCase{"MsgBox", false, ID_ABOUT, {"ID_OK"}},
         ModalDialogCase{"Windows", true, ID_MOREWINDOWS, {"ID_WINDOWLIST"}},
-        ModalDialogCase{"PrintSetup", false, ID_PRINTSETUP,
+        ModalDialogCase{"PrintSetup",
+                        false,
+                        ID_PRINTSETUP,
                         {"ID_PRINTERPORT", "ID_LEFTMARGIN", "ID_RIGHTMARGIN", "ID_TOPMARGIN",
                          "ID_BOTTOMMARGIN", "ID_LASER"}},
         ModalDialogCase{"SendSetup", false, ID_SENDSETUP, {"ID_COMMPORT"}}),

@@ -18,17 +18,18 @@
 
 // What one help window showed at one moment.
 struct HelpShown {
-  std::string topic;       // the topic name shown
-  std::string title;       // the box's title
-  std::string frame_row;   // the screen row of the box's top frame line
+  std::string topic;              // the topic name shown
+  std::string title;              // the box's title
+  std::string frame_row;          // the screen row of the box's top frame line
   std::vector<std::string> rows;  // the box's rows on the screen
   Rect box;
-  int text_rows = 0;       // rows of text the text box shows
-  int text_box_width = 0;  // the text box, its frame included
+  int text_rows = 0;                              // rows of text the text box shows
+  int text_box_width = 0;                         // the text box, its frame included
   bool back = false, prev = false, next = false;  // buttons enabled
-  int selected = -1;       // highlighted cross-reference
-  Window asked_from = nullptr;  // the window that had the focus when the box opened
-  bool closed = false;     // Esc closed the box after this record
+  int selected = -1;                              // highlighted cross-reference
+  bool asked_known = false;                       // the asking window was noted and still exists
+  Rect asked_rect;                                // it, or for a dialog's control the dialog
+  bool closed = false;                            // Esc closed the box after this record
 };
 
 inline std::vector<HelpShown>& help_records() {
@@ -70,7 +71,12 @@ inline HelpShown record_help_box(Window box) {
   shown.prev = button_enabled(box, ID_PREV);
   shown.next = button_enabled(box, ID_NEXT);
   shown.selected = help_session().selected;
-  shown.asked_from = help_asked_from();
+  Window asked = help_asked_from();
+  if (asked && window_exists(asked)) {
+    if (asked->control && window_parent(asked)) asked = window_parent(asked);
+    shown.asked_known = true;
+    shown.asked_rect = window_rect(asked);
+  }
   return shown;
 }
 

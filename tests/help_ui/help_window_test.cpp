@@ -79,8 +79,11 @@ TEST_F(HelpWindow, NextAndPrevWalkTheManualAndAreDimmedAtItsEnds) {
   EXPECT_FALSE(help_records()[0].next);
 }
 
-TEST_F(HelpWindow, ADefinitionPopsUpBesideTheHelpWindowUntilTheNextKey) {
-  start_with_help();
+class DefinitionPopUp : public HelpTest, public ::testing::WithParamInterface<int> {};
+
+// Screen widths: 80, where nothing fits beside the help window, and 180.
+TEST_P(DefinitionPopUp, ShowsBesideTheHelpWindowOrKeepsTheReferenceInSight) {
+  start_with_help({}, 25, GetParam());
   HelpTopic help_for_help;
   ASSERT_TRUE(help_topic_source("ID_HELPHELP", &help_for_help));
   ShownHelpText shown = strip_help_markup(help_for_help.lines);
@@ -96,8 +99,15 @@ TEST_F(HelpWindow, ADefinitionPopsUpBesideTheHelpWindowUntilTheNextKey) {
   std::vector<ModalAction> actions(static_cast<std::size_t>(definition) + 1, post_key(VK_TAB));
   std::string popup_screen;
   Rect popup_rect, box_rect;
+  int reference_row = -1;
   bool popup_open = false;
-  actions.push_back(post_key(VK_ENTER));
+  actions.push_back([&](Window box) {
+    Window text = control_window(box, ID_HELPTEXT);
+    const HelpReference& ref =
+        help_session().shown.references[static_cast<std::size_t>(help_session().selected)];
+    reference_row = client_rect(text).top + ref.line - text->top_line;
+    headless_post_key(VK_ENTER);
+  });
   actions.push_back([&](Window box) {
     // The pop-up is a child of the help window and has the focus.
     Window popup = in_focus();
@@ -114,15 +124,21 @@ TEST_F(HelpWindow, ADefinitionPopsUpBesideTheHelpWindowUntilTheNextKey) {
   EXPECT_NE(popup_screen.find(defined.title), std::string::npos) << popup_screen;
   ShownHelpText text = strip_help_markup(defined.lines);
   EXPECT_NE(popup_screen.find(text.lines[0]), std::string::npos) << popup_screen;
-  const bool beside = popup_rect.left == box_rect.right + 1 || popup_rect.right < box_rect.left ||
-                      popup_rect.right == screen_cols() - 1;
-  EXPECT_TRUE(beside) << popup_rect.left << ".." << popup_rect.right << " box " << box_rect.left
-                      << ".." << box_rect.right;
-  // The key closed the pop-up only: the next record is the same box again.
-  const auto& r = help_records();
-  ASSERT_GE(r.size(), 2u);
-  EXPECT_EQ(r.back().topic, "ID_HELPHELP");
+  const int width = rect_width(popup_rect);
+  if (box_rect.right + width < screen_cols()) {
+    EXPECT_EQ(popup_rect.left, box_rect.right + 1) << "beside the help window";
+    EXPECT_EQ(popup_rect.top, box_rect.top);
+  } else {
+    EXPECT_TRUE(reference_row < popup_rect.top || reference_row > popup_rect.bottom)
+        << "the pop-up covers its reference on row " << reference_row << "\n"
+        << popup_screen;
+  }
+  // The key closed the pop-up only: the help window waits again.
+  ASSERT_GE(help_records().size(), 2u);
+  EXPECT_EQ(help_records().back().topic, "ID_HELPHELP");
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenWidths, DefinitionPopUp, ::testing::Values(80, 180));
 
 TEST_F(HelpWindow, ReferencesAreDrawnInTheHighlightColours) {
   start_with_help();

@@ -20,8 +20,6 @@ class PrintTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_xdg = std::string(old);
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     write_ports({port_path(0), port_path(1), port_path(2)});
     // The driver lives for the whole run; each test starts from a fresh one.
     PrinterDriver& driver = printer_driver();
@@ -34,11 +32,6 @@ class PrintTest : public EditorTest {
   void TearDown() override {
     printer_driver().sink = printer_port_sink();
     EditorTest::TearDown();
-    if (old_xdg) {
-      ::setenv("XDG_CONFIG_HOME", old_xdg->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
   }
 
   std::string port_path(int port) {
@@ -46,13 +39,7 @@ class PrintTest : public EditorTest {
   }
 
   // Lpt1 to Lpt3 go to these targets ("|command" for a spooler command).
-  void write_ports(const std::vector<std::string>& targets) {
-    std::filesystem::create_directories(dir / "config" / "vornak");
-    std::ofstream ports(dir / "config" / "vornak" / "ports");
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-      ports << "Lpt" << i + 1 << " = " << targets[i] << "\n";
-    }
-  }
+  void write_ports(const std::vector<std::string>& targets) { write_ports_file(targets); }
 
   std::vector<std::uint8_t> printed(int port = 0) {
     std::ifstream in(port_path(port), std::ios::binary);

@@ -81,6 +81,8 @@ struct ChoiceCase {
   bool selected_nothing;  // "No Comm Port selected" shown over the dialog
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.label; }
+
 class CommSetupChoice : public SendFixture, public testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(CommSetupChoice, OkStoresTheTextAndReselects) {
@@ -89,10 +91,7 @@ TEST_P(CommSetupChoice, OkStoresTheTextAndReselects) {
   ASSERT_TRUE(link_port_open());
   ASSERT_EQ(link_port_number(), 2);
   std::string field_before_ok;
-  script({[&](Window dialog) {
-            retype_field(c.typed);
-            (void)dialog;
-          },
+  script({[&](Window) { retype_field(c.typed); },
           [&](Window dialog) {
             field_before_ok = control_text(dialog, ID_COMMPORT);
             headless_post_key('O', MOD_ALT);
@@ -130,9 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommSetup, CancelChangesNothing) {
   start_recording();
   const int opens = calculator.opens;
-  script({[](Window) {
-            retype_field("Com1");
-          },
+  script({[](Window) { retype_field("Com1"); },
           [](Window) { headless_post_key('C', MOD_ALT); }});
   command(ID_SENDSETUP);
   EXPECT_STREQ(configuration().comm_port, "Com2");

@@ -58,6 +58,8 @@ struct RefusedCase {
   Shown on_send;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.label; }
+
 class SendRefused : public SendFixture, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(SendRefused, ShowsOneBoxAndSendsNothing) {
@@ -191,6 +193,8 @@ struct OutcomeCase {
   std::size_t packets_sent;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.label; }
+
 CalculatorScript answer(Bytes packet) {
   CalculatorScript s;
   s.answer = std::move(packet);
@@ -204,6 +208,12 @@ CalculatorScript header_reply(Bytes packet) {
 CalculatorScript data_reply(Bytes packet) {
   CalculatorScript s;
   s.data_reply = std::move(packet);
+  return s;
+}
+
+CalculatorScript skip_unacknowledged() {
+  CalculatorScript s = answer(calculator_skip(2));
+  s.end_reply = {};
   return s;
 }
 
@@ -236,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         // header, acknowledge of the skip, end of transmission
         OutcomeCase{"SkipReason2", answer(calculator_skip(2)),
                     {"Warning", "Send Program Skipped\nFrom Calculator"}, 3},
+        OutcomeCase{"SkipWithoutTheLastReply", skip_unacknowledged(),
+                    {"Error", FAILED}, 3},
         OutcomeCase{"QuitReason1", answer(calculator_skip(1)),
                     {"Warning", "Send Program Quit\nFrom Calculator"}, 2},
         OutcomeCase{"QuitReason3", answer(calculator_skip(3)),
