@@ -1,5 +1,7 @@
 #include "platform/printer_port.h"
 
+#include "platform/ports_file.h"
+
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -23,7 +25,6 @@ namespace {
 // Bytes gathered before a write: one write per byte would cost a USB transfer
 // per byte on usblp devices.
 constexpr std::size_t WRITE_CHUNK = 4096;
-constexpr std::size_t PORTS_FILE_LIMIT = 64 * 1024;
 
 // Commands that outlived the wait at the end of their job; reaped later so
 // they leave no zombies.
@@ -38,21 +39,6 @@ void reap_lingering_children() {
 
 bool path_exists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
-}
-
-std::string_view trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-int port_of_key(std::string_view key) {
-  if (key.size() != 4) return -1;
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  if (lower(key[0]) != 'l' || lower(key[1]) != 'p' || lower(key[2]) != 't') return -1;
-  if (key[3] < '1' || key[3] > '3') return -1;
-  return key[3] - '1';
 }
 
 std::uint8_t status_of_errno(int error) {
@@ -227,49 +213,27 @@ PrinterPortTable printer_default_ports() {
 }
 
 std::string printer_ports_path(const char* xdg_config_home, const char* home) {
-  // Relative values of XDG_CONFIG_HOME are to be ignored.
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
-    return std::string(xdg_config_home) + "/vornak/ports";
-  }
-  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/vornak/ports";
-  return {};
+  return ports_file_path(xdg_config_home, home);
 }
 
 void printer_apply_ports_file(std::string_view text, PrinterPortTable& table) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const int port = port_of_key(trim(line.substr(0, equals)));
-    if (port < 0) continue;
-    const std::string_view value = trim(line.substr(equals + 1));
-    if (value.empty()) continue;
-    PrinterPortTarget& target = table.ports[port];
+  for_each_port_entry(text, "Lpt", PRINTER_PORT_COUNT, [&](int port, std::string_view value) {
+    PrinterPortTarget& target = table.ports[static_cast<std::size_t>(port)];
     if (value.front() == '|') {
-      const std::string_view command = trim(value.substr(1));
-      if (command.empty()) continue;
+      const std::string_view command = ports_file_trim(value.substr(1));
+      if (command.empty()) return;
       target.command = std::string(command);
       target.device.clear();
     } else {
       target.device = std::string(value);
       target.command.clear();
     }
-  }
+  });
 }
 
 PrinterPortTable printer_load_ports() {
   PrinterPortTable table = printer_default_ports();
-  const std::string path = printer_ports_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (path.empty()) return table;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return table;
-  std::string text(PORTS_FILE_LIMIT, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  std::fclose(file);
-  printer_apply_ports_file(text, table);
+  printer_apply_ports_file(read_ports_file(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), table);
   return table;
 }
 

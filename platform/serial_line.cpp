@@ -1,5 +1,7 @@
 #include "platform/serial_line.h"
 
+#include "platform/ports_file.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -8,31 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr std::size_t PORTS_FILE_LIMIT = 64 * 1024;
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// 0 to 3 for "Com1" to "Com4" in any case, else -1.
-int port_of_key(std::string_view key) {
-  if (key.size() != 4 || lower(key[0]) != 'c' || lower(key[1]) != 'o' || lower(key[2]) != 'm') {
-    return -1;
-  }
-  if (key[3] < '1' || key[3] > '0' + SERIAL_PORT_COUNT) return -1;
-  return key[3] - '1';
-}
 
 int open_device(const std::string& device) {
   // Non-blocking so that a port without carrier does not hold the open.
@@ -54,40 +31,19 @@ SerialPortTable serial_default_ports() {
 }
 
 std::string serial_ports_path(const char* xdg_config_home, const char* home) {
-  // Relative values of XDG_CONFIG_HOME are to be ignored.
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
-    return std::string(xdg_config_home) + "/vornak/ports";
-  }
-  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/vornak/ports";
-  return {};
+  return ports_file_path(xdg_config_home, home);
 }
 
 void serial_apply_ports_file(std::string_view text, SerialPortTable& table) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const int port = port_of_key(trim(line.substr(0, equals)));
-    if (port < 0) continue;
-    const std::string_view value = trim(line.substr(equals + 1));
-    if (value.empty() || value.front() == '|') continue;
-    table.devices[static_cast<std::size_t>(port)] = std::string(value);
-  }
+  for_each_port_entry(text, "Com", SERIAL_PORT_COUNT, [&](int port, std::string_view value) {
+    // Commands are for printers; a serial port is a device.
+    if (value.front() != '|') table.devices[static_cast<std::size_t>(port)] = std::string(value);
+  });
 }
 
 SerialPortTable serial_load_ports(const char* xdg_config_home, const char* home) {
   SerialPortTable table = serial_default_ports();
-  const std::string path = serial_ports_path(xdg_config_home, home);
-  if (path.empty()) return table;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return table;
-  std::string text(PORTS_FILE_LIMIT, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  std::fclose(file);
-  serial_apply_ports_file(text, table);
+  serial_apply_ports_file(read_ports_file(xdg_config_home, home), table);
   return table;
 }
 
