@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/color_schemes.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"

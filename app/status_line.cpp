@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/color_schemes.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/shell_dialogs.h"

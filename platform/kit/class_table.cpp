@@ -39,36 +39,6 @@ const KitClass kKitClasses[KIT_CLASS_COUNT] = {
     {"STATUSBAR", NORMAL, statusbar_proc, NOCLIP},
 };
 
-// The colour scheme the kit starts with, until the program sets its table:
-// four foreground/background pairs per class.
-constexpr std::uint8_t kDialogRow[8] = {7, 1, 0, 7, 7, 1, 7, 1};
-constexpr std::uint8_t kKitColors[KIT_CLASS_COUNT][8] = {
-    {7, 0, 7, 0, 7, 0, 7, 0},     // NORMAL
-    {7, 1, 7, 1, 7, 1, 7, 1},     // APPLICATION
-    {0, 7, 7, 0, 0, 7, 0, 7},     // TEXTBOX
-    {0, 7, 7, 0, 7, 1, 0, 7},     // LISTBOX
-    {0, 7, 7, 0, 7, 1, 0, 7},     // EDITBOX
-    {0, 7, 0, 3, 0, 7, 8, 4},     // MENUBAR
-    {0, 3, 0, 7, 0, 3, 8, 4},     // POPDOWNMENU
-    {0, 7, 7, 0, 0, 7, 0, 7},     // PICTUREBOX
-    {7, 1, 0, 7, 7, 1, 7, 1},     // DIALOG
-    {7, 1, 7, 1, 7, 1, 7, 1},     // BOX
-    {0, 3, 15, 3, 0, 3, 8, 4},    // BUTTON
-    {0, 7, 7, 0, 7, 0, 0, 7},     // COMBOBOX
-    {0xFF, 0, 0, 0, 0, 0, 0, 0},  // TEXT: the parent's row
-    {7, 1, 0, 7, 7, 1, 7, 1},     // RADIOBUTTON
-    {7, 1, 0, 7, 7, 1, 7, 1},     // CHECKBOX
-    {0, 7, 0, 7, 7, 0, 0, 7},     // SPINBUTTON
-    {14, 4, 14, 4, 14, 4, 14, 4}, // ERRORBOX
-    {0, 7, 0, 7, 0, 7, 0, 7},     // MESSAGEBOX
-    {0, 7, 7, 1, 0, 7, 15, 7},    // HELPBOX
-    {0, 3, 0, 3, 0, 3, 0, 3},     // STATUSBAR
-};
-constexpr int kTitleBarRow = 40;
-constexpr int kDummyRow = 41;
-constexpr std::uint8_t kTitleBarColors[8] = {0, 3, 0, 3, 0, 3, 15, 3};
-constexpr std::uint8_t kDummyColors[8] = {2, 7, 2, 7, 2, 7, 2, 7};
-
 bool valid_class(int window_class) {
   return window_class >= 0 && window_class < CLASS_TABLE_SIZE;
 }
@@ -85,11 +55,8 @@ void reset_class_table() {
 }
 
 void reset_color_table() {
-  KitState& k = kit();
-  for (int i = 0; i < CLASS_TABLE_SIZE; ++i) std::memcpy(k.colors[i], kDialogRow, 8);
-  for (int i = 0; i < KIT_CLASS_COUNT; ++i) std::memcpy(k.colors[i], kKitColors[i], 8);
-  std::memcpy(k.colors[kTitleBarRow], kTitleBarColors, 8);
-  std::memcpy(k.colors[kDummyRow], kDummyColors, 8);
+  // The colour scheme until the program sets its table.
+  copy_color_scheme(0, kit().colors);
 }
 
 void kit_set_color_table(const std::uint8_t (*table)[8]) {

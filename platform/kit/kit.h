@@ -326,6 +326,9 @@ void kit_set_hooks(const KitHooks& hooks);
 void kit_set_display_map(const char32_t* map256);
 // Colour table: CLASS_TABLE_SIZE rows of 8 bytes (4 fg/bg pairs); 0xFF first byte = parent's row.
 void kit_set_color_table(const std::uint8_t (*table)[8]);
+// Copies built-in colour scheme 0 (colour), 1 (monochrome) or 2 (reverse)
+// into a colour table of CLASS_TABLE_SIZE rows.
+void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
 void kit_set_tab_width(int width);
 int kit_tab_width();
 void kit_set_textured_desktop(bool on);

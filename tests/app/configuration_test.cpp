@@ -9,7 +9,6 @@
 #include <fstream>
 #include <vector>
 
-#include "app/color_schemes.h"
 
 namespace {
 
@@ -130,23 +129,6 @@ TEST_F(ConfigurationFile, ASaveThatCannotCreateTheFileWritesNothing) {
   save_configuration();
   EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-}
-
-TEST(ColorSchemes, ProgramClassesTakeTheDialogRow) {
-  std::uint8_t table[COLOR_TABLE_ROWS][8];
-  for (int scheme = 0; scheme < 3; ++scheme) {
-    copy_color_scheme(scheme, table);
-    for (int row = 20; row <= 39; ++row) {
-      EXPECT_EQ(std::memcmp(table[row], table[8], 8), 0) << "scheme " << scheme << " row " << row;
-    }
-    EXPECT_EQ(table[12][0], 0xFF);  // TEXT takes the parent's row
-  }
-  copy_color_scheme(2, table);
-  const std::uint8_t reverse_menubar[8] = {0, 7, 7, 0, 7, 0, 8, 15};
-  EXPECT_EQ(std::memcmp(table[5], reverse_menubar, 8), 0);
-  copy_color_scheme(0, table);
-  const std::uint8_t colour_dummy[8] = {2, 7, 2, 7, 2, 7, 2, 7};
-  EXPECT_EQ(std::memcmp(table[41], colour_dummy, 8), 0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/color_schemes.h"
 #include "app/status_line.h"
 #include "editor_fixture.h"
 #include "ti85file/program_file.h"

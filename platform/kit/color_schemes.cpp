@@ -1,12 +1,14 @@
-#include "app/color_schemes.h"
-
 #include <cstring>
+
+#include "platform/kit/kit.h"
 
 namespace {
 
-// One row per window class in class-table order; four foreground/background
-// pairs each. 0xFF: take the parent's row.
-constexpr std::uint8_t kSchemes[3][COLOR_TABLE_ROWS][8] = {
+// The three built-in schemes (0 colour, 1 monochrome, 2 reverse): one row per
+// window class in class-table order, four foreground/background pairs each.
+// 0xFF: take the parent's row. The program's classes 20 to 39 take the DIALOG
+// row.
+constexpr std::uint8_t kSchemes[3][CLASS_TABLE_SIZE][8] = {
     {
         {7, 0, 7, 0, 7, 0, 7, 0},  // NORMAL
         {7, 1, 7, 1, 7, 1, 7, 1},  // APPLICATION
