@@ -7,6 +7,7 @@
 
 #include "charset/code_swap.h"
 #include "charset/display_map.h"
+#include "platform/utf8.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -57,24 +58,6 @@ const char* write_message(uint16_t code) {
 const char* read_message(uint16_t code) {
   return code < sizeof(READ_MESSAGES) / sizeof(READ_MESSAGES[0]) ? READ_MESSAGES[code]
                                                                  : "Unknown System Error";
-}
-
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 // Decodes one character at text[pos]; returns its length in bytes, 0 when the

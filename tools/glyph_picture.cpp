@@ -10,39 +10,26 @@
 
 #include "charset/display_map.h"
 #include "charset/glyph_sets.h"
+#include "platform/utf8.h"
 
 namespace {
+
+std::string utf8_text(char32_t ch) {
+  std::string out;
+  append_utf8(out, ch);
+  return out;
+}
 
 int usage() {
   std::fputs("usage: glyph_picture [--height 8|14|16] [--pbm] [CODE...]\n", stderr);
   return 2;
 }
 
-std::string utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
 void print_text_art(const GlyphSet& set, const std::vector<int>& codes) {
   for (int code : codes) {
     const char32_t shown = display_char(static_cast<uint8_t>(code));
     const bool printable = shown >= 0x20 && shown != REPLACEMENT_CHARACTER;
-    std::printf("%02X %s\n", code, printable ? utf8(shown).c_str() : "");
+    std::printf("%02X %s\n", code, printable ? utf8_text(shown).c_str() : "");
     for (uint8_t row : glyph_rows(set, static_cast<uint8_t>(code))) {
       char line[9];
       for (int bit = 0; bit < 8; ++bit) line[bit] = (row & (0x80 >> bit)) != 0 ? '#' : '.';

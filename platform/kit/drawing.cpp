@@ -2,6 +2,8 @@
 // screen as text.
 #include "platform/kit/drawing.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -44,24 +46,6 @@ Cell* cell_at(int col, int row) {
   if (!k.composing || !rect_contains(k.clip, col, row)) return nullptr;
   if (col < 0 || row < 0 || col >= k.cols || row >= k.rows) return nullptr;
   return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void paint_tree(Window window, const Rect& clip, const Rect& damage) {

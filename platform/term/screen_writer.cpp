@@ -4,35 +4,13 @@
 #include <cstring>
 
 #include "platform/term/cp437_map.h"
+#include "platform/utf8.h"
 
 namespace {
 
 // Unchanged cells between two changes are rewritten instead of jumping over
 // them when that is cheaper, looking this far ahead.
 constexpr int MAX_GAP = 8;
-
-int utf8_encode(char32_t ch, char* out) {
-  if (ch < 0x80) {
-    out[0] = static_cast<char>(ch);
-    return 1;
-  }
-  if (ch < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (ch >> 6));
-    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
-    return 2;
-  }
-  if (ch < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (ch >> 12));
-    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (ch >> 18));
-  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
-  return 4;
-}
 
 // A short escape sequence built on the stack.
 struct Seq {
@@ -192,7 +170,7 @@ void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = ' ';
     if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
     writer->glyph_length[code] =
-        static_cast<std::uint8_t>(utf8_encode(ch, writer->glyph[code].data()));
+        static_cast<std::uint8_t>(encode_utf8(ch, writer->glyph[code].data()));
   }
   writer->valid = false;
 }
