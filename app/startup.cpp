@@ -47,25 +47,6 @@ bool is_normal_file(const char* path) {
 
 int glob_error(const char*, int) { return 1; }  // abort: the retry box decides
 
-// The function-menu commands and their initial names.
-struct FunctionMenuRow {
-  int command;
-  const char* initial_name;
-};
-constexpr FunctionMenuRow kFunctionMenus[] = {
-    {ID_MODE, "Normal"}, {ID_STAT, "CALC"},   {ID_GRAPH, "VARS"},   {ID_TOLER, "\xEF"},
-    {ID_CALC, "evalF"},  {ID_MATRX, "MATH"},  {ID_VECTR, "MATH"},   {ID_CPLX, "conj"},
-    {ID_MATH, "NUM"},    {ID_CONS, "Na"},     {ID_CONV, "LNGTH"},   {ID_STRNG, "\""},
-    {ID_LIST, "NAMES"},  {ID_BASE, "A-F"},    {ID_TEST, "=="},      {ID_VARS, "STAT"},
-    {ID_CHAR, "MISC"},   {ID_CATALOG, "abs"}, {ID_SPECIALS, "\xFD"}};
-
-const char* initial_name_of(int command) {
-  for (const FunctionMenuRow& row : kFunctionMenus) {
-    if (row.command == command) return row.initial_name;
-  }
-  return "";
-}
-
 int function_menu_class(int command) {
   const MenuDescription* menu = find_menu(command);
   return menu ? menu->window_class : NO_CLASS;
@@ -75,7 +56,7 @@ void open_function_menu(Window application, int command) {
   const MenuDescription* menu = find_menu(command);
   if (!menu) return;
   char buffer[64];
-  open_menu(application, *menu, initial_name_of(command), buffer);
+  open_menu(application, *menu, menu->initial_name, buffer);
 }
 
 void print_front_window(Window window) {
