@@ -28,7 +28,6 @@ bool is_function_menu_command(int command) {
 }
 
 bool handle_command(Window window, int command) {
-  Window focus = in_focus();
   switch (command) {
     case ID_OPEN: open_program_dialog(window); return true;
     case ID_NEW: new_program_window(window); return true;
@@ -59,7 +58,6 @@ bool handle_command(Window window, int command) {
     case ID_ABOUT: show_about_box(); return true;
     default: break;
   }
-  (void)focus;
   if (is_function_menu_command(command) && g_handlers.open_function_menu &&
       g_handlers.function_menu_class) {
     int menu_class = g_handlers.function_menu_class(command);
