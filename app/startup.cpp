@@ -9,12 +9,12 @@
 
 #include "app/application.h"
 #include "app/configuration.h"
+#include "app/help/help_file.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
 #include "app/window_classes.h"
 #include "charset/display_map.h"
-#include "app/help/help_file.h"
 #include "link/link_driver.h"
 #include "link/send_command.h"
 #include "menus/command_tables.h"
