@@ -43,6 +43,8 @@ void update_tabs_item() {
 
 void apply_color_scheme() {
   Configuration& c = configuration();
+  // On a screen without colours the colour scheme becomes monochrome.
+  if (c.color_scheme == 0 && screen_monochrome()) c.color_scheme = 1;
   copy_color_scheme(c.color_scheme, c.colors);
   kit_set_color_table(c.colors);
 }

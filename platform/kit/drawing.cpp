@@ -337,6 +337,11 @@ void set_caret(Window window, int col, int row, bool visible) {
 // --- the screen for tests and backends
 
 int screen_rows() { return kit().rows; }
+
+bool screen_monochrome() {
+  const Backend& backend = kit().backend;
+  return backend.monochrome && backend.monochrome(backend.context);
+}
 int screen_cols() { return kit().cols; }
 const std::vector<Cell>& screen_cells() { return kit().cells; }
 

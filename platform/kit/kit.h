@@ -228,6 +228,9 @@ struct Backend {
   void (*resume)(void* context) = nullptr;
   // Milliseconds of a monotonic clock (the kit's timer and double clicks).
   std::int64_t (*now_ms)(void* context) = nullptr;
+  // True when the screen shows no colours (the counterpart of the PC's
+  // monochrome text modes); nullptr: it does.
+  bool (*monochrome)(void* context) = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -385,6 +388,7 @@ std::vector<Window> document_windows();
 // Screen access (tests, backends).
 int screen_rows();
 int screen_cols();
+bool screen_monochrome();
 const std::vector<Cell>& screen_cells();
 std::string screen_row_text(int row);    // a row as UTF-8 through the display map
 std::string screen_text();               // every row, '\n' after each

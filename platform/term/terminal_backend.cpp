@@ -238,6 +238,15 @@ std::int64_t backend_now_ms(void*) {
 
 }  // namespace
 
+namespace {
+
+// A terminal of fewer than 8 colours (a VT100, say) shows none.
+bool backend_monochrome(void* context) {
+  return static_cast<Terminal*>(context)->info.colors < 8;
+}
+
+}  // namespace
+
 Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   if (g_terminal) {
     if (error) *error = "The terminal is already in use.";
@@ -288,6 +297,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.suspend = backend_suspend;
   b.resume = backend_resume;
   b.now_ms = backend_now_ms;
+  b.monochrome = backend_monochrome;
   return b;
 }
 

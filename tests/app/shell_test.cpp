@@ -297,3 +297,20 @@ TEST_F(Shell, TheDisplayDialogHasNoLinesGroupAndSetsTheScheme) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shell, AScreenWithoutColoursTurnsTheColourSchemeMonochrome) {
+  Backend backend = headless_backend(25, 80);
+  backend.monochrome = [](void*) { return true; };
+  char name[] = "vornak";
+  char* argv[] = {name, nullptr};
+  ASSERT_TRUE(start_editor(1, argv, backend));
+  started = true;
+  EXPECT_EQ(configuration().color_scheme, 1);
+  std::uint8_t mono[CLASS_TABLE_SIZE][8];
+  copy_color_scheme(1, mono);
+  EXPECT_EQ(std::memcmp(configuration().colors, mono, sizeof mono), 0);
+}
+
+}  // namespace
