@@ -99,9 +99,12 @@ void read_text_into(Window window, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
   std::string text;
+  bool cut = false;
   char piece[150];
   while (std::fgets(piece, 150, file)) {
     std::size_t n = std::strlen(piece);
+    // A CR LF pair split between two pieces is one line end as well.
+    if (n >= 1 && piece[0] == '\n' && !text.empty() && text.back() == '\r') text.pop_back();
     if (n >= 2 && piece[n - 2] == '\r' && piece[n - 1] == '\n') {
       piece[n - 2] = '\n';
       piece[--n] = '\0';
@@ -109,12 +112,16 @@ void read_text_into(Window window, const std::string& path) {
     text.append(piece, n);
     if (text.size() > EDIT_MAX_TEXT) {
       text.resize(EDIT_MAX_TEXT);
+      cut = true;
       break;
     }
   }
   std::fclose(file);
   if (text.empty()) text = "\n";
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
+  // The window holds only the first part of the file: saving it would lose
+  // the rest, so the user is told.
+  if (cut) error_message(read_error_text(READ_TOO_BIG));
 }
 
 // Writes beside the target, then renames over it: a failed save leaves the old
@@ -205,7 +212,7 @@ void write_text(Window window) {
 }
 
 void save(Window window, bool ask) {
-  if (!window_exists(window)) return;
+  if (!is_program_window(window)) return;
   std::string* file_name = file_name_of(window);
   if (!file_name || ask) {
     std::string path;
@@ -358,14 +365,17 @@ void save_program_window(Window window) { save(window, false); }
 void save_program_window_as(Window window) { save(window, true); }
 
 void delete_program_file(Window window) {
-  if (!window_exists(window)) return;
+  if (!is_program_window(window)) return;
   std::string* name = file_name_of(window);
   if (!name || *name == kUnNamed) return;
   std::string question = "Delete " + base_name(*name) + "?";
-  if (yes_no_box(question.c_str())) {
-    std::remove(name->c_str());
-    send_message(window, MSG_CLOSE);
+  if (!yes_no_box(question.c_str())) return;
+  // A file that could not be deleted keeps its window, and the user is told.
+  if (std::remove(name->c_str()) != 0) {
+    error_message(write_error_text(write_code_for_errno(errno)));
+    return;
   }
+  send_message(window, MSG_CLOSE);
 }
 
 int program_window_proc(Window window, int message, Param p1, Param p2) {

@@ -141,7 +141,11 @@ void open_argument_matches(const std::string& argument, Window application) {
     }
     if (result == 0) {
       for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
-        if (is_normal_file(matches.gl_pathv[i])) open_named_file(application, matches.gl_pathv[i]);
+        // Relative matches are completed from the current directory, so a
+        // file called "Un-Named" opens as a file and not as a new window.
+        const std::string match = matches.gl_pathv[i];
+        if (!is_normal_file(match.c_str())) continue;
+        open_named_file(application, match.front() == '/' ? match : "./" + match);
       }
     }
     globfree(&matches);
