@@ -151,14 +151,16 @@ int write_text_file(const std::string& path, const std::string& text) {
   return error;
 }
 
-// The naming steps after a save dialog. False when abandoned.
+// The naming steps after a save dialog. False when abandoned, or when the
+// window closed while the dialog ran (its name would have nowhere to go).
 bool name_window(Window window, std::string path) {
+  if (!window_exists(window)) return false;
   if (!name_has_dot(path)) path += ".85P";
   path = upper_case_file_name(absolute_path(path));
   if (is_program_file_name(path)) {
     while (is_reserved_name(program_name(path).c_str())) {
       error_message("Reserved File Name");
-      if (!save_as_dialog("", &path)) return false;
+      if (!save_as_dialog("", &path) || !window_exists(window)) return false;
       if (!name_has_dot(path)) path += ".85P";
       path = upper_case_file_name(path);
     }

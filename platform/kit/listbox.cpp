@@ -4,6 +4,7 @@
 // MSG_LIST_CHOOSE; a double click sends MSG_LIST_CHOOSE.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
@@ -29,15 +30,22 @@ void copy_out(const std::string& item, char* buffer, int size) {
 }
 
 int letter_match(Window list, int key) {
-  const int count = list_count(list);
+  // One pass over the text for the first byte of every item: looking each
+  // item up by number made a key in a list of a few thousand files slow.
+  std::vector<int> first_bytes;
+  const std::string& text = list->text;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(LINE_END, start);
+    if (end == std::string::npos) end = text.size();
+    first_bytes.push_back(end > start ? static_cast<unsigned char>(text[start]) : -1);
+    start = end + 1;
+  }
+  const int count = static_cast<int>(first_bytes.size());
   const int wanted = key_letter(key) ? key_letter(key) : key;
   for (int step = 1; step <= count; ++step) {
     const int index = (std::max(list->selection, 0) + step) % count;
-    const std::string item = list_item(list, index);
-    if (!item.empty() && (key_letter(static_cast<unsigned char>(item[0])) == wanted ||
-                          static_cast<unsigned char>(item[0]) == key)) {
-      return index;
-    }
+    const int first = first_bytes[static_cast<std::size_t>(index)];
+    if (first >= 0 && (key_letter(first) == wanted || first == key)) return index;
   }
   return -1;
 }
@@ -125,6 +133,12 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
     case MSG_ADDTEXT:
     case MSG_CLEARTEXT: {
       const int result = base_window_proc(LISTBOX, window, message, p1, p2);
+      if (message == MSG_ADDTEXT) {
+        // An added item keeps a valid current item valid; counting the
+        // lines on every add would make filling a long list slow.
+        if (window->selection < 0) window->selection = 0;
+        return result;
+      }
       const int count = list_count(window);
       if (count == 0) {
         window->selection = -1;

@@ -152,6 +152,21 @@ Window mouse_target(const QueuedMessage& m) {
   }
 }
 
+// A window that opened while a modal dialog ran (a menu command typed ahead
+// of the key that opened the dialog) may hold the focus; keys still go to the
+// modal dialog, which gets the focus back, as its clicks do.
+Window modal_key_target(Window target) {
+  Window modal = visible_root_modal();
+  if (!modal || belongs_to_modal(modal, target)) return target;
+  Window inner = modal;
+  while (window_exists(inner->last_focus_child) && inner->last_focus_child->visible) {
+    inner = inner->last_focus_child;
+  }
+  send_message(inner, MSG_SETFOCUS, 1, 0);
+  Window now = in_focus();
+  return now && belongs_to_modal(modal, now) ? now : modal;
+}
+
 void deliver(const QueuedMessage& m) {
   KitState& k = kit();
   if (m.message == MSG_STOP) {
@@ -168,6 +183,7 @@ void deliver(const QueuedMessage& m) {
     case Route::Focus:
       target = window_exists(k.keyboard_capture) ? k.keyboard_capture : in_focus();
       if (!target) target = application_window();
+      if (!window_exists(k.keyboard_capture)) target = modal_key_target(target);
       break;
     case Route::Mouse:
       target = mouse_target(m);

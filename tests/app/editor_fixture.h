@@ -50,9 +50,12 @@ class EditorTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("vornak-editor-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-           info->name());
+    // Parameterised tests have '/' in their names: one directory, not a tree.
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir = fs::temp_directory_path() / ("vornak-editor-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
     old_cwd = fs::current_path();

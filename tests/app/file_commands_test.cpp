@@ -105,3 +105,24 @@ TEST_F(FileCommands, ATextFileBeyondTheEditLimitIsCutAndTheUserIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that closes while its Save As dialog runs (a Close typed ahead of
+// the dialog) is not named or saved afterwards.
+TEST_F(FileCommands, AWindowClosedDuringItsSaveAsDialogIsNotSaved) {
+  write_file("NOTES.TXT", "one\n");
+  start({"NOTES.TXT"});
+  Window notes = program_windows().at(0);
+  script({[notes](Window) {
+            send_message(notes, MSG_CLOSE);
+            headless_post_text("GONE");
+            headless_post_key(VK_ENTER);
+          }});
+  command(ID_SAVEAS);
+  EXPECT_TRUE(program_windows().empty());
+  EXPECT_FALSE(fs::exists(dir / "GONE.85P"));
+  EXPECT_EQ(read_file("NOTES.TXT"), "one\n");
+}
+
+}  // namespace

@@ -156,7 +156,7 @@ void typing(benchmark::State& state, ColorMode mode) {
     ++col;
     std::string shown = line + std::string(WINDOW_RIGHT - TEXT_COL - line.size(), ' ');
     s.text(TEXT_ROW, TEXT_COL, shown, 0x1E);
-    char status[24];
+    char status[32];
     std::snprintf(status, sizeof status, "Line: 3  Col: %-3d", col + 1);
     s.text(24, 60, status, 0x70);
     render_cells(&w, s.cells, ROWS, COLS, &out);

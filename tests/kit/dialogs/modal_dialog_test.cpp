@@ -219,3 +219,33 @@ TEST_F(ModalTest, SystemMenuCloseEndsTheDialogAsCancel) {
   EXPECT_FALSE(run());
   EXPECT_EQ(seen().back(), (Seen{MSG_COMMAND, ID_SYSCLOSE, 0}));
 }
+
+// A window that opens while a modal dialog runs (a menu command typed ahead of
+// the key that opened the dialog) and takes the focus does not take the
+// dialog's keys: the dialog could never be ended from the keyboard.
+TEST_F(ModalTest, KeysReachTheDialogWhenAWindowBehindItTookTheFocus) {
+  static int keys_behind = 0;
+  keys_behind = 0;
+  auto swallow = [](Window window, int message, Param p1, Param p2) -> int {
+    if (message == MSG_KEYBOARD) {
+      ++keys_behind;
+      return true;
+    }
+    return default_window_proc(window, message, p1, p2);
+  };
+  then([swallow](Window) {
+    Window late = create_window(NORMAL, "Late", 2, 2, 5, 20, nullptr, nullptr, swallow, 0);
+    send_message(late, MSG_SETFOCUS, 1, 0);
+    headless_post_text("7");
+    headless_post_key(VK_ENTER);
+  });
+  static std::string value;
+  auto proc = [](Window dialog, int message, Param p1, Param p2) -> int {
+    if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0) value = control_text(dialog, ID_FIELD);
+    return default_dialog_proc(dialog, message, p1, p2);
+  };
+  DialogTemplate t = ask_template();
+  EXPECT_TRUE(dialog_box(nullptr, &t, true, proc));
+  EXPECT_EQ(value, "7");
+  EXPECT_EQ(keys_behind, 0);
+}
