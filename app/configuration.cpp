@@ -1,17 +1,15 @@
 #include "app/configuration.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <vector>
 
 #include "platform/kit/kit.h"
+#include "ti85file/file_replace.h"
 
 namespace {
 
@@ -114,28 +112,6 @@ void make_parent_directories(const std::string& path) {
   }
 }
 
-// Writes beside the target and renames over it, so a failed save never leaves
-// a truncated configuration behind.
-void write_whole_file(const std::string& path, const std::uint8_t* bytes, std::size_t n) {
-  make_parent_directories(path);
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return;
-  ::fchmod(fd, 0644);
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < n) {
-    ssize_t w = ::write(fd, bytes + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<std::size_t>(w);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (!ok || ::rename(name.data(), path.c_str()) != 0) ::unlink(name.data());
-}
-
 }  // namespace
 
 Configuration& configuration() { return g_record; }
@@ -191,7 +167,10 @@ int load_configuration() {
 void save_configuration() {
   Window notice = momentary_message("Saving Configuration");
   const auto image = encode_configuration(g_record);
-  write_whole_file(configuration_path(), image.data(), image.size());
+  const std::string path = configuration_path();
+  make_parent_directories(path);
+  // A failed save changes nothing and shows nothing.
+  replace_file_contents(path, image);
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 

@@ -1,8 +1,6 @@
 #include "app/program_window.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -16,6 +14,8 @@
 #include "app/status_line.h"
 #include "charset/code_swap.h"
 #include "platform/kit/kit.h"
+#include "app/file_messages.h"
+#include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 
@@ -124,33 +124,6 @@ void read_text_into(Window window, const std::string& path) {
   if (cut) error_message(read_error_text(READ_TOO_BIG));
 }
 
-// Writes beside the target, then renames over it: a failed save leaves the old
-// file as it was. Returns 0 or the operating system's error number.
-int write_text_file(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return errno;
-  struct stat old{};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  int error = 0;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(w);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(name.data(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(name.data());
-  return error;
-}
-
 // The naming steps after a save dialog. False when abandoned, or when the
 // window closed while the dialog ran (its name would have nowhere to go).
 bool name_window(Window window, std::string path) {
@@ -204,12 +177,15 @@ void write_program(Window window) {
 
 void write_text(Window window) {
   Window notice = momentary_message("Saving the file");
-  int error = write_text_file(*file_name_of(window), window_text(window));
+  const std::string text = window_text(window);
+  const int code = replace_file_contents(
+      *file_name_of(window),
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   close_notice(notice);
-  if (error == 0) {
+  if (code == WRITE_OK) {
     set_text_changed(window, false);
   } else {
-    error_message(write_error_text(write_code_for_errno(error)));
+    error_message(write_error_text(code));
   }
 }
 
@@ -248,47 +224,6 @@ void close_steps(Window window) {
 bool is_program_file_name(const std::string& name) {
   std::size_t n = name.size();
   return n >= 3 && name[n - 3] == '8' && name[n - 2] == '5' && (name[n - 1] == 'P' || name[n - 1] == 'p');
-}
-
-const char* read_error_text(int code) {
-  static const char* const kTexts[] = {"",
-                                       "Cannot Open File",
-                                       "Cannot Close File",
-                                       "Program Too Big",
-                                       "Bad Header Section",
-                                       "Checksum Error Detected",
-                                       "Bad File Format"};
-  return code >= 0 && code <= 6 ? kTexts[code] : "Bad File Format";
-}
-
-const char* write_error_text(int code) {
-  static const char* const kTexts[] = {"",
-                                       "Reserved File Name",
-                                       "No such file or directory",
-                                       "Path not found",
-                                       "Too many open files",
-                                       "Permission denied",
-                                       "Bad file number",
-                                       "Disk Drive Full",
-                                       "Unknown System Error"};
-  return code >= 0 && code <= 7 ? kTexts[code] : kTexts[8];
-}
-
-int write_code_for_errno(int error) {
-  switch (error) {
-    case 0: return WRITE_OK;
-    case ENOENT: return WRITE_NO_SUCH_FILE;
-    case ENOTDIR: return WRITE_PATH_NOT_FOUND;
-    case EMFILE:
-    case ENFILE: return WRITE_TOO_MANY_OPEN_FILES;
-    case EACCES:
-    case EPERM:
-    case EROFS: return WRITE_PERMISSION_DENIED;
-    case EBADF: return WRITE_BAD_FILE_NUMBER;
-    case ENOSPC:
-    case EDQUOT: return WRITE_DISK_FULL;
-    default: return 8;
-  }
 }
 
 Window current_program_window() {
@@ -374,7 +309,7 @@ void delete_program_file(Window window) {
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(name->c_str()) != 0) {
-    error_message(write_error_text(write_code_for_errno(errno)));
+    error_message(write_error_text(write_result_for_errno(errno)));
     return;
   }
   send_message(window, MSG_CLOSE);

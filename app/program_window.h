@@ -29,11 +29,6 @@ int program_window_proc(Window window, int message, Param p1, Param p2);
 int cascade_position();
 void reset_cascade_position();
 
-// The messages of the file reader and writer.
-const char* read_error_text(int code);
-const char* write_error_text(int code);
-// The writer's code for an operating-system error number.
-int write_code_for_errno(int error);
 
 // True when the name ends in 8, 5 and P (the P in either case).
 bool is_program_file_name(const std::string& name);

@@ -1,5 +1,7 @@
 #include "app/text_conversion.h"
 
+#include "app/file_messages.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,40 +27,6 @@ constexpr CombinedSpelling COMBINED_SPELLINGS[] = {
     {U'x', 0x0304, 0xCB},  // x̄
     {U'y', 0x0304, 0xCC},  // ȳ
 };
-
-const char* const READ_MESSAGES[] = {
-    "",
-    "Cannot Open File",
-    "Cannot Close File",
-    "Program Too Big",
-    "Bad Header Section",
-    "Checksum Error Detected",
-    "Bad File Format",
-};
-
-const char* write_message(uint16_t code) {
-  switch (code) {
-    case WRITE_NO_SUCH_FILE:
-      return "No such file or directory";
-    case WRITE_PATH_NOT_FOUND:
-      return "Path not found";
-    case WRITE_TOO_MANY_OPEN_FILES:
-      return "Too many open files";
-    case WRITE_PERMISSION_DENIED:
-      return "Permission denied";
-    case WRITE_BAD_FILE_NUMBER:
-      return "Bad file number";
-    case WRITE_DISK_FULL:
-      return "Disk Drive Full";
-    default:
-      return "Unknown System Error";
-  }
-}
-
-const char* read_message(uint16_t code) {
-  return code < sizeof(READ_MESSAGES) / sizeof(READ_MESSAGES[0]) ? READ_MESSAGES[code]
-                                                                 : "Unknown System Error";
-}
 
 // Decodes one character at text[pos]; returns its length in bytes, 0 when the
 // bytes there are not well-formed UTF-8.
@@ -125,7 +93,7 @@ bool read_program_as_utf8(const char* path, std::string& out) {
   size_t length = 0;
   const uint16_t code = read_program_file(path, file_buffer.data(), text_buffer.data(), &length);
   if (code != READ_OK) {
-    std::fprintf(stderr, "%s: %s\n", path, read_message(code));
+    std::fprintf(stderr, "%s: %s\n", path, read_error_text(code));
     return false;
   }
   out = program_text_to_utf8(text_buffer.data(), length);
@@ -163,13 +131,13 @@ int pack_text(const char* text_path, const char* out_path) {
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -
                        program_name_of(out_path).size();
   if (packed.text.size() > limit) {
-    std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", text_path, read_message(READ_TOO_BIG),
+    std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", text_path, read_error_text(READ_TOO_BIG),
                  packed.text.size(), limit);
     return 1;
   }
   const uint16_t code = write_program_file(packed.text.data(), out_path, packed.text.size());
   if (code != WRITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", out_path, write_message(code));
+    std::fprintf(stderr, "%s: %s\n", out_path, write_error_text(code));
     return 1;
   }
   return 0;
