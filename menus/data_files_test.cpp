@@ -84,6 +84,7 @@ TEST_F(DataFiles, EntriesAreScreenCodesWithTheDetokenizersSpaces) {
       {552, "z\xC1Min"}, {628, "\xCB"},   {659, "\xEF"},     // θ, x̄, δ
       {503, "\xD6"},     {506, "\x7F"},   {615, "CALC"},     // hex A, D
       {342, "LNGTH"},    {276, "cm\xD5"}, {382, "\xED"},     // ³, α
+      {189, "xyLine "},  {649, "xyLine "},                    // the calculator's case
   };
   for (const Case& c : cases) EXPECT_STREQ(command_entry(c.position), c.entry) << c.position;
 }

@@ -82,6 +82,9 @@ const Case CASES[] = {
      "B"},
     {"multi-byte token text", token(0xAB) + name("X"), "sin\x11 X"},
     {"xth root", token(0xF1), "\xCD\x10"},
+    // The calculator matches names by case and tells the bases apart by byte.
+    {"68h sets the base to hexadecimal", token(0x68) + token(0x6F) + token(0x69), "Hex\xD6" "Dec"},
+    {"xyLine is spelt with a capital L", token(0xFA) + name("A"), "xyLine A"},
     {"or keeps its spaces", name("A") + token(0x30) + name("B"), "A or B"},
     {"label", Bytes{0xE0, 0xFF, 'L', 'P', 0x00} + token(0x6F), "Lbl LP\xD6"},
     {"label without raw prefix", Bytes{0xE0, 'L', 'P', 0x00}, "Lbl LP"},
