@@ -240,9 +240,10 @@ std::int64_t backend_now_ms(void*) {
 
 namespace {
 
-// A terminal of fewer than 8 colours (a VT100, say) shows none.
+// A terminal of fewer than 8 colours (a VT100, say), or one whose user set
+// NO_COLOR, shows none.
 bool backend_monochrome(void* context) {
-  return static_cast<Terminal*>(context)->info.colors < 8;
+  return static_cast<Terminal*>(context)->writer.color_mode == ColorMode::Monochrome;
 }
 
 }  // namespace
@@ -273,7 +274,20 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   }
   t->is_tty = isatty(t->input_fd) && tcgetattr(t->input_fd, &t->original) == 0;
   t->info = load_terminal_info(nullptr, t->output_fd);
+  if (!t->info.cursor_addressing) {
+    // Checked before the terminal is touched: nothing of a screen is written.
+    if (error) {
+      const char* term = std::getenv("TERM");
+      *error = "The terminal \"" + std::string(term ? term : "") +
+               "\" cannot place the cursor; VORNAK needs a full-screen terminal (see TERM).";
+    }
+    if (t->own_fd) close(t->input_fd);
+    delete t;
+    return Backend{};
+  }
   t->writer.color_mode = color_mode_for(std::getenv("COLORTERM"), t->info.colors);
+  if (colours_refused(std::getenv("NO_COLOR"), t->info.colors))
+    t->writer.color_mode = ColorMode::Monochrome;
   t->writer.cursor_shapes = t->info.xterm_keys;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);

@@ -16,6 +16,10 @@ ColorMode color_mode_for(const char* colorterm, int terminfo_colors) {
   return terminfo_colors >= 16 ? ColorMode::Palette16 : ColorMode::Palette8;
 }
 
+bool colours_refused(const char* no_color, int terminfo_colors) {
+  return (no_color && *no_color) || terminfo_colors < 8;
+}
+
 int ansi_color(int pc_color) {
   int c = pc_color & 0x0F;
   return (c & 0x0A) | ((c & 1) << 2) | ((c & 4) >> 2);
@@ -52,6 +56,8 @@ void append_foreground(std::string* out, ColorMode mode, int pc) {
     case ColorMode::Palette8:
       out->append(a < 8 ? "22;" : "1;");
       return append_number(out, 30 + (a & 7));
+    case ColorMode::Monochrome:
+      return;
   }
 }
 
@@ -64,12 +70,37 @@ void append_background(std::string* out, ColorMode mode, int pc) {
       return append_number(out, a < 8 ? 40 + a : 100 + a - 8);
     case ColorMode::Palette8:
       return append_number(out, 40 + (a & 7));
+    case ColorMode::Monochrome:
+      return;
   }
+}
+
+enum : int { MONO_BOLD = 1, MONO_UNDERLINE = 2, MONO_REVERSE = 4 };
+
+int monochrome_style(int attr) {
+  int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+  // White ink on light grey is a bright letter on a reverse-video field.
+  bool reverse = (bg & 7) > (fg & 7) || ((bg & 7) == 7 && fg > 8);
+  int style = reverse ? MONO_REVERSE : 0;
+  if (fg == 8) style |= MONO_UNDERLINE;
+  else if (fg > 8) style |= MONO_BOLD;
+  return style;
+}
+
+void append_monochrome_sgr(std::string* out, int from, std::uint8_t to) {
+  int style = monochrome_style(to);
+  if (from >= 0 && monochrome_style(from) == style) return;
+  out->append("\x1b[0");
+  if (style & MONO_BOLD) out->append(";1");
+  if (style & MONO_UNDERLINE) out->append(";4");
+  if (style & MONO_REVERSE) out->append(";7");
+  out->push_back('m');
 }
 
 }  // namespace
 
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to) {
+  if (mode == ColorMode::Monochrome) return append_monochrome_sgr(out, from, to);
   int fg = to & 0x0F, bg = to >> 4;
   bool fg_changed = from < 0 || (from & 0x0F) != fg;
   bool bg_changed = from < 0 || ((from >> 4) & 0x0F) != bg;

@@ -16,11 +16,16 @@ enum class ColorMode {
   Palette8,   // 8 colours: bright foregrounds by bold, bright backgrounds lost
   Palette16,  // the terminal's 16-colour palette
   TrueColor,  // exact RGB (38;2 / 48;2)
+  Monochrome, // no colour codes at all: bold, underline and reverse video only
 };
 
 // What the terminal can show: true colour when COLORTERM says so, else the
 // palette that terminfo reports.
 ColorMode color_mode_for(const char* colorterm, int terminfo_colors);
+
+// True when the terminal is to get no colour codes: it has fewer than 8
+// colours (xterm-mono, vt100), or NO_COLOR is set and not empty.
+bool colours_refused(const char* no_color, int terminfo_colors);
 
 // The terminal palette number of a PC colour: the PC counts blue as bit 0 and
 // red as bit 2, ANSI the other way round.
@@ -28,4 +33,7 @@ int ansi_color(int pc_color);
 
 // Appends the SGR sequence that changes the pen from attribute `from` (-1:
 // unknown) to `to`, naming only what differs. Nothing when they are equal.
+// Monochrome: what the PC's monochrome adapter shows for the attribute
+// (reverse where the background is the lighter, bold for bright ink,
+// underline for dark grey ink, the dimmed items of the monochrome scheme).
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to);

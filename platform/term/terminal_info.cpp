@@ -24,10 +24,18 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   if (!term || std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)
     info.xterm_keys = false;
   int error = 0;
-  if (!term || setupterm(term, fd, &error) != OK) return info;
+  if (!term || setupterm(term, fd, &error) != OK) {
+    // Not even terminfo knows "dumb": it still cannot place the cursor.
+    if (term && std::strcmp(term, "dumb") == 0) info.cursor_addressing = false;
+    return info;
+  }
   info.known = true;
+  // An entry without the capability (xterm-mono, vt100) has no colours.
   int colors = tigetnum(const_cast<char*>("colors"));
-  info.colors = colors > 0 ? colors : 8;
+  info.colors = colors > 0 ? colors : 0;
+  std::string cup;
+  read_string("cup", &cup);
+  info.cursor_addressing = !cup.empty();
   // An entry without smcup has no alternate screen: nothing to switch.
   info.enter_screen.clear();
   info.leave_screen.clear();

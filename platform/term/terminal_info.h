@@ -6,7 +6,9 @@
 
 struct TerminalInfo {
   bool known = false;                        // TERM has a terminfo entry
-  int colors = 16;                           // without an entry: what every current emulator has
+  int colors = 16;                           // without an entry: what every current emulator has;
+                                             // 0 when the entry names no colours
+  bool cursor_addressing = true;             // cup: a full screen can be drawn
   std::string enter_screen = "\x1b[?1049h";  // smcup: the alternate screen
   std::string leave_screen = "\x1b[?1049l";  // rmcup
   std::string beep_sequence = "\a";          // bel

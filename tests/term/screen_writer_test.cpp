@@ -103,6 +103,45 @@ TEST_F(ScreenWriterTest, EightColourTerminalShowsBrightForegroundsBold) {
   EXPECT_EQ(vt.at(0, 4).bg, 1);
 }
 
+// The monochrome scheme's attributes as a monochrome adapter shows them, and
+// no colour code for any attribute at all.
+TEST_F(ScreenWriterTest, MonochromeShowsAttributesWithoutColour) {
+  struct Case {
+    std::uint8_t attr;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0m"},      // normal
+      {0x70, "\x1b[0;7m"},    // selected: reverse
+      {0x0F, "\x1b[0;1m"},    // shortcut letter: bold
+      {0x7F, "\x1b[0;1;7m"},  // shortcut letter on a selected item
+      {0x08, "\x1b[0;4m"},    // dimmed: underline
+      {0xF8, "\x1b[0;4;7m"},  // dark grey on white
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_sgr(&out, ColorMode::Monochrome, -1, c.attr);
+    EXPECT_EQ(out, c.sgr) << std::hex << int(c.attr);
+  }
+  std::string same;
+  append_sgr(&same, ColorMode::Monochrome, 0x17, 0x07);  // only the colour differs
+  EXPECT_EQ(same, "");
+
+  vt = VtScreen(16, 16);
+  vt.autowrap = false;
+  start(ColorMode::Monochrome);
+  Grid grid(16, 16);
+  for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+  std::string bytes = flush(grid);
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    EXPECT_EQ(bytes.substr(at + 2, end - at - 2).find_first_not_of("0147;"), std::string::npos)
+        << bytes.substr(at, end - at + 1);
+  }
+  EXPECT_EQ(vt.row_text(3), "xxxxxxxxxxxxxxxx");
+}
+
 TEST_F(ScreenWriterTest, OnlyChangedCellsAreWritten) {
   vt.autowrap = false;
   start(ColorMode::Palette16);
