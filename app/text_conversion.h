@@ -9,11 +9,7 @@
 // Program texts as UTF-8 text, for the command line: `vornak --text FILE.85P`
 // prints a program, `vornak --pack TEXTFILE OUT.85P` builds one.
 //
-// Each TI-85 code shows as the character the editor's screen shows for it;
-// the calculator's newline is a line end. Codes that no character stands for
-// alone (unused codes, codes that look like another) are written \x{HH} with
-// their TI-85 code in hexadecimal, and the backslash itself is written \\, so
-// every text converts back to the same bytes. --text ends the text with one
+// The text is the text form of charset/text_form.h. --text ends it with one
 // line end, which --pack takes off again.
 
 // The program text (TI-85 codes) as UTF-8, ending in a line end.
@@ -24,9 +20,9 @@ struct PackedText {
   std::string error;          // "line L, column C: ..." when the text is refused
 };
 
-// The TI-85 codes of a UTF-8 text as program_text_to_utf8 writes it. A CR
-// before a line end and a leading byte-order mark are dropped; x and y with a
-// combining macron (U+0304) are read as x̄ and ȳ.
+// The TI-85 codes of a UTF-8 text as program_text_to_utf8 writes it (and the
+// text form's other spellings). A CR before a line end and a leading
+// byte-order mark are dropped.
 PackedText utf8_to_program_text(std::string_view utf8);
 
 // True when the arguments ask for a conversion (--text, --pack or --help).

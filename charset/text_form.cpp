@@ -1,0 +1,223 @@
+#include "charset/text_form.h"
+
+#include <array>
+#include <cstdio>
+
+#include "charset/code_swap.h"
+#include "charset/display_map.h"
+#include "platform/utf8.h"
+
+namespace {
+
+constexpr char ESCAPE = '\\';
+
+// Other spellings of calculator characters, each read as one code.
+constexpr AlternativeSpelling ALTERNATIVE_SPELLINGS[] = {
+    {"\u207B\u00B9", 0x11},  // ⁻¹, the inverse (written ¹ alone)
+    {"x\u0304", 0xCB},       // x̄ with a combining macron
+    {"x\u0305", 0xCB},       // x̄ with a combining overline
+    {"y\u0304", 0xCC},       // ȳ spelt with a combining macron
+    {"y\u0305", 0xCC},       // ȳ with a combining overline
+    {"\u25B6", 0x05},        // ▶ for the conversion arrow ▸
+    {"\u03C6", 0xC9},        // φ for ϕ
+    {"\u00B5", 0xC3},        // µ, the micro sign, for μ
+    {"\u2206", 0xBE},        // ∆, the increment sign, for Δ
+    {"\u2126", 0xCA},        // Ω, the ohm sign, for Ω
+    {"\u2211", 0xC6},        // ∑, the summation sign, for Σ
+    {"\u03F5", 0xC0},        // ϵ for ε
+};
+
+std::array<std::string, 256> build_spellings() {
+  std::array<std::string, 256> spellings;
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    std::string& out = spellings[c];
+    if (code == TI_NEWLINE) {
+      out = "\n";
+      continue;
+    }
+    if (code == static_cast<uint8_t>(ESCAPE)) {
+      out = "\\\\";
+      continue;
+    }
+    const uint8_t screen = swap_code(code);
+    const char32_t ch = display_char(screen);
+    if (ch != REPLACEMENT_CHARACTER && ch != U'\n' && screen_code_for(ch) == screen) {
+      append_utf8(out, ch);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x{%02X}", code);
+      out = escape;
+    }
+  }
+  return spellings;
+}
+
+const std::array<std::string, 256>& spellings() {
+  static const std::array<std::string, 256> table = build_spellings();
+  return table;
+}
+
+// Decodes one character at text[pos]; returns its length in bytes, 0 when the
+// bytes there are not well-formed UTF-8.
+size_t decode_utf8(std::string_view text, size_t pos, char32_t& ch) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(pos);
+  size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, ch = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, ch = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, ch = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - pos < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(pos + i) & 0x3F);
+  }
+  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool is_combining_mark(char32_t ch) {
+  return ch >= 0x0300 && ch <= 0x036F;
+}
+
+// Characters a user counts in a spelling: combining marks belong to the one
+// before them.
+size_t counted_characters(std::string_view utf8) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < utf8.size();) {
+    char32_t ch = 0;
+    const size_t length = decode_utf8(utf8, pos, ch);
+    if (length == 0) return count + 1;
+    if (!is_combining_mark(ch)) ++count;
+    pos += length;
+  }
+  return count;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string code_point_name(char32_t ch) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
+  return name;
+}
+
+// True when writing code a's spelling and then b's would read as an
+// alternative spelling (such as ⁻ then ¹).
+bool would_join(std::string_view a, std::string_view b) {
+  for (const AlternativeSpelling& alternative : ALTERNATIVE_SPELLINGS) {
+    const std::string_view text = alternative.utf8;
+    if (text.size() > a.size() && text.starts_with(a) && b.starts_with(text.substr(a.size())))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const AlternativeSpelling> alternative_spellings() {
+  return ALTERNATIVE_SPELLINGS;
+}
+
+std::string_view text_form_spelling(uint8_t ti85) {
+  return spellings()[ti85];
+}
+
+std::string text_form_of(const uint8_t* ti85, size_t length) {
+  const auto& table = spellings();
+  std::string out;
+  out.reserve(length + length / 2);
+  for (size_t i = 0; i < length; ++i) {
+    const std::string& spelling = table[ti85[i]];
+    if (i + 1 < length && would_join(spelling, table[ti85[i + 1]])) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x{%02X}", ti85[i]);
+      out += escape;
+    } else {
+      out += spelling;
+    }
+  }
+  return out;
+}
+
+TextFormReading read_text_form(std::string_view utf8) {
+  TextFormReading reading;
+  reading.codes.reserve(utf8.size());
+  size_t line = 1;
+  size_t column = 1;
+  const auto refuse = [&](const std::string& why) {
+    reading.codes.clear();
+    reading.line = line;
+    reading.column = column;
+    reading.error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+    return reading;
+  };
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const char c = utf8[pos];
+    if (c == '\n' || (c == '\r' && pos + 1 < utf8.size() && utf8[pos + 1] == '\n')) {
+      reading.codes.push_back(TI_NEWLINE);
+      pos += c == '\r' ? 2 : 1;
+      ++line;
+      column = 1;
+      continue;
+    }
+    if (c == ESCAPE) {
+      if (utf8.substr(pos, 2) == "\\\\") {
+        reading.codes.push_back(static_cast<uint8_t>(ESCAPE));
+        pos += 2;
+        column += 2;
+        continue;
+      }
+      const std::string_view escape = utf8.substr(pos, 6);
+      const int high = escape.size() == 6 ? hex_value(escape[3]) : -1;
+      const int low = escape.size() == 6 ? hex_value(escape[4]) : -1;
+      if (escape.size() < 6 || escape.substr(0, 3) != "\\x{" || escape[5] != '}' || high < 0 ||
+          low < 0) {
+        return refuse("a backslash starts \\x{HH} or \\\\");
+      }
+      reading.codes.push_back(static_cast<uint8_t>(high * 16 + low));
+      pos += 6;
+      column += 6;
+      continue;
+    }
+    const std::string_view rest = utf8.substr(pos);
+    const AlternativeSpelling* found = nullptr;
+    for (const AlternativeSpelling& alternative : ALTERNATIVE_SPELLINGS) {
+      if (rest.starts_with(alternative.utf8)) {
+        found = &alternative;
+        break;
+      }
+    }
+    if (found) {
+      reading.codes.push_back(found->ti85);
+      pos += found->utf8.size();
+      column += counted_characters(found->utf8);
+      continue;
+    }
+    char32_t ch = 0;
+    const size_t length = decode_utf8(utf8, pos, ch);
+    if (length == 0) return refuse("not UTF-8");
+    const int screen = ch == U'\n' ? -1 : screen_code_for(ch);
+    if (screen < 0) return refuse("character " + code_point_name(ch) + " has no TI-85 code");
+    reading.codes.push_back(swap_code(static_cast<uint8_t>(screen)));
+    pos += length;
+    ++column;
+  }
+  return reading;
+}
