@@ -13,7 +13,7 @@ run: all
 	./build/vornak examples/*.85P
 
 test:
-	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON
+	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON -DVORNAK_WERROR=ON
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
@@ -25,9 +25,11 @@ bench:
 fuzz:
 	CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_TESTS=OFF -DVORNAK_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS)
+	@# Absolute corpus paths: a target may change its working directory.
 	@set -e; mkdir -p build-fuzz/corpus; for f in build-fuzz/fuzz/*; do [ -x "$$f" ] || continue; \
 	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; echo "== $$n"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$n tests/fuzz_seeds/$$n 2>&1 | tail -3; done
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(CURDIR)/build-fuzz/corpus/$$n $(CURDIR)/tests/fuzz_seeds/$$n \
+	    >build-fuzz/$$n.log 2>&1 || { tail -40 build-fuzz/$$n.log; exit 1; }; tail -3 build-fuzz/$$n.log; done
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-release

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,14 +43,16 @@ Bytes image_of(const Bytes& text, const std::string& path, FileClock clock = mar
 
 // A program image around the given data section.
 Bytes image_around(const Bytes& data) {
-  Bytes image(SIGNATURE, SIGNATURE + SIGNATURE_LENGTH);
-  image.resize(DATA_SECTION_OFFSET, 0);
+  // Sized once and then written: growing a vector of bytes step by step makes
+  // GCC 12 at -O3 report a false -Warray-bounds.
+  Bytes image(DATA_SECTION_OFFSET + data.size() + 2, 0);
+  std::copy(SIGNATURE, SIGNATURE + SIGNATURE_LENGTH, image.begin());
   image[53] = static_cast<uint8_t>(data.size() & 0xFF);
   image[54] = static_cast<uint8_t>(data.size() >> 8);
-  image.insert(image.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), image.begin() + DATA_SECTION_OFFSET);
   const uint16_t sum = checksum16(data.data(), data.size());
-  image.push_back(static_cast<uint8_t>(sum & 0xFF));
-  image.push_back(static_cast<uint8_t>(sum >> 8));
+  image[DATA_SECTION_OFFSET + data.size()] = static_cast<uint8_t>(sum & 0xFF);
+  image[DATA_SECTION_OFFSET + data.size() + 1] = static_cast<uint8_t>(sum >> 8);
   return image;
 }
 
@@ -57,18 +60,20 @@ Bytes image_around(const Bytes& data) {
 Bytes program_data(const Bytes& program) {
   const uint16_t l = static_cast<uint16_t>(program.size());
   const uint16_t v = static_cast<uint16_t>(l + 2);
-  Bytes data = {5,
-                0,
-                static_cast<uint8_t>(v),
-                static_cast<uint8_t>(v >> 8),
-                PROGRAM_TYPE,
-                1,
-                'A',
-                static_cast<uint8_t>(v),
-                static_cast<uint8_t>(v >> 8),
-                static_cast<uint8_t>(l),
-                static_cast<uint8_t>(l >> 8)};
-  data.insert(data.end(), program.begin(), program.end());
+  const uint8_t header[] = {5,
+                            0,
+                            static_cast<uint8_t>(v),
+                            static_cast<uint8_t>(v >> 8),
+                            PROGRAM_TYPE,
+                            1,
+                            'A',
+                            static_cast<uint8_t>(v),
+                            static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(l),
+                            static_cast<uint8_t>(l >> 8)};
+  Bytes data(sizeof header + program.size());
+  std::copy(std::begin(header), std::end(header), data.begin());
+  std::copy(program.begin(), program.end(), data.begin() + sizeof header);
   return data;
 }
 
