@@ -26,6 +26,7 @@
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/startup.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/kit.h"
 #include "ti85file/program_file.h"
 

@@ -1,17 +1,15 @@
-// The test backend: a virtual screen, scripted input and a virtual clock.
 // Nothing waits: poll_event returns at once and time moves only when a test
 // advances it.
+#include "platform/headless/headless_backend.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-
-#include "platform/kit/kit.h"
-#include "platform/kit/window_manager.h"
+#include <vector>
 
 namespace {
 
 struct Headless {
-  bool active = false;
   int rows = 25, cols = 80;
   std::vector<Cell> shown;
   std::deque<InputEvent> input;
@@ -26,25 +24,29 @@ struct Headless {
 // test never gives (a modal dialog without its keys): fail loudly, not hang.
 constexpr long kHopelessPolls = 2000000;
 
+// The one virtual screen the scripting functions below feed; the backend's
+// callbacks reach it only through their context.
 Headless& headless() {
   static Headless state;
   return state;
 }
 
-int rows_of(void*) { return headless().rows; }
-int cols_of(void*) { return headless().cols; }
+Headless& of(void* context) { return *static_cast<Headless*>(context); }
 
-void flush(void*, const std::vector<Cell>& cells, int, int) { headless().shown = cells; }
+int rows_of(void* context) { return of(context).rows; }
+int cols_of(void* context) { return of(context).cols; }
 
-void set_cursor(void*, int row, int col, bool visible, bool) {
-  Headless& h = headless();
+void flush(void* context, const std::vector<Cell>& cells, int, int) { of(context).shown = cells; }
+
+void set_cursor(void* context, int row, int col, bool visible, bool) {
+  Headless& h = of(context);
   h.cursor_row = row;
   h.cursor_col = col;
   h.cursor_visible = visible;
 }
 
-bool poll_event(void*, InputEvent* event, int) {
-  Headless& h = headless();
+bool poll_event(void* context, InputEvent* event, int) {
+  Headless& h = of(context);
   if (h.input.empty()) {
     if (++h.empty_polls > kHopelessPolls) {
       std::fprintf(stderr,
@@ -64,17 +66,18 @@ bool poll_event(void*, InputEvent* event, int) {
   return true;
 }
 
-void beep(void*) { ++headless().beeps; }
+void beep(void* context) { ++of(context).beeps; }
 void suspend(void*) {}
 void resume(void*) {}
-std::int64_t now_ms(void*) { return headless().clock_ms; }
+std::int64_t now_ms(void* context) { return of(context).clock_ms; }
+bool input_pending(void* context) { return !of(context).input.empty(); }
+void run_begins(void* context) { of(context).empty_polls = 0; }
 
 }  // namespace
 
 Backend headless_backend(int rows, int cols) {
   Headless& h = headless();
   h = Headless{};
-  h.active = true;
   h.rows = rows;
   h.cols = cols;
   Backend b;
@@ -88,6 +91,8 @@ Backend headless_backend(int rows, int cols) {
   b.suspend = suspend;
   b.resume = resume;
   b.now_ms = now_ms;
+  b.input_pending = input_pending;
+  b.run_begins = run_begins;
   return b;
 }
 
@@ -126,10 +131,3 @@ void headless_post_resize(int rows, int cols) {
 void headless_advance_clock(std::int64_t ms) { headless().clock_ms += ms; }
 
 int headless_beep_count() { return headless().beeps; }
-
-void headless_run_begins() { headless().empty_polls = 0; }
-
-bool headless_input_pending() {
-  const Headless& h = headless();
-  return h.active && kit().backend.context == &h && !h.input.empty();
-}

@@ -10,7 +10,7 @@ namespace {
 
 ModalIdleHook g_modal_idle_hook = nullptr;
 
-bool modal_loop_idle() { return kit().queue.empty() && !headless_input_pending(); }
+bool modal_loop_idle() { return kit().queue.empty() && !backend_input_pending(); }
 
 Rect dialog_rect(const DialogTemplate& t) {
   const int rows = screen_rows();

@@ -211,7 +211,7 @@ struct InputEvent {
 };
 
 // A backend shows the cell grid and supplies input. The terminal backend
-// (platform/term) and the headless backend (platform/headless) fill this in.
+// (platform/term) and the test backend (platform/headless) fill this in.
 struct Backend {
   void* context = nullptr;
   int (*rows)(void* context) = nullptr;
@@ -231,6 +231,11 @@ struct Backend {
   // True when the screen shows no colours (the counterpart of the PC's
   // monochrome text modes); nullptr: it does.
   bool (*monochrome)(void* context) = nullptr;
+  // True while scripted input waits to be read (a test backend); nullptr: the
+  // kit never counts on input arriving without a wait.
+  bool (*input_pending)(void* context) = nullptr;
+  // kit_run_until_idle starts a run (a test backend's hang watch starts anew).
+  void (*run_begins)(void* context) = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -395,14 +400,6 @@ std::string screen_text();               // every row, '\n' after each
 void screen_cursor(int* row, int* col, bool* visible, bool* insert);
 void repaint_all();
 
-// Headless backend: a virtual screen with scripted input (platform/headless).
-Backend headless_backend(int rows, int cols);
-void headless_post_key(int key, int modifiers = 0);
-void headless_post_text(const char* screen_codes);      // one key per byte
-void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
-void headless_post_resize(int rows, int cols);
-void headless_advance_clock(std::int64_t ms);
-int headless_beep_count();                              // beeps since headless_backend()
 
 // ---------------------------------------------------------------------------
 // Message boxes and notices (platform/kit: message_box.cpp). Texts may hold

@@ -269,12 +269,17 @@ bool dispatch_messages() {
   return go_on && !k.stopped;
 }
 
+bool backend_input_pending() {
+  const Backend& backend = kit().backend;
+  return backend.input_pending && backend.input_pending(backend.context);
+}
+
 void kit_run_until_idle() {
   KitState& k = kit();
-  headless_run_begins();
+  if (k.backend.run_begins) k.backend.run_begins(k.backend.context);
   for (int i = 0; i < kIdleRunLimit; ++i) {
     if (!dispatch_messages()) break;
-    if (k.queue.empty() && !headless_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
+    if (k.queue.empty() && !backend_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
       break;
     }
   }

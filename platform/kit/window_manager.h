@@ -133,6 +133,5 @@ void run_menu_preparation(Menu* menu);
 // Finds an accelerator in the bar; nullptr when none.
 MenuItem* find_accelerator(MenuBar* bar, int key, int modifiers, Menu** menu);
 
-// headless backend
-bool headless_input_pending();
-void headless_run_begins();  // kit_run_until_idle starts: a fresh count of idle polls
+// backend (message_loop.cpp)
+bool backend_input_pending();  // input the backend holds ready, without a wait

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 

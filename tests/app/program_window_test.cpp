@@ -4,6 +4,7 @@
 
 #include "app/status_line.h"
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/window_record.h"
 #include "ti85file/program_file.h"
 

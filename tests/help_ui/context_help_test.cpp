@@ -9,6 +9,7 @@
 
 #include "help_fixture.h"
 #include "menus/menu_descriptions.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 

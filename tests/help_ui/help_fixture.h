@@ -12,6 +12,7 @@
 
 #include "app/help/help_file.h"
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/help_window.h"
 #include "platform/kit/window_record.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "help_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 
 namespace {

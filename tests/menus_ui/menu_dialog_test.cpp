@@ -6,6 +6,7 @@
 
 #include "app/help/help_file.h"
 #include "menu_fixture.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "app/window_classes.h"
 #include "editor_fixture.h"
 #include "menus/command_tables.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/window_record.h"
 
 class MenuTest : public EditorTest {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "charset/code_swap.h"
+#include "platform/headless/headless_backend.h"
 #include "print/tests/printer_capture.h"
 #include "print_fixture.h"
 #include "ti85file/program_file.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "print/port_sink.h"
 #include "print/printer_driver.h"
 #include "print/printer_glyphs.h"

@@ -8,6 +8,7 @@
 
 #include "editor_fixture.h"
 #include "link/link_driver.h"
+#include "platform/headless/headless_backend.h"
 #include "send_fixture.h"
 #include "ti85file/program_file.h"
 

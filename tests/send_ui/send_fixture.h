@@ -19,6 +19,7 @@
 #include "link/send_program.h"
 #include "link/testing/images.h"
 #include "link/testing/simulated_calculator.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/window_manager.h"
 
 inline constexpr const char* SEND_NOTICE_TEXT = "Sending the Program";
@@ -72,8 +73,8 @@ class SendFixture : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    // Only its input function is kept; start() makes the backend afresh.
-    terminal_input = headless_backend(25, 80).poll_event;
+    // Only its input is used; start() makes the backend afresh.
+    terminal = headless_backend(25, 80);
     simulated_attach(calculator);
     watched = calculator.hardware;
     screen_catch() = &screen_during_transfer;
@@ -130,7 +131,7 @@ class SendFixture : public EditorTest {
   std::string screen_during_transfer;
   // Keys wait on the terminal until the calculator's clock reaches this.
   double keys_from_second = 0;
-  bool (*terminal_input)(void*, InputEvent*, int) = nullptr;
+  Backend terminal{};
 
  private:
   static std::string*& screen_catch() {
@@ -148,7 +149,7 @@ class SendFixture : public EditorTest {
     auto* self = static_cast<SendFixture*>(context);
     if (static_cast<double>(self->calculator.now_ns) < self->keys_from_second * 1e9) return false;
     InputEvent event;
-    while (self->terminal_input(nullptr, &event, 0)) {
+    while (self->terminal.poll_event(self->terminal.context, &event, 0)) {
       if (event.type == InputType::Key) {
         *key = event.key;
         return true;

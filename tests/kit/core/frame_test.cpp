@@ -1,5 +1,6 @@
 // What the screen shows: the application window, frames, shadows, clipping,
 // scroll bars; minimise, maximise, move and size; a resized terminal.
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_record.h"
 #include "tests/kit/core/kit_fixture.h"

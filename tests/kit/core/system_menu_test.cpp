@@ -1,5 +1,6 @@
 // A document window's system menu: every item by keyboard and by mouse,
 // moving and sizing with the arrows, and the items that do not apply dimmed.
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_record.h"
 #include "tests/kit/core/kit_fixture.h"

@@ -1,6 +1,7 @@
 // Windows, messages, focus and stacking, the loop.
 #include <new>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_record.h"
 #include "tests/kit/core/kit_fixture.h"

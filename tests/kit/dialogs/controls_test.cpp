@@ -1,6 +1,7 @@
 // Controls in a modeless dialog: creation from the template, tab order,
 // shortcut letters, buttons, check boxes, radio groups, list boxes, combo
 // boxes and spin buttons, with the notifications they send.
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

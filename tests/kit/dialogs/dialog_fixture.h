@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/kit.h"

@@ -1,5 +1,6 @@
 // Message boxes, question boxes, notices and the busy indicator: their texts,
 // buttons, sizes and results.
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // program class derived from DIALOG behaves as a dialog.
 #include <cstring>
 
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

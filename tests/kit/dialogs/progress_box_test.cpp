@@ -1,4 +1,5 @@
 // The progress box: its bar follows the percentage, and Cancel ends the work.
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The DOS shell command, the Windows dialog and the input box.
 #include <cstdlib>
 
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/window_record.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/kit.h"
 
 namespace {

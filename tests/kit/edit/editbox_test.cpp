@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "tests/kit/edit/edit_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_record.h"
 #include "tests/kit/edit/modal_script.h"

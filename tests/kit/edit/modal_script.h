@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/kit.h"
 

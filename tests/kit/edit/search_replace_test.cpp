@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/headless/headless_backend.h"
 #include "tests/kit/edit/edit_fixture.h"
 #include "tests/kit/edit/modal_script.h"
 

@@ -1,0 +1,17 @@
+// The test backend: a virtual screen, scripted input and a virtual clock.
+// Linked only by tests, benchmarks and fuzz targets, never by the program.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kit/kit.h"
+
+// A fresh headless screen of the given size; every earlier script, beep count
+// and clock is forgotten.
+Backend headless_backend(int rows, int cols);
+void headless_post_key(int key, int modifiers = 0);
+void headless_post_text(const char* screen_codes);      // one key per byte
+void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
+void headless_post_resize(int rows, int cols);
+void headless_advance_clock(std::int64_t ms);
+int headless_beep_count();                              // beeps since headless_backend()
