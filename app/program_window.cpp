@@ -149,6 +149,12 @@ bool name_window(Window window, std::string path) {
   return true;
 }
 
+// Saved: the title loses its changed mark.
+void mark_saved(Window window) {
+  set_text_changed(window, false);
+  send_message(window, MSG_REDRAW_FRAME);
+}
+
 void close_notice(Window notice) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
@@ -164,7 +170,7 @@ void write_program(Window window) {
     int code = write_program_file(buffer.data(), name, length);
     close_notice(notice);
     if (code == WRITE_OK) {
-      set_text_changed(window, false);
+      mark_saved(window);
       return;
     }
     error_message(write_error_text(code > 7 ? 8 : code));
@@ -183,7 +189,7 @@ void write_text(Window window) {
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   close_notice(notice);
   if (code == WRITE_OK) {
-    set_text_changed(window, false);
+    mark_saved(window);
   } else {
     error_message(write_error_text(code));
   }
@@ -315,8 +321,27 @@ void delete_program_file(Window window) {
   send_message(window, MSG_CLOSE);
 }
 
+namespace {
+
+int program_window_messages(Window window, int message, Param p1, Param p2);
+
+}  // namespace
+
+// The title marks a changed text ("* LOOP.85P"): whatever message changed the
+// flag, the frame is drawn again.
 int program_window_proc(Window window, int message, Param p1, Param p2) {
   g_current = window;
+  const bool changed = text_changed(window);
+  const int result = program_window_messages(window, message, p1, p2);
+  if (window_exists(window) && text_changed(window) != changed) {
+    send_message(window, MSG_REDRAW_FRAME);
+  }
+  return result;
+}
+
+namespace {
+
+int program_window_messages(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_COMMAND:
       switch (p1) {
@@ -362,6 +387,9 @@ int program_window_proc(Window window, int message, Param p1, Param p2) {
       close_steps(window);
       int result = default_window_proc(window, message, p1, p2);
       g_current = nullptr;
+      // The window that takes the focus shows its own line, column and mode;
+      // with no program window in front the bar keeps none.
+      if (!is_program_window(in_focus())) clear_status_text();
       return result;
     }
     case MSG_SETFOCUS: {
@@ -384,3 +412,5 @@ int program_window_proc(Window window, int message, Param p1, Param p2) {
   }
   return default_window_proc(window, message, p1, p2);
 }
+
+}  // namespace

@@ -11,11 +11,18 @@ void show_line_and_column(Window program_window) {
   char text[40];
   std::snprintf(text, sizeof text, "Line:%4d  Column: %2d", edit_cursor_line(program_window) + 1,
                 edit_cursor_column(program_window) + 1);
-  if (Window app = application_window()) send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text));
+  Window app = application_window();
+  if (!app) return;
+  send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text), STATUS_TEXT);
+  const char* mode = edit_insert_mode(program_window) ? "INS" : "OVR";
+  send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(mode), STATUS_MODE);
 }
 
 void clear_status_text() {
-  if (Window app = application_window()) send_message(app, MSG_STATUSTEXT, 0);
+  Window app = application_window();
+  if (!app) return;
+  send_message(app, MSG_STATUSTEXT, 0, STATUS_TEXT);
+  send_message(app, MSG_STATUSTEXT, 0, STATUS_MODE);
 }
 
 bool insert_mode_from_menu() { return menu_item_checked(main_menu_bar(), ID_INSERT); }

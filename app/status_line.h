@@ -3,8 +3,10 @@
 
 #include "platform/kit/kit.h"
 
-// "Line:%4d  Column: %2d" for the window's cursor, sent to the application window.
+// "Line:%4d  Column: %2d" for the window's cursor, sent to the application
+// window, and its edit mode ("INS" or "OVR") at the right end of the bar.
 void show_line_and_column(Window program_window);
+// Both cleared.
 void clear_status_text();
 
 // ID_INSERT at the application window: the check mark becomes the insert setting.

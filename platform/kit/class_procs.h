@@ -23,3 +23,4 @@ int errorbox_proc(Window window, int message, Param p1, Param p2);  // ERRORBOX
 int messagebox_proc(Window window, int message, Param p1, Param p2);  // MESSAGEBOX
 int helpbox_proc(Window window, int message, Param p1, Param p2);  // HELPBOX
 int statusbar_proc(Window window, int message, Param p1, Param p2);  // STATUSBAR
+void clear_status_note();  // the next key or click ends a note

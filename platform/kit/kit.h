@@ -79,7 +79,7 @@ enum : int {
   MSG_LIST_COUNT = 47,
   MSG_ENABLE = 48,        // p1 enable (1) / disable (0) a control
   // application window and status bar
-  MSG_STATUSTEXT = 50,    // p1 = const char* text, or 0 for none
+  MSG_STATUSTEXT = 50,    // p1 = const char* text, or 0 for none; p2 = STATUS_... field
   MSG_CARET_MOVED = 51,   // sent by an edit box to itself after every cursor movement
   MSG_CURSOR_SHAPE = 52,  // p1 1 insert, 0 overtype: the text cursor's shape
   MSG_KEEPFOCUS = 53,
@@ -92,6 +92,11 @@ enum : int {
   MSG_CONTROL_FOCUS_LOST = 70,  // the control has just lost the focus
   MSG_USER = 100,         // first number free for program-private messages
 };
+
+// The fields of the status bar (second parameter of MSG_STATUSTEXT): the text
+// at the left; a note shown until the next key or click (a search's result);
+// the edit mode at the right end ("INS", "OVR").
+enum : int { STATUS_TEXT = 0, STATUS_NOTE = 1, STATUS_MODE = 2 };
 
 // ---------------------------------------------------------------------------
 // Window classes. 0 to 19 are the kit's; the program fills in rows 20 to 41
@@ -411,6 +416,8 @@ void message_box(const char* title, const char* text);  // one "   OK   " button
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style
 Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
+// A note on the status bar until the next key or click (nullptr: none).
+void status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();
 void out_of_memory();                               // fatal: "Out of Memory!" and shutdown

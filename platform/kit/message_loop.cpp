@@ -91,9 +91,11 @@ void collect_input(int wait_ms) {
     if (!k.backend.poll_event(k.backend.context, &ev, count == 0 ? wait_ms : 0)) break;
     switch (ev.type) {
       case InputType::Key:
+        clear_status_note();
         post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
         break;
       case InputType::Mouse:
+        if (ev.action == MouseAction::Press) clear_status_note();
         convert_mouse(ev);
         break;
       case InputType::Resize:

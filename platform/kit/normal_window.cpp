@@ -149,6 +149,8 @@ void draw_title_line(Window w) {
   const int room = right - left + 1;
   if (room <= 0) return;
   std::string text = w->title;
+  // A document whose text changed since it was read or saved says so.
+  if ((w->attributes & MULTILINE) && w->text_changed) text = "* " + text;
   if (static_cast<int>(text.size()) + 2 <= room) text = " " + text + " ";
   const int length = std::min<int>(static_cast<int>(text.size()), room);
   // Centred on the whole line, kept clear of the boxes.

@@ -1,7 +1,9 @@
 // Search and replace in an edit box, with the SearchTextDB and ReplaceTextDB
 // dialogs. The search text and the options are kept for the run, so the
-// dialogs open with the last ones and F3 repeats the search. A search that
-// finds nothing sounds the beep and leaves the text and cursor alone.
+// dialogs open with the last ones and F3 repeats the search. A search runs
+// from the cursor to the end, then once from the top (saying so on the status
+// line); one that finds nothing sounds the beep, says so on the status line
+// and leaves the text and cursor alone. Replacing every match tells how many.
 #include <algorithm>
 #include <string>
 
@@ -39,14 +41,35 @@ int find_match(const std::string& text, int from, const std::string& pattern, bo
   return it == text.end() ? -1 : static_cast<int>(it - text.begin());
 }
 
-bool search_from(Window box, int from) {
+constexpr const char* kWrappedNote = "Passed the end: searched from the top";
+
+void report_not_found() {
+  kit_beep();
+  status_note(("\"" + state().search_for + "\" not found").c_str());
+}
+
+// The first match at or after `from`, else the first one from the top
+// (*wrapped set); -1 when the text holds none.
+int find_wrapping(const std::string& text, int from, bool* wrapped) {
   const SearchState& s = state();
-  int at = find_match(box->text, from, s.search_for, s.match_case);
+  *wrapped = false;
+  int at = find_match(text, from, s.search_for, s.match_case);
+  if (at < 0 && from > 0) {
+    at = find_match(text, 0, s.search_for, s.match_case);
+    *wrapped = at >= 0;
+  }
+  return at;
+}
+
+bool search_from(Window box, int from) {
+  bool wrapped = false;
+  int at = find_wrapping(box->text, from, &wrapped);
   if (at < 0) {
-    kit_beep();
+    report_not_found();
     return false;
   }
-  edit_mark_range(box, at, at + static_cast<int>(s.search_for.size()));
+  edit_mark_range(box, at, at + static_cast<int>(state().search_for.size()));
+  if (wrapped) status_note(kWrappedNote);
   return true;
 }
 
@@ -98,8 +121,15 @@ void replace_matches(Window box) {
     // A marked match (from a search just before) is replaced first.
     int from = 0, to = 0;
     int start = edit_block_offsets(box, &from, &to) ? from : edit_cursor_offset(box);
-    int at = find_match(text, start, s.search_for, s.match_case);
-    if (at < 0 || !edit_replace(box, at, at + length, s.replace_with)) kit_beep();
+    bool wrapped = false;
+    int at = find_wrapping(text, start, &wrapped);
+    if (at < 0) {
+      report_not_found();
+    } else if (!edit_replace(box, at, at + length, s.replace_with)) {
+      kit_beep();
+    } else if (wrapped) {
+      status_note(kWrappedNote);
+    }
     return;
   }
   std::string result;
@@ -113,16 +143,19 @@ void replace_matches(Window box) {
     ++count;
   }
   if (count == 0) {
-    kit_beep();
+    report_not_found();
     return;
   }
   result.append(text, static_cast<std::size_t>(pos));
   // All or nothing: the whole text is one change, refused beyond the limit.
   if (!edit_replace(box, 0, static_cast<int>(text.size()), result)) {
     kit_beep();
+    status_note("Nothing replaced: the text would grow too long");
     return;
   }
   edit_set_cursor_offset(box, cursor, false);
+  std::string note = "Replaced " + std::to_string(count) + (count == 1 ? " match" : " matches");
+  status_note(note.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-// STATUSBAR: a text at the left; while a pull-down menu is selected, the
-// menu's own status text instead.
+// STATUSBAR: a text at the left (while a pull-down menu is selected, the
+// menu's own status text instead), a note that stays until the next key or
+// click, and the edit mode at the right end.
+#include <algorithm>
+#include <string>
+
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_manager.h"
@@ -17,21 +21,70 @@ const char* shown_text(Window bar) {
   return bar->status_text.c_str();
 }
 
+std::string* field(Window bar, Param which) {
+  switch (which) {
+    case STATUS_NOTE:
+      return &bar->status_note;
+    case STATUS_MODE:
+      return &bar->status_mode;
+    default:
+      return &bar->status_text;
+  }
+}
+
+Window status_bar() {
+  Window app = application_window();
+  for (Window child = app ? first_child(app) : nullptr; child; child = next_sibling(child)) {
+    if (window_class(child) == STATUSBAR) return child;
+  }
+  return nullptr;
+}
+
+void paint(Window bar) {
+  const std::uint8_t attr = window_color(bar, STD_COLOR);
+  const Rect& r = bar->rect;
+  fill_rect(r, ' ', attr);
+  write_text(r.left + 1, r.top, shown_text(bar), attr, rect_width(r) - 2);
+  // The mode keeps its place at the right end; the note stands just before it
+  // and covers the text where the bar is too narrow for both.
+  int right = r.right - 1;
+  const int mode_length = static_cast<int>(bar->status_mode.size());
+  if (mode_length > 0 && mode_length + 2 <= rect_width(r)) {
+    right -= mode_length;
+    write_text(right + 1, r.top, bar->status_mode.c_str(), attr, mode_length);
+    right -= 2;
+  }
+  const int room = right - r.left;
+  const int note_length = std::min(static_cast<int>(bar->status_note.size()), room);
+  if (note_length > 0) {
+    write_text(right - note_length + 1, r.top, bar->status_note.c_str(), attr, note_length);
+  }
+}
+
 }  // namespace
+
+void status_note(const char* text) {
+  if (Window app = application_window())
+    send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text), STATUS_NOTE);
+}
+
+void clear_status_note() {
+  Window bar = status_bar();
+  if (bar && !bar->status_note.empty()) {
+    bar->status_note.clear();
+    invalidate_window(bar);
+  }
+}
 
 int statusbar_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_STATUSTEXT:
-      window->status_text = p1 ? reinterpret_cast<const char*>(p1) : "";
+      *field(window, p2) = p1 ? reinterpret_cast<const char*>(p1) : "";
       invalidate_window(window);
       return true;
-    case MSG_PAINT: {
-      const std::uint8_t attr = window_color(window, STD_COLOR);
-      const Rect& r = window->rect;
-      fill_rect(r, ' ', attr);
-      write_text(r.left + 1, r.top, shown_text(window), attr, rect_width(r) - 2);
+    case MSG_PAINT:
+      paint(window);
       return true;
-    }
     case MSG_BORDER:
       return true;
     case MSG_LEFT_BUTTON:

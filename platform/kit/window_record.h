@@ -83,6 +83,8 @@ struct WindowRecord {
   int timer_period_ms = 0;
   std::int64_t timer_next_ms = 0;
   std::string status_text;           // status bar: the text at the left
+  std::string status_note;           // status bar: a note until the next key or click
+  std::string status_mode;           // status bar: the edit mode at the right end
   int menu_selected = -1;            // menu bar: selected title, -1 none
   Window menu_popdown = nullptr;     // menu bar / pop-down: the open pop-down below it
   Window menu_return_focus = nullptr;// menu bar: focus before the menu was entered

@@ -55,11 +55,24 @@ TEST_F(SearchReplace, SearchMarksTheNextMatchIgnoringCaseAndF3RepeatsIt) {
   EXPECT_EQ(cursor(), std::make_pair(2, 4));
   EXPECT_EQ(marked(), "DISP");
 
+  // Past the last match the search goes on once from the top.
   int beeps = headless_beep_count();
   command(ID_SEARCHNEXT);
-  EXPECT_EQ(headless_beep_count(), beeps + 1);
-  EXPECT_EQ(cursor(), std::make_pair(2, 4));
+  EXPECT_EQ(headless_beep_count(), beeps);
+  EXPECT_EQ(cursor(), std::make_pair(0, 4));
+  EXPECT_EQ(marked(), "Disp");
   EXPECT_EQ(window_text(box), "Disp A\ndisp b\nDISP c");
+}
+
+TEST_F(SearchReplace, NoMatchAnywhereBeepsAndLeavesTheCursor) {
+  set_text("Disp A\ndisp b");
+  cursor_at(1, 2);
+  script_modal({enter_text("Goto")});
+  int beeps = headless_beep_count();
+  command(ID_SEARCH);
+  EXPECT_EQ(headless_beep_count(), beeps + 1);
+  EXPECT_EQ(cursor(), std::make_pair(1, 2));
+  EXPECT_FALSE(text_marked(box));
 }
 
 TEST_F(SearchReplace, MatchCaseAndTheDialogRemembersTheLastSearch) {
