@@ -101,6 +101,35 @@ bool accelerator_key(Window app, int key, int modifiers) {
   return true;
 }
 
+// F6 and Ctrl+F6 step to the next document window in the Window menu's order,
+// with Shift to the one before; Alt+1 to Alt+9 pick one by its number there.
+bool window_key(int key_code, int modifiers) {
+  const std::vector<Window> documents = document_list();
+  if (key_code == VK_F6 && (modifiers & MOD_ALT) == 0) {
+    if (documents.empty()) return true;
+    const int count = static_cast<int>(documents.size());
+    const auto at = std::find(documents.begin(), documents.end(), front_document_window());
+    int index = at == documents.end() ? -1 : static_cast<int>(at - documents.begin());
+    if (index < 0) {
+      index = 0;  // no document in front yet: the first one
+    } else {
+      index = (index + ((modifiers & MOD_SHIFT) ? count - 1 : 1)) % count;
+    }
+    give_focus(documents[static_cast<std::size_t>(index)]);
+    return true;
+  }
+  if (modifiers == MOD_ALT && key_code >= '1' && key_code <= '9') {
+    const std::size_t number = static_cast<std::size_t>(key_code - '0');
+    if (number <= documents.size()) {
+      give_focus(documents[number - 1]);
+    } else {
+      kit_beep();
+    }
+    return true;
+  }
+  return false;
+}
+
 bool key(Window app, int key_code, int modifiers) {
   // Keys a modal dialog passes up do not reach the menus behind it.
   if (visible_root_modal()) return false;
@@ -114,6 +143,7 @@ bool key(Window app, int key_code, int modifiers) {
     if (front && front != app) post_message(front, MSG_CLOSE, 0, 0);
     return true;
   }
+  if (window_key(key_code, modifiers)) return true;
   return accelerator_key(app, key_code, modifiers);
 }
 

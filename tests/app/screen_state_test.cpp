@@ -128,3 +128,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using WindowKeys = EditorTest;
+
+// Which of the windows (in opening order) is in front, -1 for none of them.
+int front_index(const std::vector<Window>& windows) {
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (front_document_window() == windows[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(WindowKeys, F6StepsThroughTheWindowsAndAltDigitPicksOne) {
+  start();
+  for (int i = 0; i < 3; ++i) command(ID_NEW);
+  const std::vector<Window> windows = program_windows();
+  ASSERT_EQ(front_index(windows), 2);
+  struct Step {
+    int key, modifiers, front;
+  };
+  const Step steps[] = {
+      {VK_F6, 0, 0},                    // past the last: the first again
+      {VK_F6, 0, 1},
+      {VK_F6, MOD_CTRL, 2},             // Ctrl+F6 is the same step
+      {VK_F6, MOD_SHIFT, 1},            // Shift: the other way
+      {VK_F6, MOD_SHIFT | MOD_CTRL, 0},
+      {VK_F6, MOD_SHIFT, 2},            // before the first: the last
+      {'1', MOD_ALT, 0},
+      {'3', MOD_ALT, 2},
+      {'2', MOD_ALT, 1},
+  };
+  for (const Step& step : steps) {
+    key(step.key, step.modifiers);
+    EXPECT_EQ(front_index(windows), step.front) << step.key << " " << step.modifiers;
+    EXPECT_EQ(in_focus(), windows[static_cast<std::size_t>(step.front)]);
+  }
+  // The window in front takes the typing.
+  type("Z");
+  EXPECT_EQ(window_text(windows[1]), "Z");
+
+  const int beeps = headless_beep_count();
+  key('4', MOD_ALT);  // no fourth window
+  EXPECT_EQ(headless_beep_count(), beeps + 1);
+  EXPECT_EQ(front_index(windows), 1);
+}
+
+TEST_F(WindowKeys, AltDigitRestoresAMinimisedWindowAndF6WithoutWindowsDoesNothing) {
+  start();
+  key(VK_F6);
+  EXPECT_EQ(in_focus(), application_window());
+  command(ID_NEW);
+  command(ID_NEW);
+  const std::vector<Window> windows = program_windows();
+  send_message(windows[0], MSG_MINIMIZE);
+  kit_run_until_idle();
+  const Rect icon = window_rect(windows[0]);
+  key('1', MOD_ALT);
+  EXPECT_EQ(in_focus(), windows[0]);
+  const Rect restored = window_rect(windows[0]);
+  EXPECT_GT(restored.bottom - restored.top, icon.bottom - icon.top);
+}
+
+}  // namespace
