@@ -7,3 +7,16 @@ const char* read_error_text(int code);
 // "Reserved File Name", "No such file or directory" ... "Disk Drive Full" for
 // writer codes 1 to 7; "Unknown System Error" for any other code.
 const char* write_error_text(int code);
+
+#include <string>
+
+#include "ti85file/regular_file.h"
+
+// Why a file could not be opened or read, naming it as the user gave it;
+// lines are separated by '\n' (the command line prints them as one line).
+// reader_code is a program reader result (READ_OK when the file could not be
+// opened at all).
+std::string open_fault_text(const std::string& name, OpenFault fault, int reader_code);
+
+// The message on one line, for standard error.
+std::string one_line(std::string message);

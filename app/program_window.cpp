@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "app/menu_bar.h"
+#include "app/file_messages.h"
 #include "app/status_line.h"
+#include "app/text_file.h"
 #include "charset/code_swap.h"
 #include "platform/kit/kit.h"
-#include "app/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
@@ -29,8 +30,17 @@ constexpr std::uint32_t kProgramWindowAttributes = MOVEABLE | SIZEABLE | SHADOW 
 int g_cascade = 0;
 Window g_current = nullptr;
 
-std::string* file_name_of(Window window) {
-  return static_cast<std::string*>(window_extension(window));
+// A program window's file (its extension data).
+struct ProgramFile {
+  std::string path;  // absolute, exactly as the user named it
+  // Why the window does not hold all of the file at path ("" when it does):
+  // saving over the file would lose the rest, so that is refused.
+  std::string not_whole;
+  bool not_text = false;  // it did not look like text: saving over it asks first
+};
+
+ProgramFile* file_of(Window window) {
+  return static_cast<ProgramFile*>(window_extension(window));
 }
 
 // Windows keep absolute paths, so the same file named two ways is one file.
@@ -45,108 +55,86 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string directory_part(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A name as the user gave it, for messages.
+std::string shown_name(const std::string& name) {
+  return name.rfind("./", 0) == 0 && name.size() > 2 ? name.substr(2) : name;
+}
+
+// A file that is missing is named as given (where it was looked for); one
+// that is there by its name alone, which fits in a box.
+std::string message_name(const std::string& given, const std::string& path, OpenFault fault) {
+  return fault == OpenFault::MISSING ? shown_name(given) : base_name(path);
 }
 
 bool name_has_dot(const std::string& path) { return base_name(path).find('.') != std::string::npos; }
 
-// Unix names keep their case: only the file name is upper-cased, never the
-// directories.
-std::string upper_case_file_name(const std::string& path) {
-  std::string name = base_name(path);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return directory_part(path) + name;
+std::string with_commas(std::uintmax_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
 }
 
-bool same_file_name(const std::string& a, const std::string& b) {
-  if (directory_part(a) != directory_part(b)) return false;
-  std::string x = base_name(a), y = base_name(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i])))
-      return false;
-  }
-  return true;
-}
+// What a window gets from its file, or why it gets nothing.
+struct Loaded {
+  std::string text;     // screen codes
+  std::string refused;  // the message when no window is to open
+  std::string warning;  // shown once the window is open
+  std::string not_whole;
+  bool not_text = false;
+};
 
-std::string program_name(const std::string& path) {
-  std::string name = std::string(program_name_of(path));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
-void read_program_into(Window window, const std::string& path) {
+Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
+  Loaded loaded;
   std::vector<std::uint8_t> work(PROGRAM_BUFFER_SIZE, 0);
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
-  int code = read_program_file(path, work.data(), text.data(), &length);
+  OpenFault fault = OpenFault::NONE;
+  const int code = read_program_file(path, work.data(), text.data(), &length, &fault);
   if (code != READ_OK) {
-    error_message(read_error_text(code));
-    return;
+    if (!(create_missing && fault == OpenFault::MISSING)) {
+      loaded.refused = open_fault_text(message_name(name, path, fault), fault, code);
+    }
+    return loaded;
   }
-  std::fill(work.begin(), work.end(), 0);
-  std::size_t n = 0;
-  while (n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0) {
-    work[n] = swap_code(text[n]);
-    ++n;
+  loaded.text.reserve(length);
+  for (std::size_t n = 0; n < length && n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0; ++n) {
+    loaded.text += static_cast<char>(swap_code(text[n]));
   }
-  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(work.data()));
+  return loaded;
 }
 
-void read_text_into(Window window, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return;
-  std::string text;
-  bool cut = false;
-  char piece[150];
-  while (std::fgets(piece, 150, file)) {
-    std::size_t n = std::strlen(piece);
-    // A CR LF pair split between two pieces is one line end as well.
-    if (n >= 1 && piece[0] == '\n' && !text.empty() && text.back() == '\r') text.pop_back();
-    if (n >= 2 && piece[n - 2] == '\r' && piece[n - 1] == '\n') {
-      piece[n - 2] = '\n';
-      piece[--n] = '\0';
+Loaded load_text(const std::string& name, const std::string& path, bool create_missing) {
+  Loaded loaded;
+  TextFile file = read_text_file(path, EDIT_MAX_TEXT);
+  if (file.fault != OpenFault::NONE) {
+    if (!(create_missing && file.fault == OpenFault::MISSING)) {
+      loaded.refused = open_fault_text(message_name(name, path, file.fault), file.fault, READ_CANNOT_OPEN);
     }
-    text.append(piece, n);
-    if (text.size() > EDIT_MAX_TEXT) {
-      text.resize(EDIT_MAX_TEXT);
-      cut = true;
-      break;
-    }
+    return loaded;
   }
-  std::fclose(file);
-  if (text.empty()) text = "\n";
-  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
-  // The window holds only the first part of the file: saving it would lose
-  // the rest, so the user is told.
-  if (cut) error_message(read_error_text(READ_TOO_BIG));
-}
-
-// The naming steps after a save dialog. False when abandoned, or when the
-// window closed while the dialog ran (its name would have nowhere to go).
-bool name_window(Window window, std::string path) {
-  if (!window_exists(window)) return false;
-  if (!name_has_dot(path)) path += ".85P";
-  path = upper_case_file_name(absolute_path(path));
-  if (is_program_file_name(path)) {
-    while (is_reserved_name(program_name(path).c_str())) {
-      error_message("Reserved File Name");
-      if (!save_as_dialog("", &path) || !window_exists(window)) return false;
-      if (!name_has_dot(path)) path += ".85P";
-      path = upper_case_file_name(path);
-    }
+  loaded.text = std::move(file.text);
+  const std::string title = base_name(path);
+  std::vector<std::string> missing;
+  if (file.cut) {
+    missing.push_back("it has " + with_commas(file.file_size) + " bytes, this window only its first " +
+                      with_commas(EDIT_MAX_TEXT) + " characters");
   }
-  std::string* file_name = file_name_of(window);
-  if (!file_name) {
-    file_name = new std::string;
-    set_window_extension(window, file_name);
+  if (file.nul_bytes > 0) {
+    missing.push_back("its " + with_commas(file.nul_bytes) + " NUL byte" +
+                      (file.nul_bytes == 1 ? " is" : "s are") + " not in this window");
   }
-  *file_name = path;
-  set_window_title(window, base_name(path).c_str());
-  send_message(window, MSG_REDRAW_FRAME);
-  return true;
+  for (const std::string& reason : missing) {
+    loaded.not_whole += (loaded.not_whole.empty() ? "" : ";\n") + reason;
+  }
+  if (!loaded.not_whole.empty()) {
+    loaded.warning = title + (file.cut ? " is longer than a window holds" : " is not a text file") +
+                     ":\n" + loaded.not_whole +
+                     ".\nSave will not write over the file; use Save As.";
+  } else if (file.binary) {
+    loaded.not_text = true;
+    loaded.warning = title + " does not look like a text file.\nSave asks before it writes over it.";
+  }
+  return loaded;
 }
 
 // Saved: the title loses its changed mark.
@@ -159,70 +147,122 @@ void close_notice(Window notice) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
-void write_program(Window window) {
-  std::string text = window_text(window);
-  std::vector<std::uint8_t> buffer(PROGRAM_BUFFER_SIZE, 0);
-  std::size_t length = std::min(text.size(), MAX_PROGRAM_TEXT);
-  for (std::size_t i = 0; i < length; ++i) buffer[i] = swap_code(static_cast<std::uint8_t>(text[i]));
-  Window notice = momentary_message("Saving the file");
-  for (;;) {
-    std::string name = upper_case_file_name(*file_name_of(window));
-    int code = write_program_file(buffer.data(), name, length);
-    close_notice(notice);
-    if (code == WRITE_OK) {
-      mark_saved(window);
-      return;
-    }
-    error_message(write_error_text(code > 7 ? 8 : code));
-    std::string path;
-    if (!save_as_dialog("", &path)) return;
-    if (!name_window(window, path)) return;
-    notice = momentary_message("Saving the file");
-  }
-}
-
-void write_text(Window window) {
-  Window notice = momentary_message("Saving the file");
+int write_window(Window window, const std::string& path) {
   const std::string text = window_text(window);
-  const int code = replace_file_contents(
-      *file_name_of(window),
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  close_notice(notice);
-  if (code == WRITE_OK) {
-    mark_saved(window);
+  int code = WRITE_OK;
+  if (is_program_file_name(path)) {
+    if (text.size() > MAX_PROGRAM_TEXT) {
+      error_message(read_error_text(READ_TOO_BIG));
+      return -1;
+    }
+    std::vector<std::uint8_t> buffer(PROGRAM_BUFFER_SIZE, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = swap_code(static_cast<std::uint8_t>(text[i]));
+    Window notice = momentary_message("Saving the file");
+    code = write_program_file(buffer.data(), path, text.size());
+    close_notice(notice);
   } else {
-    error_message(write_error_text(code));
+    Window notice = momentary_message("Saving the file");
+    code = replace_file_contents(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    close_notice(notice);
+  }
+  return code;
+}
+
+// The save dialog until it gives a name that can be written: ".85P" added to
+// a name without an extension, and for a program file a name part that makes
+// a program name. False when cancelled, or when the window closed while the
+// dialog ran (its name would have nowhere to go).
+bool ask_save_name(Window window, std::string* path) {
+  for (;;) {
+    std::string typed;
+    if (!save_as_dialog("", &typed) || !window_exists(window)) return false;
+    if (!name_has_dot(typed)) typed += ".85P";
+    *path = absolute_path(typed);
+    const char* problem = is_program_file_name(*path) ? program_name_problem(*path) : nullptr;
+    if (!problem) return true;
+    error_message(problem);
   }
 }
 
-void save(Window window, bool ask) {
-  if (!is_program_window(window)) return;
-  std::string* file_name = file_name_of(window);
-  if (!file_name || ask) {
-    std::string path;
-    if (!save_as_dialog("", &path)) return;
-    if (!name_window(window, path)) return;
-    file_name = file_name_of(window);
+// The window takes the name it was saved under; only a save that worked
+// renames a window.
+void adopt_name(Window window, const std::string& path) {
+  ProgramFile* file = file_of(window);
+  if (!file) {
+    file = new ProgramFile;
+    set_window_extension(window, file);
   }
-  if (!file_name) return;
-  if (is_program_file_name(*file_name)) {
-    write_program(window);
-  } else {
-    write_text(window);
+  const bool renamed = file->path != path;
+  *file = ProgramFile{path, "", false};
+  if (renamed) {
+    set_window_title(window, base_name(path).c_str());
+    send_message(window, MSG_REDRAW_FRAME);
   }
 }
 
-void close_steps(Window window) {
+// True when the window's text was written.
+bool save(Window window, bool ask) {
+  if (!is_program_window(window)) return false;
+  std::string path;
+  if (!file_of(window) || ask) {
+    if (!ask_save_name(window, &path)) return false;
+  } else {
+    path = file_of(window)->path;
+  }
+  bool confirmed = false;
+  for (;;) {
+    if (!window_exists(window)) return false;
+    const ProgramFile* file = file_of(window);
+    const bool over_own_file = file && path == file->path;
+    if (over_own_file && !file->not_whole.empty()) {
+      const std::string question = base_name(path) + " was not read whole:\n" + file->not_whole +
+                                   ".\nSaving over it would lose the rest.\n"
+                                   "Save it under another name?";
+      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      continue;
+    }
+    if (over_own_file && file->not_text && !confirmed) {
+      const std::string question = base_name(path) +
+                                   " does not look like a text file: saving over it\n"
+                                   "writes only what this window shows, with LF line ends.\n"
+                                   "Save over it?";
+      if (!yes_no_box(question.c_str())) return false;
+      confirmed = true;
+    }
+    // A program name that the calculator cannot take is refused before
+    // anything is written, whichever way the window got its name.
+    const char* problem = is_program_file_name(path) ? program_name_problem(path) : nullptr;
+    const int code = problem ? -1 : write_window(window, path);
+    if (code == WRITE_OK && window_exists(window)) {
+      adopt_name(window, path);
+      mark_saved(window);
+      return true;
+    }
+    if (problem) error_message(problem);
+    if (code > 0) error_message(write_error_text(code));
+    if (!ask_save_name(window, &path)) return false;
+  }
+}
+
+// The close steps: false when the window is to stay (the user cancelled, or
+// chose to save and the save did not happen). A window whose parent is
+// closing goes whatever the answer.
+bool close_steps(Window window, bool parent_closing) {
   if (text_changed(window)) {
     send_message(window, MSG_SETFOCUS, 1);
-    std::string question = std::string(window_title(window)) + "\nText changed. Save it?";
-    if (yes_no_box(question.c_str())) {
-      send_message(application_window(), MSG_COMMAND, ID_SAVE, 0);
-    }
+    const std::string question =
+        std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
+    const int answer = yes_no_cancel_box(question.c_str());
+    if (!window_exists(window)) return false;
+    if (answer == ANSWER_CANCEL && !parent_closing) return false;
+    if (answer == ANSWER_YES && !save(window, false) && !parent_closing) return false;
+    if (!window_exists(window)) return false;
   }
   g_cascade = 0;
-  delete file_name_of(window);
+  delete file_of(window);
   set_window_extension(window, nullptr);
+  return true;
 }
 
 }  // namespace
@@ -238,8 +278,8 @@ Window current_program_window() {
 void clear_current_program_window() { g_current = nullptr; }
 
 std::string program_file_name(Window window) {
-  std::string* name = window_exists(window) ? file_name_of(window) : nullptr;
-  return name ? *name : std::string();
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? file->path : std::string();
 }
 
 int cascade_position() { return g_cascade; }
@@ -252,8 +292,9 @@ void open_program_dialog(Window application) {
   if (!open_file_dialog("*.85P", &path)) return;
   if (!name_has_dot(path)) path += ".85P";
   path = absolute_path(path);
+  // Names are compared exactly: loop.85P and LOOP.85P are two files.
   for (Window child = first_child(application); child; child = next_sibling(child)) {
-    if (is_program_window(child) && file_name_of(child) && same_file_name(*file_name_of(child), path)) {
+    if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
       send_message(child, MSG_SETFOCUS, 1);
       send_message(child, MSG_RESTORE_SIZE);
       return;
@@ -262,34 +303,34 @@ void open_program_dialog(Window application) {
   open_named_file(application, path);
 }
 
-Window open_named_file(Window parent, const std::string& given_name) {
+Window open_named_file(Window parent, const std::string& given_name, bool create_missing) {
   const bool un_named = given_name == kUnNamed;
-  const std::string name = un_named ? given_name : absolute_path(given_name);
-  std::string title = kUnNamed;
+  const std::string path = un_named ? given_name : absolute_path(given_name);
+  Loaded loaded;
   if (!un_named) {
-    struct stat info{};
-    if (::stat(name.c_str(), &info) != 0) {
-      error_message(("No such file as\n" + name).c_str());
+    show_busy();
+    loaded = is_program_file_name(path) ? load_program(given_name, path, create_missing)
+                                        : load_text(given_name, path, create_missing);
+    hide_busy();
+    // A file that cannot be read opens no window.
+    if (!loaded.refused.empty()) {
+      error_message(loaded.refused.c_str());
       return nullptr;
     }
-    title = base_name(name);
   }
-  show_busy();
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
+  const std::string title = un_named ? std::string(kUnNamed) : base_name(path);
   Window window = create_window(EDITBOX, title.c_str(), 2 * (g_cascade - 1), g_cascade, 10, 40,
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
-  if (window && !un_named) {
-    set_window_extension(window, new std::string(name));
-    if (is_program_file_name(name)) {
-      read_program_into(window, name);
-    } else {
-      read_text_into(window, name);
-    }
+  if (!window) return nullptr;
+  if (!un_named) {
+    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text});
+    if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
     set_text_changed(window, false);
   }
-  hide_busy();
-  if (window && window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
   return window;
 }
 
@@ -298,7 +339,7 @@ void release_program_windows() {
   if (!application) return;
   for (Window child = first_child(application); child; child = next_sibling(child)) {
     if (!is_program_window(child)) continue;
-    delete file_name_of(child);
+    delete file_of(child);
     set_window_extension(child, nullptr);
   }
   g_current = nullptr;
@@ -309,12 +350,12 @@ void save_program_window_as(Window window) { save(window, true); }
 
 void delete_program_file(Window window) {
   if (!is_program_window(window)) return;
-  std::string* name = file_name_of(window);
-  if (!name || *name == kUnNamed) return;
-  std::string question = "Delete " + base_name(*name) + "?";
+  ProgramFile* file = file_of(window);
+  if (!file || file->path == kUnNamed) return;
+  std::string question = "Delete " + base_name(file->path) + "?";
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
-  if (std::remove(name->c_str()) != 0) {
+  if (std::remove(file->path.c_str()) != 0) {
     error_message(write_error_text(write_result_for_errno(errno)));
     return;
   }
@@ -384,7 +425,7 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
       }
       break;
     case MSG_CLOSE: {
-      close_steps(window);
+      if (!close_steps(window, p1 != 0)) return true;  // the window stays, with its text
       int result = default_window_proc(window, message, p1, p2);
       g_current = nullptr;
       // The window that takes the focus shows its own line, column and mode;

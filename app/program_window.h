@@ -14,8 +14,11 @@ std::string program_file_name(Window window);
 
 void new_program_window(Window application);
 void open_program_dialog(Window application);
-// Opens a file in a program window; "Un-Named" opens an empty new window.
-Window open_named_file(Window parent, const std::string& name);
+// Opens a file in a program window; "Un-Named" opens an empty new window. A
+// file that cannot be read opens no window (the message names the file and
+// the reason); with create_missing a file that does not exist opens an empty
+// window with that name, to be created by Save.
+Window open_named_file(Window parent, const std::string& name, bool create_missing = false);
 void save_program_window(Window window);
 void save_program_window_as(Window window);
 void delete_program_file(Window window);

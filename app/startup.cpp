@@ -124,12 +124,29 @@ int argument_count() { return g_argc; }
 char** argument_vector() { return g_argv; }
 
 void open_argument_matches(const std::string& argument, Window application) {
+  // Relative names are completed from the current directory, so a file
+  // called "Un-Named" opens as a file and not as a new window.
+  const auto completed = [](const std::string& name) {
+    return name.front() == '/' ? name : "./" + name;
+  };
   std::string pattern = argument;
   struct stat info{};
+  const bool exists = !pattern.empty() && ::stat(pattern.c_str(), &info) == 0;
+  if (exists && !S_ISDIR(info.st_mode)) {
+    // A name that exists is that file, whatever characters it holds; one
+    // that is no regular file is refused with a message.
+    open_named_file(application, completed(pattern));
+    return;
+  }
   if (pattern.empty() || pattern.back() == '/') {
     pattern += "*";
-  } else if (::stat(pattern.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  } else if (exists) {
     pattern += "/*";
+  }
+  if (pattern.find_first_of("*?[") == std::string::npos) {
+    // A name that does not exist yet: a new window that Save creates.
+    open_named_file(application, completed(pattern), true);
+    return;
   }
   for (;;) {
     glob_t matches{};
@@ -139,16 +156,17 @@ void open_argument_matches(const std::string& argument, Window application) {
       if (critical_error_box(pattern.c_str())) continue;
       return;
     }
+    std::size_t opened = 0;
     if (result == 0) {
       for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
-        // Relative matches are completed from the current directory, so a
-        // file called "Un-Named" opens as a file and not as a new window.
         const std::string match = matches.gl_pathv[i];
         if (!is_normal_file(match.c_str())) continue;
-        open_named_file(application, match.front() == '/' ? match : "./" + match);
+        open_named_file(application, completed(match));
+        ++opened;
       }
     }
     globfree(&matches);
+    if (opened == 0) error_message(("No file matches\n" + argument).c_str());
     return;
   }
 }

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "ti85file/file_replace.h"
+#include "ti85file/regular_file.h"
 
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock) {
@@ -19,36 +21,24 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
 }
 
 uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
-                           size_t* out_length) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                           size_t* out_length, OpenFault* fault) {
+  OpenFault ignored = OpenFault::NONE;
+  if (!fault) fault = &ignored;
+  const int fd = open_regular_file(path, fault);
   if (fd < 0) return READ_CANNOT_OPEN;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  // Read to the end, but never more than the buffer holds: a file that fills
+  // it (one that grew since it was opened) is too big as well.
+  std::string bytes;
+  bool more = false;
+  const bool read_ok = read_at_most(fd, PROGRAM_BUFFER_SIZE - 1, &bytes, &more);
+  if (!read_ok) {
+    *fault = OpenFault::OTHER;
     ::close(fd);
     return READ_CANNOT_OPEN;
   }
-  if (S_ISREG(info.st_mode) && info.st_size >= static_cast<off_t>(PROGRAM_BUFFER_SIZE)) {
-    ::close(fd);
-    return READ_TOO_BIG;
-  }
-
-  // Read to the end, but never more than the buffer holds: a file that fills
-  // it (a device, or one that grew) is too big as well.
-  size_t length = 0;
-  while (length < PROGRAM_BUFFER_SIZE) {
-    const ssize_t count = ::read(fd, file_buffer + length, PROGRAM_BUFFER_SIZE - length);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      ::close(fd);
-      return READ_CANNOT_OPEN;
-    }
-    if (count == 0) break;
-    length += static_cast<size_t>(count);
-  }
-  if (length >= PROGRAM_BUFFER_SIZE) {
-    ::close(fd);
-    return READ_TOO_BIG;
-  }
   if (::close(fd) != 0) return READ_CANNOT_CLOSE;
-  return read_program_image(std::span<const uint8_t>(file_buffer, length), text_buffer, out_length);
+  if (more) return READ_TOO_BIG;
+  std::copy(bytes.begin(), bytes.end(), file_buffer);
+  return read_program_image(std::span<const uint8_t>(file_buffer, bytes.size()), text_buffer,
+                            out_length);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ti85file/regular_file.h"
+
 // The .85P program file: one variable of the program type, signature
 // "**TI85**". Texts are bytes in TI-85 character codes; lines are separated by
 // the calculator's newline 0xD6. Programs are written in text form; reading
@@ -78,8 +80,9 @@ uint16_t checksum16(const uint8_t* bytes, size_t count);
 // a 00 and zero filler. e.g. "Program file dated 03/07/95, 14:05".
 void make_file_comment(char* out, int type_index, FileClock clock = local_file_date);
 
-// The program name a path gives: its name part, without directory and
-// extension, cut to MAX_PROGRAM_NAME characters.
+// The name part of a path, without directory and extension, cut to
+// MAX_PROGRAM_NAME characters, in its own case (the image stores it in upper
+// case).
 std::string_view program_name_of(std::string_view path);
 
 // Builds in out the bytes write_program_file writes for the same arguments and
@@ -100,9 +103,11 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
 // Checks the program file at path and delivers its text into text_buffer
 // (PROGRAM_BUFFER_SIZE bytes; no terminating zero is added). file_buffer is
 // PROGRAM_BUFFER_SIZE bytes of work space. *out_length is written only on
-// READ_OK.
+// READ_OK. Only a regular file is read (opened without waiting, so a named
+// pipe or a device never blocks); anything else gives READ_CANNOT_OPEN, and
+// *fault, when given, says why a file could not be opened.
 uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
-                           size_t* out_length);
+                           size_t* out_length, OpenFault* fault = nullptr);
 
 // The checks of read_program_file over an image already in memory. Never uses
 // a byte outside image.

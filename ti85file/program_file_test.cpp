@@ -166,6 +166,15 @@ TEST(ProgramImage, NameIsTheNamePartCutToEightCharacters) {
   EXPECT_EQ(program_name_of("dir/"), "");
 }
 
+TEST(ProgramImage, TheStoredNameIsUpperCaseWhateverTheCaseOnDisk) {
+  for (const char* path : {"dir/loop.85P", "dir/Loop.85p", "LOOP.85P"}) {
+    const Bytes image = image_of(bytes_of("1"), path);
+    ASSERT_GT(image.size(), 65u);
+    EXPECT_EQ(image[60], 4) << path;  // name length
+    EXPECT_EQ(std::string(image.begin() + 61, image.begin() + 65), "LOOP") << path;
+  }
+}
+
 TEST(ProgramImage, EmptyProgram) {
   const Bytes image = image_of({}, "P.85P");
   const Bytes data = {5, 0, 3, 0, 0x12, 1, 'P', 3, 0, 1, 0, 0x00};
@@ -421,7 +430,7 @@ TEST_F(ProgramFile, ReaderResults) {
   EXPECT_EQ(read_file(path("big")).code, READ_TOO_BIG);
   put(path("bigger"), Bytes(PROGRAM_BUFFER_SIZE + 5000, 0));
   EXPECT_EQ(read_file(path("bigger")).code, READ_TOO_BIG);
-  EXPECT_EQ(read_file("/dev/zero").code, READ_TOO_BIG);
+  EXPECT_EQ(read_file("/dev/zero").code, READ_CANNOT_OPEN);  // not a regular file
 
   Bytes bad = image_of(bytes_of("X"), "P");
   bad.back() ^= 1;

@@ -3,6 +3,7 @@
 #include "ti85file/byte_reader.h"
 #include "ti85file/detokenizer.h"
 #include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
 
 const char SIGNATURE[SIGNATURE_LENGTH] = {'*', '*', 'T', 'I', '8', '5', '*', '*', 0x1A, 0x0C, 0x00};
 
@@ -23,7 +24,9 @@ std::string_view program_name_of(std::string_view path) {
 size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
                            size_t capacity, FileClock clock) {
   if (length > MAX_PROGRAM_TEXT) return 0;
-  const std::string_view name = program_name_of(path);
+  // The calculator knows the program by its name in upper case, whatever the
+  // case of the file's name on disk.
+  const std::string name = program_name_for(path).substr(0, MAX_PROGRAM_NAME);
   const size_t n = name.size();
   const size_t data_length = n + ENTRY_HEADER_OVERHEAD + length;
   const size_t image_length = IMAGE_OVERHEAD + data_length;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -48,18 +49,36 @@ bool in_run(const std::array<std::string_view, N>& run, std::string_view name) {
 }  // namespace
 
 int is_valid_file_name(std::string_view text) {
-  // Leading spaces are dropped from the parts but still count in the whole,
-  // so a text that begins with a space is invalid.
-  if (!text.empty() && text.front() == ' ') return FILE_NAME_INVALID;
-  const size_t slash = text.rfind('/');
-  const std::string_view file = slash == std::string_view::npos ? text : text.substr(slash + 1);
-  const size_t dot = file.rfind('.');
-  const size_t name_length = dot == std::string_view::npos ? file.size() : dot;
-  const size_t extension_length = dot == std::string_view::npos ? 0 : file.size() - dot;
-  if (name_length > MAX_FILE_NAME_PART || extension_length > MAX_FILE_EXTENSION) {
-    return FILE_NAME_INVALID;
+  if (text.empty() || text.size() >= PATH_MAX) return FILE_NAME_INVALID;
+  size_t part = 0;  // length of the current part between slashes
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return FILE_NAME_INVALID;
+    part = c == '/' ? 0 : part + 1;
+    if (part > NAME_MAX) return FILE_NAME_INVALID;
   }
   return FILE_NAME_VALID;
+}
+
+std::string program_name_for(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+const char* program_name_problem(std::string_view path) {
+  const std::string name = program_name_for(path);
+  if (name.empty()) return PROGRAM_NAME_EMPTY;
+  if (name.size() > MAX_PROGRAM_NAME_LENGTH) return PROGRAM_NAME_TOO_LONG;
+  if (name[0] < 'A' || name[0] > 'Z') return PROGRAM_NAME_NOT_A_LETTER;
+  if (is_reserved_name(name)) return PROGRAM_NAME_RESERVED;
+  return nullptr;
 }
 
 int is_reserved_name(std::string_view name) {

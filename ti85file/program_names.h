@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // File names the file dialogs accept, and program names the calculator keeps
@@ -8,14 +9,33 @@
 
 constexpr int FILE_NAME_VALID = 0;
 constexpr int FILE_NAME_INVALID = 1;
-constexpr size_t MAX_FILE_NAME_PART = 8;
-constexpr size_t MAX_FILE_EXTENSION = 4;  // the dot included
 
-// FILE_NAME_VALID (0) when text is a usable file name, FILE_NAME_INVALID (1)
-// when not: it begins with a space, its name part (after the last '/', before
-// the last dot) is longer than 8 characters, or its extension (from that dot)
-// longer than 4. Directories may be of any length. Wildcards are allowed.
+// FILE_NAME_VALID (0) when text, as typed into a file dialog (a name, perhaps
+// with directories before it, or a pattern), is a usable Unix path;
+// FILE_NAME_INVALID (1) when it is empty, holds a control character, has a
+// part between slashes longer than the system allows (NAME_MAX) or is longer
+// than PATH_MAX. Case, spaces, dots and length up to those limits are the
+// user's.
 int is_valid_file_name(std::string_view text);
+
+// The program name a program file's path gives, as it is stored in the file
+// and sent to the calculator: the name part (no directory, no extension) in
+// upper case. The name on disk keeps its case.
+std::string program_name_for(std::string_view path);
+
+constexpr size_t MAX_PROGRAM_NAME_LENGTH = 8;
+
+// Why a program file's path cannot give a program name, or nullptr when it
+// can: the name part is empty, longer than 8 characters, does not start with
+// a letter, or is reserved (compared in upper case, so sin.85P is refused as
+// SIN is).
+constexpr const char* PROGRAM_NAME_EMPTY = "Program Name Missing";
+constexpr const char* PROGRAM_NAME_TOO_LONG =
+    "Program Name Too Long\nA program name has at most 8 characters";
+constexpr const char* PROGRAM_NAME_NOT_A_LETTER =
+    "Bad Program Name\nA program name starts with a letter";
+constexpr const char* PROGRAM_NAME_RESERVED = "Reserved File Name";
+const char* program_name_problem(std::string_view path);
 
 constexpr size_t RESERVED_NAME_COUNT = 199;
 

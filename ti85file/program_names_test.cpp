@@ -6,28 +6,66 @@
 
 namespace {
 
-TEST(FileNames, NameAndExtensionLimits) {
+TEST(FileNames, UnixRulesNotDosOnes) {
   struct Case {
     std::string text;
     int expected;
   };
-  const std::string long_directory = "/home/user/" + std::string(80, 'd') + "/";
   const Case cases[] = {
       {"PROGRAM1.85P", FILE_NAME_VALID},
-      {"PROGRAM12.85P", FILE_NAME_INVALID},  // nine characters in the name
-      {"A.85PX", FILE_NAME_INVALID},         // five characters with the dot
-      {" A.85P", FILE_NAME_INVALID},         // begins with a space
+      {"my_long_notes_file.txt", FILE_NAME_VALID},
+      {"PROGRAM12.85P", FILE_NAME_VALID},  // the name's length is the system's business
+      {"A.85PX", FILE_NAME_VALID},
+      {" A.85P", FILE_NAME_VALID},
+      {"loop.85P", FILE_NAME_VALID},
       {"progs/ABS1.85P", FILE_NAME_VALID},
-      {long_directory + "ABS.85P", FILE_NAME_VALID},
-      {long_directory + "TOOLONGNAME.85P", FILE_NAME_INVALID},
-      {"dir.with.dots/NAME", FILE_NAME_VALID},
-      {"*.85P", FILE_NAME_VALID},  // a pattern
+      {"sub/", FILE_NAME_VALID},  // a directory to go into
+      {"*.85P", FILE_NAME_VALID},
       {"A?.TXT", FILE_NAME_VALID},
-      {"ABCDEFGH", FILE_NAME_VALID},
-      {"ABCDEFGHI", FILE_NAME_INVALID},
-      {"A.B.C", FILE_NAME_VALID},
+      {"", FILE_NAME_INVALID},
+      {"tab\there", FILE_NAME_INVALID},
+      {"line\nend.txt", FILE_NAME_INVALID},
+      {"dir\x1B[2J/x", FILE_NAME_INVALID},
+      {"del\x7F", FILE_NAME_INVALID},
+      {std::string(255, 'n'), FILE_NAME_VALID},
+      {std::string(256, 'n'), FILE_NAME_INVALID},
+      {"dir/" + std::string(256, 'n') + "/x", FILE_NAME_INVALID},
+      {std::string(2000, 'd') + "/" + std::string(2000, 'd') + "/" + std::string(200, 'n'),
+       FILE_NAME_INVALID},  // longer than PATH_MAX
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_file_name(c.text), c.expected) << c.text;
+}
+
+TEST(ProgramNames, TheNameStoredIsTheNamePartInUpperCase) {
+  EXPECT_EQ(program_name_for("/home/u/progs/loop.85P"), "LOOP");
+  EXPECT_EQ(program_name_for("Quad2.85p"), "QUAD2");
+  EXPECT_EQ(program_name_for("dir.d/x"), "X");
+}
+
+TEST(ProgramNames, ANameThatCannotBeAProgramNameSaysWhy) {
+  struct Case {
+    const char* path;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"loop.85P", nullptr},
+      {"dir/ABCDEFGH.85P", nullptr},
+      {"a1.85p", nullptr},
+      {"Q10.85P", nullptr},
+      {"sin.85P", PROGRAM_NAME_RESERVED},
+      {"SIN.85P", PROGRAM_NAME_RESERVED},
+      {"dir/qi1.85P", PROGRAM_NAME_RESERVED},
+      {"verylongname.85P", PROGRAM_NAME_TOO_LONG},
+      {"ABCDEFGHI.85P", PROGRAM_NAME_TOO_LONG},
+      {"1st.85P", PROGRAM_NAME_NOT_A_LETTER},
+      {"_x.85P", PROGRAM_NAME_NOT_A_LETTER},
+      {".85P", PROGRAM_NAME_EMPTY},
+      {"dir/.85P", PROGRAM_NAME_EMPTY},
+  };
+  for (const Case& c : cases) {
+    const char* problem = program_name_problem(c.path);
+    EXPECT_STREQ(problem ? problem : "", c.problem ? c.problem : "") << c.path;
+  }
 }
 
 TEST(ReservedNames, CommandsAndDifferentialEquationVariables) {

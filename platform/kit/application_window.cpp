@@ -57,10 +57,15 @@ void give_focus(Window w) {
   }
 }
 
-void close_documents() {
+// False when a document refused to close (its user cancelled): the ones
+// after it are left open.
+bool close_documents() {
   for (Window w : document_list()) {
-    if (window_exists(w)) send_message(w, MSG_CLOSE, 0, 0);
+    if (!window_exists(w)) continue;
+    send_message(w, MSG_CLOSE, 0, 0);
+    if (window_exists(w) && w->condition != WindowCondition::Closing) return false;
   }
+  return true;
 }
 
 bool menu_key(Window app, int key, int modifiers) {
@@ -220,7 +225,7 @@ bool command(Window app, Param p1, Param p2) {
 
 void close_application(Window app) {
   close_menus(false);
-  close_documents();
+  if (!close_documents()) return;  // the program goes on
   post_message(nullptr, MSG_STOP, 0, 0);
   destroy_window(app);
 }

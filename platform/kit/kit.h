@@ -412,6 +412,10 @@ void repaint_all();
 
 void error_message(const char* text);               // title "Error", one button
 bool yes_no_box(const char* text);                  // no title, Yes/No; true for Yes
+// Yes/No where Esc, or closing the box, cancels: ANSWER_YES, ANSWER_NO or
+// ANSWER_CANCEL.
+enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
+int yes_no_cancel_box(const char* text);
 void message_box(const char* title, const char* text);  // one "   OK   " button
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style

@@ -113,6 +113,31 @@ bool yes_no_box(const char* text) {
   return run_message_box(nullptr, nullptr, text, kYesButton, kNoButton, MESSAGEBOX);
 }
 
+namespace {
+
+// The three-way question: Esc, or closing the box, is neither answer.
+bool g_question_cancelled = false;
+
+int question_proc(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_KEYBOARD && p1 == VK_ESC && p2 == 0) g_question_cancelled = true;
+  if (message == MSG_CLOSE && !dialog->dialog_ended) g_question_cancelled = true;
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+int yes_no_cancel_box(const char* text) {
+  const bool outer = g_question_cancelled;  // a question asked while another runs
+  g_question_cancelled = false;
+  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, kYesButton, kNoButton);
+  DialogTemplate* t = box.get();
+  const bool yes = run_dialog(nullptr, t, true, question_proc, MESSAGEBOX, std::move(box), true).ok;
+  const bool cancelled = g_question_cancelled;
+  g_question_cancelled = outer;
+  if (yes) return ANSWER_YES;
+  return cancelled ? ANSWER_CANCEL : ANSWER_NO;
+}
+
 void message_box(const char* title, const char* text) {
   run_message_box(nullptr, title, text, kOkButton, nullptr, MESSAGEBOX);
 }

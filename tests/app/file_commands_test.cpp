@@ -93,7 +93,7 @@ TEST_F(FileCommands, ATextFileBeyondTheEditLimitIsCutAndTheUserIsTold) {
   std::string shown;
   script({answer(&shown, VK_ENTER)});
   start({"BIG.TXT"});
-  EXPECT_NE(shown.find("Program Too Big"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BIG.TXT is longer than a window holds"), std::string::npos) << shown;
   ASSERT_EQ(program_windows().size(), 1u);
   EXPECT_EQ(window_text(program_windows()[0]).size(), std::size_t{EDIT_MAX_TEXT});
 

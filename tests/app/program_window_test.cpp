@@ -62,12 +62,13 @@ TEST_F(ProgramWindows, ProgramFilesOpenInScreenCodesAndSaveBack) {
   EXPECT_FALSE(text_changed(w));
   std::uint8_t file_buffer[32768] = {}, read_back[32768] = {};
   std::size_t length = 0;
-  ASSERT_EQ(read_program_file((dir / "PROG.85P").string(), file_buffer, read_back, &length), 0)
-      << "saved under the upper-cased name";
+  ASSERT_EQ(read_program_file((dir / "prog.85p").string(), file_buffer, read_back, &length), 0)
+      << "saved under the name it was opened with";
+  EXPECT_FALSE(std::filesystem::exists(dir / "PROG.85P"));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(read_back), length), std::string("xA\xD6" "B\x1C"));
 }
 
-TEST_F(ProgramWindows, ReaderMessagesLeaveAnEmptyWindowWithItsName) {
+TEST_F(ProgramWindows, AFileTheReaderRefusesOpensNoWindowAndTheMessageNamesIt) {
   write_file("BAD.85P", "not a program");
   std::string shown;
   script({[&](Window dialog) {
@@ -76,9 +77,9 @@ TEST_F(ProgramWindows, ReaderMessagesLeaveAnEmptyWindowWithItsName) {
     headless_post_key(VK_ENTER);
   }});
   start({"BAD.85P"});
-  EXPECT_NE(shown.find("Bad Header Section"), std::string::npos);
-  ASSERT_EQ(program_windows().size(), 1u);
-  EXPECT_EQ(program_file_name(program_windows()[0]), (dir / "BAD.85P").string());
+  EXPECT_NE(shown.find("BAD.85P:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Bad Header Section"), std::string::npos) << shown;
+  EXPECT_TRUE(program_windows().empty());
 }
 
 TEST_F(ProgramWindows, TextFilesKeepTheirBytesAndAnEmptyFileIsOneLine) {

@@ -41,7 +41,7 @@ TEST_F(Shell, OpenAppendsTheExtensionAndBringsAnOpenFileToTheFront) {
   write_file("OTHER.TXT", "x\n");
   start({"PROG.85P", "OTHER.TXT"});
   ASSERT_EQ(program_windows().size(), 2u);
-  script({type_file_name("prog")});  // in another case, without the extension
+  script({type_file_name("PROG")});  // without the extension
   command(ID_OPEN);
   auto windows = program_windows();
   ASSERT_EQ(windows.size(), 2u) << "the open file is not opened twice";
@@ -78,15 +78,16 @@ TEST_F(Shell, SaveAsAReservedNameIsRefusedAndCancellingKeepsTheText) {
   EXPECT_STREQ(window_title(w), "Un-Named");
 }
 
-TEST_F(Shell, SaveAsNamesTheWindowInUpperCase) {
+TEST_F(Shell, SaveAsNamesTheWindowAsTyped) {
   start();
   command(ID_NEW);
   type("abc");
   script({type_file_name("mine")});
   command(ID_SAVEAS);
   Window w = program_windows()[0];
-  EXPECT_STREQ(window_title(w), "MINE.85P");
-  EXPECT_TRUE(fs::exists(dir / "MINE.85P"));
+  EXPECT_STREQ(window_title(w), "mine.85P");
+  EXPECT_TRUE(fs::exists(dir / "mine.85P"));
+  EXPECT_FALSE(fs::exists(dir / "MINE.85P"));
   EXPECT_FALSE(text_changed(w));
 }
 
@@ -106,7 +107,7 @@ TEST_F(Shell, DeleteAsksFirstAndDoesNothingForANewWindow) {
   EXPECT_EQ(program_windows().size(), 1u);
 }
 
-TEST_F(Shell, ClosingAChangedWindowAsksAndClosesWhateverTheAnswer) {
+TEST_F(Shell, ClosingAChangedWindowAsksAndNoClosesIt) {
   write_file("A.TXT", "a\n");
   start({"A.TXT"});
   type("x");
@@ -118,13 +119,15 @@ TEST_F(Shell, ClosingAChangedWindowAsksAndClosesWhateverTheAnswer) {
   EXPECT_TRUE(program_windows().empty());
   EXPECT_EQ(read_file("A.TXT"), "a\n");
 
-  // Yes on a window never saved runs the save dialog; cancelling it still closes.
+  // Yes on a window never saved runs the save dialog; cancelling it keeps
+  // the window and its text, for nothing was saved.
   command(ID_NEW);
   type("y");
   script({answer(nullptr, 'Y'), answer(nullptr, VK_ESC)});
   send_message(program_windows()[0], MSG_CLOSE);
   kit_run_until_idle();
-  EXPECT_TRUE(program_windows().empty());
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_EQ(window_text(program_windows()[0]), "y");
 }
 
 TEST_F(Shell, ExitNoKeepsRunningAndYesWithTheFlagClearWritesNoConfiguration) {

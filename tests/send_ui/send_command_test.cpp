@@ -181,10 +181,11 @@ TEST_F(SendCommand, LowerCase85pIsAProgram) {
   ASSERT_EQ(program_windows().size(), 1u);
   const std::string name = program_file_name(program_windows()[0]);
   ASSERT_EQ(name.substr(name.size() - 4), ".85p") << "opened under the name as given";
+  // The calculator gets the program name in upper case.
   record_boxes(1);
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(computer_packets(calculator), program_exchange("prog2", {'X'}));
+  EXPECT_EQ(computer_packets(calculator), program_exchange("PROG2", {'X'}));
 }
 
 struct OutcomeCase {

@@ -1,0 +1,80 @@
+#include "app/text_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough to fill a window several times over, whatever the line ends; a
+// larger file is cut in any case.
+constexpr std::size_t kReadLimit = 1 << 20;
+
+// The length of a well-formed UTF-8 sequence at bytes[pos], 0 if there is none.
+std::size_t utf8_length(const std::string& bytes, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(pos);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  else return 0;
+  if (bytes.size() - pos < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool looks_binary(const std::string& bytes) {
+  std::size_t invalid = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t length = utf8_length(bytes, pos);
+    if (length == 0) {
+      ++invalid;
+      ++pos;
+    } else {
+      pos += length;
+    }
+  }
+  return invalid >= 16 && invalid * 8 >= bytes.size();
+}
+
+TextFile read_text_file(const std::string& path, std::size_t limit) {
+  TextFile file;
+  const int fd = open_regular_file(path, &file.fault);
+  if (fd < 0) return file;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) file.file_size = static_cast<std::uintmax_t>(info.st_size);
+  std::string bytes;
+  bool more = false;
+  if (!read_at_most(fd, kReadLimit, &bytes, &more)) {
+    ::close(fd);
+    file.fault = OpenFault::OTHER;
+    return file;
+  }
+  ::close(fd);
+  file.binary = looks_binary(bytes);
+  file.text.reserve(std::min(bytes.size(), limit));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\0') {
+      ++file.nul_bytes;
+      continue;
+    }
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (file.text.size() == limit) {
+      file.cut = true;
+      break;
+    }
+    file.text += c;
+  }
+  if (more) file.cut = true;
+  if (file.text.empty() && !file.cut) file.text = "\n";
+  return file;
+}

@@ -1,0 +1,92 @@
+#include "ti85file/regular_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ti85file/program_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpecialFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "regular-file-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO.TXT");
+    fs::create_symlink("/dev/zero", dir / "ZERO.85P");
+    std::ofstream(dir / "PLAIN.TXT") << "text\n";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+// A named pipe with no writer would block open() and /dev/zero would never
+// end: both are refused at once (were they not, this test would hang until
+// ctest's time-out).
+TEST_F(SpecialFiles, OnlyRegularFilesAreOpened) {
+  struct Case {
+    std::string path;
+    OpenFault fault;
+  };
+  const Case cases[] = {
+      {(dir / "PIPE.TXT").string(), OpenFault::NOT_REGULAR},
+      {(dir / "ZERO.TXT").string(), OpenFault::NOT_REGULAR},
+      {dir.string(), OpenFault::NOT_REGULAR},
+      {"/dev/null", OpenFault::NOT_REGULAR},
+      {(dir / "none.txt").string(), OpenFault::MISSING},
+      {(dir / "PLAIN.TXT/x").string(), OpenFault::MISSING},
+      {(dir / "PLAIN.TXT").string(), OpenFault::NONE},
+  };
+  for (const Case& c : cases) {
+    OpenFault fault = OpenFault::OTHER;
+    const int fd = open_regular_file(c.path, &fault);
+    EXPECT_EQ(fault, c.fault) << c.path;
+    EXPECT_EQ(fd >= 0, c.fault == OpenFault::NONE) << c.path;
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+TEST_F(SpecialFiles, TheProgramReaderRefusesPipesAndDevices) {
+  for (const char* name : {"PIPE.85P", "ZERO.85P"}) {
+    std::vector<uint8_t> buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
+    size_t length = 0;
+    OpenFault fault = OpenFault::NONE;
+    EXPECT_EQ(read_program_file((dir / name).string(), buffer.data(), text.data(), &length, &fault),
+              READ_CANNOT_OPEN)
+        << name;
+    EXPECT_EQ(fault, OpenFault::NOT_REGULAR) << name;
+  }
+}
+
+TEST_F(SpecialFiles, ReadingStopsAtTheLimitAndSaysWhetherMoreWasLeft) {
+  std::ofstream(dir / "TEN") << "0123456789";
+  struct Case {
+    size_t limit;
+    std::string bytes;
+    bool more;
+  } cases[] = {{20, "0123456789", false}, {10, "0123456789", false}, {4, "0123", true}, {0, "", true}};
+  for (const Case& c : cases) {
+    OpenFault fault;
+    const int fd = open_regular_file((dir / "TEN").string(), &fault);
+    ASSERT_GE(fd, 0);
+    std::string out;
+    bool more = false;
+    EXPECT_TRUE(read_at_most(fd, c.limit, &out, &more));
+    EXPECT_EQ(out, c.bytes) << c.limit;
+    EXPECT_EQ(more, c.more) << c.limit;
+    ::close(fd);
+  }
+}
+
+}  // namespace
