@@ -4,9 +4,9 @@
 //
 // Each input byte picks an event: a key from a table of the keys the editor
 // reacts to, or (with two more bytes for the cell) a mouse action, a new
-// terminal size or a step of the clock. Modal dialogs take the following
-// events from the same input; when it is used up they are closed with Esc,
-// then 'N' and Enter in turn.
+// terminal size, a step of the clock, or a paste of the bytes that follow.
+// Modal dialogs take the following events from the same input; when it is
+// used up they are closed with Esc, then 'N' and Enter in turn.
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +94,15 @@ void post_next_event() {
   }
   if (b >= 0xFE) {
     headless_advance_clock(b == 0xFE ? 600 : 6000);
+    return;
+  }
+  if (b == 0xFC) {
+    // Text pasted into the terminal: the bytes that follow, as they are.
+    const std::size_t length = next_byte() % 64;
+    std::string text;
+    for (std::size_t i = 0; i < length && g_run.at < g_run.size; ++i) text += static_cast<char>(next_byte());
+    if (g_trace) std::fprintf(stderr, "paste of %zu bytes\n", text.size());
+    headless_post_paste(text);
     return;
   }
   if (b == 0xFD) {

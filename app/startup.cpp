@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/clipboard_text.h"
 #include "app/configuration.h"
 #include "app/help/help_file.h"
 #include "app/menu_bar.h"
@@ -37,6 +38,7 @@ void install_kit_hooks() {
   hooks.display_dialog = run_display_dialog;
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
+  hooks.pasted_text_codes = pasted_text_codes;
   kit_set_hooks(hooks);
 }
 

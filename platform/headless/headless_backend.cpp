@@ -110,6 +110,13 @@ void headless_post_text(const char* screen_codes) {
   }
 }
 
+void headless_post_paste(const std::string& utf8) {
+  InputEvent e;
+  e.type = InputType::Paste;
+  e.text = utf8;
+  headless().input.push_back(e);
+}
+
 void headless_post_mouse(MouseAction action, int row, int col, int button) {
   InputEvent e;
   e.type = InputType::Mouse;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/kit/kit.h"
 
@@ -11,6 +12,7 @@
 Backend headless_backend(int rows, int cols);
 void headless_post_key(int key, int modifiers = 0);
 void headless_post_text(const char* screen_codes);      // one key per byte
+void headless_post_paste(const std::string& utf8);       // text pasted into the terminal
 void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
 void headless_post_resize(int rows, int cols);
 void headless_advance_clock(std::int64_t ms);

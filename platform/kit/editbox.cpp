@@ -146,6 +146,78 @@ bool insert_text(Window edit_box, const char* text, int length) {
   return edit_replace(edit_box, at, at, piece);
 }
 
+namespace {
+
+// Without the program's conversion: printable ASCII and line ends.
+bool ascii_codes(std::string_view utf8, std::string* codes, std::string* why) {
+  for (char c : utf8) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '\n' || (u >= 0x20 && u < 0x7F)) {
+      codes->push_back(c);
+    } else {
+      *why = "a character that is not printable ASCII";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Terminals send a pasted line end as CR (some as CR LF).
+std::string with_line_feeds(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      text += utf8[i];
+    } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+void refuse_paste(const std::string& why) {
+  const std::string text = "Nothing was pasted:\n" + why;
+  error_message(text.c_str());
+}
+
+}  // namespace
+
+bool paste_text(Window edit_box, const PastedText& pasted) {
+  if (!edit_box || !window_exists(edit_box) || !is_derived_from(edit_box, EDITBOX)) return false;
+  if (edit_read_only(edit_box)) {
+    kit_beep();
+    return false;
+  }
+  const std::string too_long = "the text would pass this window's limit of " +
+                               std::to_string(edit_box->text_limit) + " characters.";
+  if (pasted.cut_short) {
+    refuse_paste(too_long);
+    return false;
+  }
+  std::string codes, why;
+  const auto convert = kit_hooks().pasted_text_codes ? kit_hooks().pasted_text_codes : ascii_codes;
+  if (!convert(with_line_feeds(pasted.utf8), &codes, &why)) {
+    refuse_paste(why);
+    return false;
+  }
+  std::string_view piece = codes;
+  int from = edit_cursor_offset(edit_box), to = from;
+  if (!edit_is_multiline(edit_box)) {
+    piece = piece.substr(0, piece.find(LINE_END));
+    edit_block_offsets(edit_box, &from, &to);
+  }
+  if (piece.empty()) return false;
+  const long grown = static_cast<long>(edit_box->text.size()) - (to - from) +
+                     static_cast<long>(piece.size());
+  if (grown > edit_box->text_limit) {
+    refuse_paste(too_long);
+    return false;
+  }
+  if (to > from) return edit_replace(edit_box, from, to, piece);
+  return insert_text(edit_box, piece.data(), static_cast<int>(piece.size()));
+}
+
 bool text_marked(Window edit_box) {
   TextBlock block;
   return edit_box && textbox_block(edit_box, &block);

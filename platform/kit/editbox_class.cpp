@@ -307,6 +307,9 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       return 1;
     case MSG_INSERT_TEXT:
       return insert_text(window, reinterpret_cast<const char*>(p1), static_cast<int>(p2)) ? 1 : 0;
+    case MSG_PASTE_TEXT:
+      paste_text(window, *reinterpret_cast<const PastedText*>(p1));
+      return 1;
     case MSG_PAINT: {
       // A field shows its marked text only while it has the focus.
       bool hide_mark = !edit_is_multiline(window) && in_focus() != window && window->block_marked;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kit/commands.h"
@@ -68,6 +69,7 @@ enum : int {
   MSG_HORIZSCROLL = 36,
   MSG_SCROLLPAGE = 37,
   MSG_SCROLLDOC = 38,     // p1 1 to the top, 0 to the end
+  MSG_PASTE_TEXT = 39,    // p1 = const PastedText*: text pasted into the terminal (to the focus)
   // dialogs
   MSG_INIT_DIALOG = 40,   // posted to a dialog right after it is created
   MSG_END_DIALOG = 41,    // ends a modal dialog's loop
@@ -203,7 +205,7 @@ inline std::uint8_t pc_attribute(int foreground, int background) {
 // ---------------------------------------------------------------------------
 // Input events from a backend.
 
-enum class InputType { None, Key, Mouse, Resize };
+enum class InputType { None, Key, Mouse, Resize, Paste };
 enum class MouseAction { Press, Release, Move, DoubleClick };
 
 struct InputEvent {
@@ -213,6 +215,14 @@ struct InputEvent {
   MouseAction action = MouseAction::Press;  // Mouse
   int button = 0;         // 0 left, 1 middle, 2 right; 3/4 wheel up/down
   int row = 0, col = 0;   // Mouse: screen cell
+  std::string text;       // Paste: the pasted bytes as the terminal sent them (UTF-8)
+  bool cut_short = false; // Paste: more arrived than the decoder keeps
+};
+
+// What MSG_PASTE_TEXT carries.
+struct PastedText {
+  std::string utf8;
+  bool cut_short = false;  // longer than anything an edit box takes
 };
 
 // A backend shows the cell grid and supplies input. The terminal backend
@@ -329,6 +339,10 @@ struct KitHooks {
   bool (*valid_file_name)(const char* name) = nullptr;
   // Called after any edit box (program window or dialog field) has closed.
   void (*edit_box_closed)() = nullptr;
+  // Pasted UTF-8 text as screen codes (lines end with 0x0A). False, with
+  // *why saying what was refused, when it has a character without a screen
+  // code. nullptr: printable ASCII and line ends only.
+  bool (*pasted_text_codes)(std::string_view utf8, std::string* codes, std::string* why) = nullptr;
 };
 const KitHooks& kit_hooks();
 
@@ -501,6 +515,11 @@ void clipboard_set(const char* bytes, int length);
 const std::string& clipboard();
 // Insert a text of a given length at the cursor; nothing when empty or beyond the limit.
 bool insert_text(Window edit_box, const char* text, int length);
+// Text pasted into the terminal, as one insertion at the cursor (a one-line
+// field: its first line, replacing the marked text). A character without a
+// screen code, or a text beyond the box's limit, inserts nothing and shows
+// an error box saying why. True when inserted.
+bool paste_text(Window edit_box, const PastedText& pasted);
 bool text_marked(Window edit_box);
 bool text_changed(Window edit_box);
 void set_text_changed(Window edit_box, bool changed);

@@ -4,7 +4,9 @@
 // dispatch_messages() may be called from inside a message (a modal dialog runs
 // its own loop); every queued message is taken off the queue before it is
 // delivered, so nested loops simply share the queue.
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
@@ -101,6 +103,12 @@ void collect_input(int wait_ms) {
       case InputType::Resize:
         relayout_screen(k.backend.rows(k.backend.context), k.backend.cols(k.backend.context));
         break;
+      case InputType::Paste: {
+        auto pasted = std::make_shared<const PastedText>(PastedText{std::move(ev.text), ev.cut_short});
+        post_input(MSG_PASTE_TEXT, reinterpret_cast<Param>(pasted.get()), 0, Route::Focus);
+        k.queue.back().pasted = std::move(pasted);
+        break;
+      }
       case InputType::None:
         break;
     }
@@ -192,6 +200,14 @@ void deliver(const QueuedMessage& m) {
       break;
   }
   if (m.message == MSG_BUTTON_RELEASED && k.mouse_capture != target) k.mouse_target = nullptr;
+  if (m.message == MSG_PASTE_TEXT) {
+    if (!window_exists(target) || !m.pasted) return;
+    // A window that takes no text says so.
+    if (send_message(target, MSG_PASTE_TEXT, p1, 0) == 0) kit_beep();
+    invalidate_window(target);
+    invalidate_window(in_focus());
+    return;
+  }
   if (!window_exists(target)) return;
   const bool was_forwarded = k.delivering_forwarded;
   k.delivering_forwarded = m.forwarded;

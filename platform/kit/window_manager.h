@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,7 @@ struct QueuedMessage {
   Route route = Route::Direct;
   bool forwarded = false;  // a command the application window passed on
   int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
+  std::shared_ptr<const PastedText> pasted;  // MSG_PASTE_TEXT: what p1 points to
 };
 
 struct ClassRow {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace {
 
 enum class Parse { Done, Need, Bad };
@@ -131,10 +133,34 @@ struct Emitter {
       cp -= 0x20;
     }
     // Nothing on the screen shows it, or only a code below 0x20, which as a
-    // key would read as Backspace, Tab, Enter or Esc.
+    // key would read as Backspace, Tab, Enter or Esc: no key types such a
+    // character, so it was pasted (without brackets) and arrives as text.
     int code = decoder_screen_code(*decoder, static_cast<char32_t>(cp));
-    if (code < 0x20) return;
+    if (code < 0x20) {
+      if (cp >= 0x80 && mods == 0 && screen_code_below_space(static_cast<char32_t>(cp))) {
+        std::string text;
+        append_utf8(text, static_cast<char32_t>(cp));
+        paste(std::move(text), false);
+      }
+      return;
+    }
     key(code, mods);
+  }
+
+  // Whether the character has a screen code, though one a key cannot carry.
+  bool screen_code_below_space(char32_t ch) const {
+    if (decoder->screen_code_for) return decoder->screen_code_for(ch) >= 0;
+    for (const auto& entry : decoder->below_space)
+      if (entry == ch) return true;
+    return false;
+  }
+
+  void paste(std::string text, bool cut_short) {
+    InputEvent e;
+    e.type = InputType::Paste;
+    e.text = std::move(text);
+    e.cut_short = cut_short;
+    events->push_back(e);
   }
 
   void mouse(MouseAction action, int button, int row, int col, int mods) {
@@ -351,6 +377,15 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
     case '^':
     case '@': {
       int n = p.get(0, 0);
+      if (f == '~' && n == 200 && mods == 0 && p.values.size() == 1) {
+        InputDecoder& d = *out.decoder;
+        d.in_paste = true;
+        d.paste.clear();
+        d.paste_held.clear();
+        d.paste_cut_short = false;
+        d.paste_time = out.now;
+        return;
+      }
       if (f == '~' && n == 27) {
         // xterm modifyOtherKeys: CSI 27 ; m ; c ~
         int c = p.get(2, -1);
@@ -537,6 +572,49 @@ Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   return r;
 }
 
+constexpr std::string_view PASTE_END = "\x1b[201~";
+
+void keep_pasted(InputDecoder& d, std::string_view bytes) {
+  if (d.paste.size() + bytes.size() > MAX_PASTE_BYTES) {
+    d.paste_cut_short = true;
+    bytes = bytes.substr(0, MAX_PASTE_BYTES - d.paste.size());
+  }
+  d.paste.append(bytes);
+}
+
+void finish_paste(Emitter& out) {
+  InputDecoder& d = *out.decoder;
+  keep_pasted(d, d.paste_held);
+  std::string text;
+  text.swap(d.paste);
+  out.paste(std::move(text), d.paste_cut_short);
+  decoder_end_paste(&d);
+}
+
+// Pasted bytes from s[i]: everything up to the end marker is text (ESC
+// included). Returns where decoding goes on.
+std::size_t paste_bytes(Emitter& out, std::string_view s, std::size_t i) {
+  InputDecoder& d = *out.decoder;
+  const std::size_t held = d.paste_held.size();
+  std::string data = d.paste_held;
+  data.append(s.substr(i));
+  d.paste_held.clear();
+  d.paste_time = out.now;
+  const std::size_t at = data.find(PASTE_END);
+  if (at != std::string::npos) {
+    keep_pasted(d, std::string_view(data).substr(0, at));
+    finish_paste(out);
+    return i + at + PASTE_END.size() - held;
+  }
+  // The marker may have begun in these last bytes: hold them back.
+  std::size_t keep = std::min(data.size(), PASTE_END.size() - 1);
+  while (keep > 0 && !PASTE_END.starts_with(std::string_view(data).substr(data.size() - keep)))
+    --keep;
+  keep_pasted(d, std::string_view(data).substr(0, data.size() - keep));
+  d.paste_held.assign(data, data.size() - keep, keep);
+  return s.size();
+}
+
 // Held bytes whose time is up: a lone ESC is the Esc key; ESC with the start
 // of a sequence is Alt with that character; anything else is dropped.
 void release_pending(Emitter& out, const std::string& pending) {
@@ -558,7 +636,11 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
                              int (*screen_code_for)(char32_t)) {
   decoder->screen_code_for = screen_code_for;
   decoder->reverse_map.clear();
+  decoder->below_space.clear();
   if (!map256) return;
+  for (int code = 1; code < 0x20; ++code) {
+    if (map256[code] >= 0x80 && map256[code] != 0xFFFD) decoder->below_space.push_back(map256[code]);
+  }
   // The code that shows a character as itself wins; then the lowest code.
   // Control characters, U+FFFD (unused codes) and the codes below 0x20 (their
   // numbers are the keys Backspace, Tab, Enter, Esc) are never typed.
@@ -600,6 +682,10 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
                                      InputDecoder* decoder, int esc_timeout_ms) {
   std::vector<InputEvent> events;
   Emitter out{decoder, now_ms, &events};
+  if (decoder->in_paste && now_ms - decoder->paste_time >= PASTE_TIMEOUT_MS) {
+    // The end never came: what did arrive is the paste.
+    finish_paste(out);
+  }
   if (!decoder->pending.empty() && now_ms - decoder->pending_time >= esc_timeout_ms) {
     std::string held;
     held.swap(decoder->pending);
@@ -615,6 +701,10 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
 
   std::size_t i = 0;
   while (i < s.size()) {
+    if (decoder->in_paste) {
+      i = paste_bytes(out, s, i);
+      continue;
+    }
     Result r = parse_one(out, s, i);
     if (r.status == Parse::Need) {
       if (s.size() - i > MAX_SEQUENCE) {
@@ -631,6 +721,14 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
 }
 
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms) {
+  if (decoder.in_paste) return decoder.paste_time + PASTE_TIMEOUT_MS;
   if (decoder.pending.empty()) return -1;
   return decoder.pending_time + esc_timeout_ms;
+}
+
+void decoder_end_paste(InputDecoder* decoder) {
+  decoder->in_paste = false;
+  decoder->paste.clear();
+  decoder->paste_held.clear();
+  decoder->paste_cut_short = false;
 }

@@ -7,8 +7,13 @@
 // the reverse display map; characters without a screen code are dropped),
 // the classic CSI and SS3 key forms with xterm modifier parameters, rxvt's
 // variants, xterm's modifyOtherKeys (CSI 27 ; m ; c ~), the kitty keyboard
-// protocol (CSI c ; m u), SGR mouse reports (and the old X10 form).
-// Sequences that are not understood are dropped whole.
+// protocol (CSI c ; m u), SGR mouse reports (and the old X10 form), and
+// bracketed paste (CSI 200 ~ text CSI 201 ~), whose text arrives whole as one
+// Paste event. Sequences that are not understood are dropped whole.
+//
+// A typed character whose screen code lies below 0x20 would read as a key
+// (Backspace, Tab, Enter, Esc); it can only come from a paste without
+// brackets, and arrives as a Paste event of its own.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,10 @@ inline constexpr int ESC_TIMEOUT_MS = 50;
 inline constexpr int DOUBLE_CLICK_MS = 300;
 // Longest escape sequence accepted; longer ones are dropped as garbage.
 inline constexpr std::size_t MAX_SEQUENCE = 64;
+// A paste whose end never comes is delivered this long after its last byte.
+inline constexpr int PASTE_TIMEOUT_MS = 2000;
+// Pasted bytes kept; a longer paste arrives cut short (no edit box takes it).
+inline constexpr std::size_t MAX_PASTE_BYTES = 1 << 20;
 
 struct InputDecoder {
   std::string pending;            // bytes of an unfinished sequence
@@ -36,6 +45,14 @@ struct InputDecoder {
   // display map (sorted by character).
   int (*screen_code_for)(char32_t ch) = nullptr;
   std::vector<std::pair<char32_t, std::uint8_t>> reverse_map;
+  std::vector<char32_t> below_space;  // characters shown at codes below 0x20
+
+  // bracketed paste
+  bool in_paste = false;
+  std::string paste;              // the text so far
+  std::string paste_held;         // last bytes, when they may begin the end marker
+  bool paste_cut_short = false;
+  std::int64_t paste_time = 0;    // when its last byte arrived
 
   // mouse
   unsigned buttons_held = 0;  // bit per button 0..2
@@ -56,7 +73,11 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
 std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
                                      InputDecoder* decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
 
-// The time at which held bytes are released, or -1 when nothing is held.
+// Forgets a paste in progress (the terminal was given away meanwhile).
+void decoder_end_paste(InputDecoder* decoder);
+
+// The time at which held bytes (or an unfinished paste) are released, or -1
+// when nothing is held.
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
 
 // The screen code for a character, or -1 (also for codes below 0x20).

@@ -90,8 +90,9 @@ void build_sequences(Terminal& t) {
   if (t.info.xterm_keys) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[>4;2m\x1b[>1u";
-    t.restore += "\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    // Bracketed paste, so that a paste arrives as one text and not as keys.
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[>4;2m\x1b[>1u\x1b[?2004h";
+    t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
   }
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.leave_screen;
@@ -116,6 +117,7 @@ void take_terminal(Terminal& t) {
   t.writer.shown_visible = 0;  // the setup hid it
   t.decoder.pending.clear();
   t.decoder.buttons_held = 0;
+  decoder_end_paste(&t.decoder);
   t.suspended = false;
 }
 

@@ -1,8 +1,10 @@
 // Terminal input is outside input: any bytes, split anywhere, at any times.
+// Pasted text goes on through the text-form reader the editor uses for it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "charset/text_form.h"
 #include "platform/term/cp437_map.h"
 #include "platform/term/input_decoder.h"
 
@@ -22,11 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const InputEvent& e : events) {
       if (e.type == InputType::Key && (e.key < 0 || e.key > VK_F12)) __builtin_trap();
       if (e.type == InputType::Mouse && (e.row < 0 || e.col < 0 || e.button > 4)) __builtin_trap();
+      if (e.type == InputType::Paste) {
+        if (e.text.size() > MAX_PASTE_BYTES) __builtin_trap();
+        const TextFormReading reading = read_text_form(e.text);
+        if (reading.error.empty()) {
+          const std::string again = text_form_of(reading.codes.data(), reading.codes.size());
+          if (read_text_form(again).codes != reading.codes) __builtin_trap();
+        } else if (reading.line == 0 || reading.column == 0) {
+          __builtin_trap();
+        }
+      }
     }
     if (decoder.pending.size() > MAX_SEQUENCE) __builtin_trap();
+    if (decoder.paste_held.size() >= 6 || (!decoder.in_paste && !decoder.paste.empty())) __builtin_trap();
     i += length;
   }
-  decode_input({}, now + 1000, &decoder);
-  if (!decoder.pending.empty()) __builtin_trap();
+  decode_input({}, now + PASTE_TIMEOUT_MS, &decoder);
+  decode_input({}, now + 2 * PASTE_TIMEOUT_MS, &decoder);
+  if (!decoder.pending.empty() || decoder.in_paste) __builtin_trap();
   return 0;
 }

@@ -66,6 +66,8 @@ std::string describe(const InputEvent& e) {
     }
     case InputType::Resize:
       return "resize";
+    case InputType::Paste:
+      return "paste [" + e.text + "]" + (e.cut_short ? " cut short" : "");
     case InputType::None:
       break;
   }
@@ -235,9 +237,11 @@ TEST_F(InputDecoderTest, TypedCharactersBecomeScreenCodes) {
   EXPECT_EQ(decode(" "), "0x20");  // the space, not code 0 that also shows blank
   // No screen code shows it: dropped.
   EXPECT_EQ(decode("\xe2\x82\xac"), "");
-  // Codes below 0x20 would read as Backspace, Enter...: dropped too.
-  EXPECT_EQ(decode("\xe2\x97\x98"), "");  // ◘, CP437 0x08
-  EXPECT_EQ(decode("\xe2\x98\xba"), "");  // ☺, CP437 0x01
+  // Codes below 0x20 would read as Backspace, Enter...: no key types them,
+  // so they come from a paste without brackets and arrive as pasted text.
+  EXPECT_EQ(decode("\xe2\x97\x98"), "paste [◘]");  // CP437 0x08
+  EXPECT_EQ(decode("a\xe2\x98\xba"), "a | paste [☺]");  // CP437 0x01
+  EXPECT_EQ(decode("\x1b\xe2\x98\xba"), "");  // as Alt+key: not a paste
   EXPECT_EQ(decode("\xf0\x9f\x98\x80"
                    "b"),
             "b");
@@ -298,6 +302,67 @@ TEST_F(InputDecoderTest, UnfinishedSequencesAtTheTimeout) {
   decode("\xe2\x95", 1000);
   EXPECT_EQ(decode("", 1050), "");
   EXPECT_TRUE(decoder.pending.empty());
+}
+
+// Bracketed paste: the text between CSI 200 ~ and CSI 201 ~ is one event,
+// however the reads cut it.
+TEST_F(InputDecoderTest, BracketedPaste) {
+  struct Read {
+    const char* bytes;
+    std::int64_t at;
+  };
+  struct PasteCase {
+    const char* what;
+    std::vector<Read> reads;
+    const char* events;
+  };
+  const PasteCase cases[] = {
+      {"whole", {{"\x1b[200~X≤0\r\x1b[201~", 1000}}, "paste [X≤0\r]"},
+      {"keys around it", {{"a\x1b[200~b\x1b[201~\x1b[A", 1000}}, "a | paste [b] | Up"},
+      {"empty", {{"\x1b[200~\x1b[201~", 1000}}, "paste []"},
+      {"split inside the text",
+       {{"\x1b[200~ab", 1000}, {"\xe2\x89", 1010}, {"\xa4\x1b[201~", 1020}},
+       "paste [ab≤]"},
+      {"split inside the start", {{"\x1b[20", 1000}, {"0~ab\x1b[201~", 1010}}, "paste [ab]"},
+      {"end marker split at every byte",
+       {{"\x1b[200~ab\x1b", 1000}, {"[", 1001}, {"2", 1002}, {"0", 1003}, {"1", 1004}, {"~c", 1005}},
+       "paste [ab] | c"},
+      {"a marker's beginning that is text",
+       {{"\x1b[200~a\x1b[20", 1000}, {"2~b\x1b[201~", 1010}}, "paste [a\x1b[202~b]"},
+      {"ESC and sequences inside are text",
+       {{"\x1b[200~\x1b[A\x1b\x1b[200~x\x1b[201~", 1000}}, "paste [\x1b[A\x1b\x1b[200~x]"},
+      {"unterminated: delivered after the time-out",
+       {{"\x1b[200~abc\x1b[20", 1000}, {"", 1000 + PASTE_TIMEOUT_MS - 1}, {"", 1000 + PASTE_TIMEOUT_MS}},
+       "paste [abc\x1b[20]"},
+      {"unterminated, then typing", {{"\x1b[200~abc", 1000}, {"d", 1000 + PASTE_TIMEOUT_MS}},
+       "paste [abc] | d"},
+      {"an end without a start is dropped", {{"x\x1b[201~y", 1000}}, "x | y"},
+  };
+  for (const PasteCase& c : cases) {
+    InputDecoder fresh;
+    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    std::vector<InputEvent> events;
+    for (const Read& read : c.reads) {
+      for (InputEvent& e : decode_input(read.bytes, read.at, &fresh)) events.push_back(e);
+    }
+    EXPECT_EQ(describe(events), c.events) << c.what;
+    EXPECT_FALSE(fresh.in_paste) << c.what;
+  }
+  // While a paste runs, the loop wakes for its time-out.
+  decode("\x1b[200~a", 1000);
+  EXPECT_EQ(decoder_deadline(decoder), 1000 + PASTE_TIMEOUT_MS);
+}
+
+TEST_F(InputDecoderTest, PasteBeyondTheLimitArrivesCutShort) {
+  std::string huge(MAX_PASTE_BYTES + 10, 'x');
+  decode("\x1b[200~", 1000);
+  decode(huge, 1000);
+  std::vector<InputEvent> events = decode_input("\x1b[201~z", 1000, &decoder);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputType::Paste);
+  EXPECT_TRUE(events[0].cut_short);
+  EXPECT_EQ(events[0].text.size(), MAX_PASTE_BYTES);
+  EXPECT_EQ(describe(events[1]), "z");
 }
 
 TEST_F(InputDecoderTest, GarbageNeverGrowsTheHeldBytes) {

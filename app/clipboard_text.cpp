@@ -1,0 +1,25 @@
+#include "app/clipboard_text.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "charset/code_swap.h"
+#include "charset/text_form.h"
+
+bool pasted_text_codes(std::string_view utf8, std::string* codes, std::string* why) {
+  const TextFormReading reading = read_text_form(utf8);
+  if (!reading.error.empty()) {
+    *why = reading.error;
+    return false;
+  }
+  codes->resize(reading.codes.size());
+  for (std::size_t i = 0; i < reading.codes.size(); ++i)
+    (*codes)[i] = static_cast<char>(swap_code(reading.codes[i]));
+  return true;
+}
+
+std::string window_text_as_utf8(std::string_view screen_codes) {
+  std::vector<std::uint8_t> ti85(screen_codes.begin(), screen_codes.end());
+  swap_codes(ti85.data(), ti85.size());
+  return text_form_of(ti85.data(), ti85.size());
+}

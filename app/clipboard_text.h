@@ -1,0 +1,14 @@
+// Text crossing the terminal's clipboard: pasted UTF-8 into window text
+// (screen codes), and window text out as UTF-8, both in the text form of
+// --text and --pack.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The screen codes of a pasted text (line ends LF). False, with *why naming
+// the first character without a TI-85 code and its line and column.
+bool pasted_text_codes(std::string_view utf8, std::string* codes, std::string* why);
+
+// Window text (screen codes) in the text form.
+std::string window_text_as_utf8(std::string_view screen_codes);

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor_fixture.h"
+#include "platform/kit/window_record.h"
+#include "ti85file/program_file.h"
+
+namespace {
+
+using Paste = EditorTest;
+
+// A modal action that records the screen and closes the box.
+ModalAction record(std::string* screen) {
+  return [screen](Window) {
+    *screen += screen_text();
+    headless_post_key(VK_ENTER);
+  };
+}
+
+std::string program_text_of(const std::string& path) {
+  std::uint8_t file_buffer[32768] = {}, text[32768] = {};
+  std::size_t length = 0;
+  if (read_program_file(path, file_buffer, text, &length) != 0) return "unreadable";
+  return std::string(reinterpret_cast<char*>(text), length);
+}
+
+TEST_F(Paste, CalculatorCharactersArriveAsTheirCodesInOneInsertion) {
+  const std::uint8_t empty[] = {'Q'};
+  ASSERT_EQ(write_program_file(empty, (dir / "PASTE.85P").string(), sizeof empty), 0);
+  start({"PASTE.85P"});
+  Window w = program_windows().at(0);
+  headless_post_paste("X≤0:30°→A:1ᴇ3→B:A⁻¹→C\r▸Dec\r\n\\x{D3}\\\\");
+  kit_run_until_idle();
+  EXPECT_TRUE(text_changed(w));
+  EXPECT_EQ(edit_cursor_line(w), 2);  // behind the text
+  EXPECT_EQ(edit_cursor_column(w), 2);
+  command(ID_SAVE);
+  EXPECT_EQ(program_text_of((dir / "PASTE.85P").string()),
+            "X\x17"
+            "0:30\x14\x1C"
+            "A:1\x1B"
+            "3\x1C"
+            "B:A\x11\x1C"
+            "C\xD6\x05"
+            "Dec\xD6\xD3\\Q");
+}
+
+TEST_F(Paste, RefusedTextsInsertNothingAndSayWhy) {
+  struct Case {
+    std::string pasted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"A\r\xE2\x82\xAC", "line 2, column 1: character U+20AC has no TI-85 code"},
+      {"ok\rπ\tx", "line 2, column 2: character U+0009 has no TI-85 code"},
+      {"C:\\dir", "line 1, column 3: a backslash starts \\x{HH} or \\\\"},
+      {"\xC3(", "line 1, column 1: not UTF-8"},
+  };
+  start();
+  command(ID_NEW);
+  Window w = program_windows().at(0);
+  for (const Case& c : cases) {
+    std::string shown;
+    script({record(&shown)});
+    headless_post_paste(c.pasted);
+    kit_run_until_idle();
+    EXPECT_NE(shown.find("Nothing was pasted:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_EQ(window_text(w), "") << c.pasted;
+    EXPECT_FALSE(text_changed(w));
+  }
+}
+
+TEST_F(Paste, TheWindowsLimitIsKept) {
+  write_file("FULL.TXT", std::string(EDIT_MAX_TEXT - 3, 'a') + "\n");
+  start({"FULL.TXT"});
+  Window w = program_windows().at(0);
+  const std::string before = window_text(w);
+  std::string shown;
+  script({record(&shown)});
+  headless_post_paste("xyz");
+  kit_run_until_idle();
+  EXPECT_NE(shown.find("limit of 32001 characters"), std::string::npos) << shown;
+  EXPECT_EQ(window_text(w), before);
+  headless_post_paste("xy");
+  kit_run_until_idle();
+  EXPECT_EQ(window_text(w).size(), std::size_t{EDIT_MAX_TEXT});
+}
+
+TEST_F(Paste, ADialogFieldTakesTheFirstLineInPlaceOfItsMarkedText) {
+  start();
+  command(ID_NEW);
+  std::string field;
+  script({[&](Window dialog) {
+    set_control_text(dialog, ID_SEARCHFOR, "old");
+    set_focus_control(dialog, ID_SEARCHFOR);
+    headless_post_paste("π²\rsecond line");
+  }, [&](Window dialog) {
+    field = control_text(dialog, ID_SEARCHFOR);
+    headless_post_key(VK_ESC);
+  }});
+  command(ID_SEARCH);
+  EXPECT_EQ(field, "\xF2\xF9");  // π and ² in screen codes
+}
+
+}  // namespace
