@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 
-.PHONY: all run test bench fuzz clean
+.PHONY: all run test bench fuzz install clean
 
 all:
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_TESTS=OFF
@@ -11,6 +12,11 @@ all:
 
 run: all
 	./build/vornak examples/*.85P
+
+# The program, its data files and the help file under PREFIX (bin/ and
+# share/vornak/); PREFIX=$HOME/.local needs no root. DESTDIR is honoured.
+install: all
+	$(CMAKE) --install build --prefix "$(PREFIX)"
 
 test:
 	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON -DVORNAK_WERROR=ON

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/rescue.h"
 #include "app/startup.h"
-#include "app/text_conversion.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
 #include "platform/term/terminal_backend.h"
@@ -41,7 +41,12 @@ void on_hangup() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (wants_text_conversion(argc, argv)) return run_text_conversion(argc, argv);
+  const CommandLine line = parse_command_line(argc, argv);
+  if (line.mode != RunMode::EDITOR) return run_command_line(line);
+  // The editor sees its own path and the files, without the options.
+  std::vector<char*> editor_argv{argv[0]};
+  for (const std::string& file : line.files) editor_argv.push_back(const_cast<char*>(file.c_str()));
+  editor_argv.push_back(nullptr);
 
   // The link's hooks come before the terminal's and go after them: the
   // terminal saves and gives back the settings link_install made (Ctrl-C stays
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
   }
   terminal_set_hangup_handler(on_hangup);
   link_set_key_poller(LinkKeyPoller{nullptr, poll_terminal_key});
-  int status = run_editor(argc, argv, g_backend);
+  int status = run_editor(static_cast<int>(editor_argv.size()) - 1, editor_argv.data(), g_backend);
   terminal_close();
   link_remove();
   return status;

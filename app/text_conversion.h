@@ -25,12 +25,15 @@ struct PackedText {
 // byte-order mark are dropped.
 PackedText utf8_to_program_text(std::string_view utf8);
 
-// True when the arguments ask for a conversion (--text, --pack or --help).
-bool wants_text_conversion(int argc, char** argv);
+// Text input longer than this is refused (a program holds at most 32 KB).
+constexpr size_t MAX_TEXT_INPUT = 1 << 20;
 
-// Runs the conversion that argv names; returns the exit status.
-int run_text_conversion(int argc, char** argv);
+// `vornak --text PATH`: prints the program's text; returns the exit status
+// (1 when the file cannot be read, with the editor's message on standard
+// error).
+int convert_to_text(const std::string& path);
 
-// Prints the text of each file: .85P files through the program reader, other
-// files as they are. Returns the exit status: 1 when any file failed.
-int print_program_texts(int count, char** paths);
+// `vornak --pack TEXT OUT`: builds a program file from UTF-8 text; a name the
+// calculator cannot take, a text with a character that has no TI-85 code or
+// one too long gives status 1 and writes nothing.
+int pack_text(const std::string& text_path, const std::string& out_path);

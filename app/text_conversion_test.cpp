@@ -1,6 +1,7 @@
 #include "app/text_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -156,8 +157,9 @@ TEST_F(CommandLine, RefusedFilesAndTexts) {
   EXPECT_NE(contents(path("stderr")).find("Checksum Error Detected"), std::string::npos);
   EXPECT_EQ(contents(path("stdout")), "");
 
+  // The editor's message for the same fault.
   EXPECT_EQ(run("--text " + path("NONE.85P")), 1);
-  EXPECT_NE(contents(path("stderr")).find("Cannot Open File"), std::string::npos);
+  EXPECT_EQ(contents(path("stderr")), "No such file as " + path("NONE.85P") + "\n");
 
   {
     std::ofstream out(path("euro.txt"));
@@ -168,6 +170,82 @@ TEST_F(CommandLine, RefusedFilesAndTexts) {
   EXPECT_FALSE(fs::exists(path("EURO.85P")));
 
   EXPECT_EQ(run("--pack " + path("euro.txt")), 2);
+}
+
+// --help, --version, unknown options and "--", as Unix tools have them.
+TEST_F(CommandLine, OptionsAndUsage) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* out;  // found in standard output
+    const char* err;  // found in standard error ("" when it must be empty)
+  } cases[] = {
+      {"--help", 0, "usage: vornak [--] [FILE | PATTERN]...", ""},
+      {"-h", 0, "--pack TEXTFILE OUT.85P", ""},
+      {"a.85P --help", 0, "--version", ""},
+      {"--version", 0, "VORNAK Version 1.00", ""},
+      {"-x", 2, "", "vornak: unknown option '-x'\nTry 'vornak --help' for more information.\n"},
+      {"--frobnicate a.85P", 2, "", "unknown option '--frobnicate'"},
+      {"--text", 2, "", "--text takes one program file"},
+      {"--pack only.txt", 2, "", "--pack takes a text file and a program file"},
+      {"--text --pack a b", 2, "", "do not go together"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.arguments), c.status) << c.arguments;
+    EXPECT_NE(contents(path("stdout")).find(c.out), std::string::npos) << c.arguments;
+    if (*c.err) {
+      EXPECT_NE(contents(path("stderr")).find(c.err), std::string::npos)
+          << c.arguments << ": " << contents(path("stderr"));
+    } else {
+      EXPECT_EQ(contents(path("stderr")), "") << c.arguments;
+    }
+  }
+  // After "--" a name that starts with '-' is a file.
+  const Bytes text = {'A'};
+  ASSERT_EQ(write_program_file(text.data(), path("-x.85P"), 1), WRITE_OK);
+  EXPECT_EQ(run("--text -- " + path("-x.85P")), 0) << contents(path("stderr"));
+  EXPECT_EQ(contents(path("stdout")), "A\n");
+}
+
+// --pack applies the editor's program-name rules before anything is written.
+TEST_F(CommandLine, PackRefusesNamesTheCalculatorCannotTake) {
+  std::ofstream(path("q.txt")) << "Disp 1\n";
+  struct Case {
+    const char* out;
+    const char* message;
+  } cases[] = {
+      {"sin.85P", "sin.85P: Reserved File Name\n"},
+      {"SIN.85P", "SIN.85P: Reserved File Name\n"},
+      {"verylongname.85P", "verylongname.85P: Program Name Too Long (a program name has at most 8 characters)\n"},
+      {"9lives.85P", "9lives.85P: Bad Program Name (a program name starts with a letter)\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run("--pack " + path("q.txt") + " " + path(c.out)), 1) << c.out;
+    EXPECT_EQ(contents(path("stderr")), path("") + c.message);
+    EXPECT_FALSE(fs::exists(path(c.out))) << c.out;
+  }
+  // The name on disk keeps its case; the name inside is upper case.
+  ASSERT_EQ(run("--pack " + path("q.txt") + " " + path("quad.85P")), 0) << contents(path("stderr"));
+  const std::string image = contents(path("quad.85P"));
+  ASSERT_GT(image.size(), 65u);
+  EXPECT_EQ(image.substr(61, 4), "QUAD");
+  EXPECT_FALSE(fs::exists(path("QUAD.85P")));
+}
+
+// A named pipe or /dev/zero as input is refused at once (reading either
+// would hang this test until ctest's time-out).
+TEST_F(CommandLine, PipesAndDevicesAreRefused) {
+  ASSERT_EQ(::mkfifo(path("PIPE.85P").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(path("PIPE.TXT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", path("zero.txt"));
+  for (const std::string& arguments :
+       {"--text " + path("PIPE.85P"), "--pack " + path("PIPE.TXT") + " " + path("OUT.85P"),
+        "--pack " + path("zero.txt") + " " + path("OUT.85P")}) {
+    EXPECT_EQ(run(arguments), 1) << arguments;
+    EXPECT_NE(contents(path("stderr")).find("Not a regular file"), std::string::npos)
+        << contents(path("stderr"));
+  }
+  EXPECT_FALSE(fs::exists(path("OUT.85P")));
 }
 
 TEST(Examples, EveryExampleReads) {

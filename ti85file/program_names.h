@@ -31,9 +31,9 @@ constexpr size_t MAX_PROGRAM_NAME_LENGTH = 8;
 // SIN is).
 constexpr const char* PROGRAM_NAME_EMPTY = "Program Name Missing";
 constexpr const char* PROGRAM_NAME_TOO_LONG =
-    "Program Name Too Long\nA program name has at most 8 characters";
+    "Program Name Too Long\n(a program name has at most 8 characters)";
 constexpr const char* PROGRAM_NAME_NOT_A_LETTER =
-    "Bad Program Name\nA program name starts with a letter";
+    "Bad Program Name\n(a program name starts with a letter)";
 constexpr const char* PROGRAM_NAME_RESERVED = "Reserved File Name";
 const char* program_name_problem(std::string_view path);
 

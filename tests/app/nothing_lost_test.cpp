@@ -274,7 +274,7 @@ TEST_F(NothingLost, ProgramNamesThatCannotBeAreRefusedWithTheReason) {
       {"sin", "sin.85P", "Reserved File Name"},
       {"SIN.85p", "SIN.85p", "Reserved File Name"},
       {"verylongname", "verylongname.85P", "Program Name Too Long"},
-      {"1st.85P", "1st.85P", "A program name starts with a letter"},
+      {"1st.85P", "1st.85P", "a program name starts with a letter"},
   };
   for (const Case& c : cases) {
     std::string shown;

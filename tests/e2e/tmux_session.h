@@ -50,10 +50,11 @@ class TmuxEditor : public ::testing::Test {
 
   // Starts vornak with the arguments (a shell word list) in dir; when it ends
   // the pane records `stty -a` in dir/after.txt and shows VORNAK-ENDED.
-  void start(const std::string& arguments, int cols = 100, int rows = 30) {
+  // binary: another vornak than the build's (an installed one).
+  void start(const std::string& arguments, int cols = 100, int rows = 30,
+             const std::string& binary = std::string(VORNAK_BINARY_DIR) + "/vornak") {
     std::string command = "cd " + dir + " && env HOME=" + dir + "/home XDG_CONFIG_HOME=" + dir +
-                          "/home/.config " + std::string(VORNAK_BINARY_DIR) + "/vornak " +
-                          arguments + "; stty -a > " + dir +
+                          "/home/.config " + binary + " " + arguments + "; stty -a > " + dir +
                           "/after.txt; echo VORNAK-ENDED; sleep 600";
     std::ofstream(dir + "/run.sh") << command << "\n";
     // A server killed just before may still be going away: try again until

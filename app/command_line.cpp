@@ -1,0 +1,99 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+#include "app/startup.h"
+#include "app/text_conversion.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vornak [--] [FILE | PATTERN]...\n"
+    "       vornak --text FILE.85P\n"
+    "       vornak --pack TEXTFILE OUT.85P\n"
+    "\n"
+    "Without options the editor opens every FILE in a window of its own; a\n"
+    "PATTERN with * or ? (quote it for the shell) opens every file it matches.\n"
+    "A FILE that does not exist opens an empty window that Save creates.\n"
+    "Files ending in .85P are TI-85 programs, any other file is plain text.\n"
+    "\n"
+    "  --text FILE.85P          print a program as UTF-8 text\n"
+    "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
+    "                           name is the name part of OUT.85P, in upper case)\n"
+    "  -h, --help               print this text\n"
+    "  --version                print the version\n"
+    "  --                       end of options: what follows are file names\n";
+
+constexpr const char* kHint = "Try 'vornak --help' for more information.";
+
+CommandLine misuse(std::string error) {
+  CommandLine line;
+  line.mode = RunMode::MISUSE;
+  line.error = std::move(error);
+  return line;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char** argv) {
+  CommandLine line;
+  std::vector<std::string> options;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "-h" || argument == "--help") {
+        line.mode = RunMode::HELP;
+        return line;
+      }
+      if (argument == "--version") {
+        line.mode = RunMode::VERSION;
+        return line;
+      }
+      options.emplace_back(argument);
+    } else {
+      line.files.emplace_back(argument);
+    }
+  }
+  if (options.empty()) return line;
+  const std::string& option = options.front();
+  if (options.size() > 1) {
+    return misuse("'" + option + "' and '" + options[1] + "' do not go together");
+  }
+  if (option == "--text") {
+    if (line.files.size() != 1) return misuse("--text takes one program file");
+    line.mode = RunMode::TEXT;
+    return line;
+  }
+  if (option == "--pack") {
+    if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
+    line.mode = RunMode::PACK;
+    return line;
+  }
+  return misuse("unknown option '" + option + "'");
+}
+
+void print_usage(std::FILE* to) { std::fputs(kUsage, to); }
+
+int run_command_line(const CommandLine& line) {
+  switch (line.mode) {
+    case RunMode::HELP:
+      print_usage(stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case RunMode::VERSION:
+      std::printf("%s\n", APPLICATION_TITLE);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case RunMode::TEXT:
+      return convert_to_text(line.files[0]);
+    case RunMode::PACK:
+      return pack_text(line.files[0], line.files[1]);
+    case RunMode::MISUSE:
+      std::fprintf(stderr, "vornak: %s\n%s\n", line.error.c_str(), kHint);
+      return 2;
+    case RunMode::EDITOR:
+      break;
+  }
+  return 0;
+}
