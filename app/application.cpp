@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/commands.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
@@ -56,6 +57,17 @@ bool handle_command(Window window, int command) {
     case ID_TAB6: set_tab_width(6); return true;
     case ID_TAB8: set_tab_width(8); return true;
     case ID_ABOUT: show_about_box(); return true;
+    case ID_DISPLAY: run_display_dialog(window); return true;
+    case ID_SAVEOPTIONS: save_configuration(); return true;
+    case ID_HELPINDEX:
+    case ID_HELPHELP:
+    case ID_HELPSETUP:
+    case ID_KEYSHELP:
+    case ID_DESKTOP:
+    case ID_PGMWINDOW:
+    case ID_DIALOG:
+      show_help(window, command_name(command));
+      return true;
     default: break;
   }
   if (is_function_menu_command(command) && g_handlers.open_function_menu &&

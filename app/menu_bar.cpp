@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/menu_bar.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/menu_bar.h"
 #include "app/file_messages.h"
 #include "app/status_line.h"

@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/shell_dialogs.h"
 
 namespace {

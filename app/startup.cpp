@@ -18,6 +18,7 @@
 #include "charset/display_map.h"
 #include "link/link_driver.h"
 #include "link/send_command.h"
+#include "menus/calculator_keys.h"
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
@@ -34,8 +35,8 @@ bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
 void install_kit_hooks() {
   KitHooks hooks;
-  hooks.save_configuration = save_configuration;
-  hooks.display_dialog = run_display_dialog;
+  hooks.command_name = command_name;
+  hooks.calculator_key = calculator_key_code;
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;

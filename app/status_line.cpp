@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commands.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/shell_dialogs.h"

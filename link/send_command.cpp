@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/commands.h"
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/send_program.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "platform/kit/kit.h"
 
 struct SendCommandContext {

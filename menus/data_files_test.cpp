@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "app/commands.h"
 #include "menus/command_tables.h"
 #include "menus/entry_table.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_lines.h"
-#include "platform/kit/commands.h"
 
 using ::testing::IsEmpty;
 

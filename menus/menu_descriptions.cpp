@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/kit/commands.h"
+#include "app/commands.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "app/commands.h"
 #include "menus/command_tables.h"
 #include "menus/menu_lines.h"
 #include "menus/table_fixture.h"
-#include "platform/kit/commands.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -1,6 +1,6 @@
 #include "menus/menu_templates.h"
 
-#include "platform/kit/commands.h"
+#include "app/commands.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/commands.h"
 #include "charset/code_swap.h"
 #include "print/print_job.h"
 #include "print/printer_driver.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "platform/kit/kit.h"
 #include "print/printer_setup.h"
 

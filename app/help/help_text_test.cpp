@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/help/help_file.h"
-#include "platform/kit/commands.h"
 
 namespace {
 

@@ -181,12 +181,6 @@ bool command(Window app, Param p1, Param p2) {
     case ID_SYSCLOSE:
       post_message(app, MSG_CLOSE, 0, 0);
       return true;
-    case ID_DISPLAY:
-      if (k.hooks.display_dialog) k.hooks.display_dialog(app);
-      return true;
-    case ID_SAVEOPTIONS:
-      if (k.hooks.save_configuration) k.hooks.save_configuration();
-      return true;
     case ID_CLOSEALL:
       close_documents();
       return true;
@@ -199,15 +193,8 @@ bool command(Window app, Param p1, Param p2) {
     case ID_MOREWINDOWS:
       give_focus(more_windows_dialog());
       return true;
-    case ID_HELPINDEX:
-    case ID_HELPHELP:
-    case ID_HELPSETUP:
-    case ID_KEYSHELP:
-    case ID_DESKTOP:
-    case ID_PGMWINDOW:
     case ID_PULLDOWNS:
-    case ID_DIALOG:
-      show_help(app, command_name(id));
+      show_help(app, kit_command_name(id));
       return true;
     case ID_HELP:
       show_help(app, k.application_name.c_str());

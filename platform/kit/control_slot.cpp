@@ -11,6 +11,6 @@ ControlTemplate control_slot(int window_class, const char* text, int command, in
   c.height = height;
   c.width = width;
   c.initially_on = window_class == BUTTON;
-  c.help = command != 0 ? command_name(command) : nullptr;
+  c.help = command != 0 ? kit_command_name(command) : nullptr;
   return c;
 }

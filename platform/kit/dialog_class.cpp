@@ -35,7 +35,7 @@ void create_controls(Window dialog, DialogTemplate* t) {
                              control_attributes(ct.window_class));
     if (!w) continue;
     w->control = &ct;
-    w->help_name = ct.help ? ct.help : (ct.command ? command_name(ct.command) : nullptr);
+    w->help_name = ct.help ? ct.help : (ct.command ? command_topic(ct.command) : nullptr);
     if (is_derived_from(w, BUTTON)) w->enabled = ct.initially_on;
     if (is_derived_from(w, CHECKBOX) || is_derived_from(w, RADIOBUTTON)) w->checked = ct.initially_on;
     if (ct.text && ct.window_class != BOX) send_message(w, MSG_SETTEXT, reinterpret_cast<Param>(ct.text), 0);

@@ -158,7 +158,8 @@ bool clipboard_key(Window box, int key, int modifiers) {
 
 // 1 handled, 0 not (the key goes on).
 int edit_keyboard(Window box, int key, int modifiers) {
-  int code = calculator_key_code(key, modifiers);
+  const KitHooks& hooks = kit_hooks();
+  const int code = hooks.calculator_key ? hooks.calculator_key(key, modifiers) : -1;
   if (code >= 0) {
     char c = static_cast<char>(code);
     if (!insert_text(box, &c, 1)) refused();

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/kit/commands.h"
+#include "platform/kit/kit_commands.h"
 
 // ---------------------------------------------------------------------------
 // Handles, parameters, procedures
@@ -331,10 +331,10 @@ struct DialogTemplate {
 // Kit set-up and the message loop (platform/kit core).
 
 struct KitHooks {
-  // ID_SAVEOPTIONS and other program actions the kit's class behaviour calls.
-  void (*save_configuration)() = nullptr;
-  // ID_DISPLAY for the application window.
-  void (*display_dialog)(Window application) = nullptr;
+  // The name of one of the program's command identifiers (its help topic).
+  const char* (*command_name)(int command) = nullptr;
+  // The character a key inserts in every edit box (a screen code), or -1.
+  int (*calculator_key)(int key, int modifiers) = nullptr;
   // Name checks of the file dialogs: true when the typed name is acceptable.
   bool (*valid_file_name)(const char* name) = nullptr;
   // Called after any edit box (program window or dialog field) has closed.
@@ -359,7 +359,7 @@ void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
 void kit_set_tab_width(int width);
 int kit_tab_width();
 void kit_set_textured_desktop(bool on);
-void kit_set_application_name(const char* name);  // "VORNAK": DOS shell text, help topic
+void kit_set_application_name(const char* name);  // the DOS shell text, the Help topic
 
 // Register a program window class (rows 20..41): base class, procedure (nullptr:
 // the base's), attributes.
@@ -444,7 +444,8 @@ void out_of_memory();                               // fatal: "Out of Memory!" a
 // Dialogs and controls (platform/kit: dialog.cpp, controls).
 
 // One control slot of a template: buttons start enabled, every other control
-// off; the help topic is the identifier's name.
+// off; the help topic is the identifier's name (the kit's own names here, the
+// program's looked up when the dialog opens).
 ControlTemplate control_slot(int window_class, const char* text, int command, int col, int row,
                              int height, int width);
 
@@ -533,8 +534,6 @@ void clear_mark(Window edit_box);
 void search_text(Window edit_box);       // SearchTextDB
 void replace_text(Window edit_box);      // ReplaceTextDB
 void search_next(Window edit_box);       // F3
-// Calculator-character keys of every edit box: the screen code a key inserts, or -1.
-int calculator_key_code(int key, int modifiers);
 
 // ---------------------------------------------------------------------------
 // Help window (platform/kit: help window). The kit asks a topic source.

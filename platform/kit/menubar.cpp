@@ -134,7 +134,7 @@ bool bar_key(Window bar, int key, int modifiers) {
       close_menus(true);
       return true;
     case VK_F1:
-      show_help(bar, command_name(ID_PULLDOWNS));
+      show_help(bar, kit_command_name(ID_PULLDOWNS));
       return true;
     default:
       break;

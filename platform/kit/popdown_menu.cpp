@@ -18,7 +18,7 @@ PopDownMenu make_system_menu() {
     m.text = text;
     m.command = command;
     m.accelerator = key;
-    m.help = command_name(command);
+    m.help = kit_command_name(command);
     return m;
   };
   PopDownMenu menu;
@@ -241,7 +241,7 @@ bool key(Window w, int key_code, int modifiers) {
     case VK_F1:
       if (w->menu_selection >= 0 && w->menu_selection < item_count(w)) {
         const MenuItem& item = items_of(w)[w->menu_selection];
-        const char* topic = item.help ? item.help : command_name(item.command);
+        const char* topic = item.help ? item.help : command_topic(item.command);
         if (topic) show_help(w, topic);
       }
       return true;

@@ -14,7 +14,7 @@ MenuItem make_item(const char* text, int command, std::uint32_t attributes = 0) 
   item.text = text;
   item.command = command;
   item.attributes = attributes;
-  item.help = command_name(command);
+  item.help = kit_command_name(command);
   return item;
 }
 

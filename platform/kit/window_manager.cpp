@@ -68,7 +68,7 @@ bool kit_init(const Backend& backend) {
   k.hooks = KitHooks{};
   k.tab_width = 4;
   k.textured_desktop = true;
-  k.application_name = "VORNAK";
+  k.application_name = "the application";
   k.insert_cursor = true;
   k.last_press_ms = -1000000;
   k.window_menu_choice = 0;

@@ -75,7 +75,7 @@ struct KitState {
   KitHooks hooks{};
   int tab_width = 4;
   bool textured_desktop = true;
-  std::string application_name = "VORNAK";
+  std::string application_name = "the application";  // the program names itself
   bool insert_cursor = true;         // MSG_CURSOR_SHAPE
 
   // composition

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/commands.h"
 #include "app/status_line.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 
 namespace {

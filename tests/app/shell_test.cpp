@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/commands.h"
 #include "app/status_line.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/commands.h"
 #include "app/shell_dialogs.h"
 #include "help_fixture.h"
 #include "link/send_command.h"

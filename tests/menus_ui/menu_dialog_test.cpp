@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/commands.h"
 #include "app/help/help_file.h"
 #include "menu_fixture.h"
 #include "platform/headless/headless_backend.h"

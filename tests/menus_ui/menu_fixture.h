@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/window_classes.h"
 #include "editor_fixture.h"
 #include "menus/command_tables.h"

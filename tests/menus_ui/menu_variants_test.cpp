@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/commands.h"
 #include "menu_fixture.h"
 #include "ti85file/program_file.h"
 

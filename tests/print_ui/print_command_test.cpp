@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/commands.h"
 #include "charset/code_swap.h"
 #include "platform/headless/headless_backend.h"
 #include "print/tests/printer_capture.h"

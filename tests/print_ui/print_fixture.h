@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "print/port_sink.h"

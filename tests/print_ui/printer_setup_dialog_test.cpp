@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "print_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands.h"
 #include "platform/kit/kit.h"
 #include "platform/term/cp437_map.h"
 #include "platform/term/terminal_backend.h"

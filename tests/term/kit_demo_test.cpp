@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "app/commands.h"
+
 namespace {
 
 std::string run(const std::string& command) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/kit.h"
 

@@ -1,5 +1,6 @@
 // Pull-down menus by keyboard and mouse, accelerators, preparation functions,
 // toggle and cascading items, the Window menu, the system menu.
+#include "app/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/window_record.h"

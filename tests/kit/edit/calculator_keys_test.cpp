@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "menus/calculator_keys.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/kit/edit/edit_fixture.h"
 

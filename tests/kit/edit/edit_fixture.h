@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/calculator_keys.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/window_record.h"
@@ -44,6 +45,9 @@ class EditFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    KitHooks hooks;
+    hooks.calculator_key = calculator_key_code;
+    kit_set_hooks(hooks);
     passed_keys().clear();
     caret_moves() = 0;
     parent = create_window(NORMAL, "parent", 0, 0, 25, 80, nullptr, nullptr, parent_proc, 0);

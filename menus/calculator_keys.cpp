@@ -1,4 +1,6 @@
 // The keys every edit box turns into one calculator character (a screen code).
+#include "menus/calculator_keys.h"
+
 #include <cstdint>
 
 #include "platform/kit/kit.h"
