@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 #include "ti85file/program_file.h"
 
