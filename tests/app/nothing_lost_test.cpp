@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "ti85file/program_file.h"
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit/window_record.h"
 #include "ti85file/program_file.h"
 

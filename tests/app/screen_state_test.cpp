@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 
