@@ -26,10 +26,6 @@ std::uint16_t get_le16(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-bool machine_accepted(std::uint8_t id) {
-  return id == TI_MACHINE_CALCULATOR || id == TI_MACHINE_COMPUTER;
-}
-
 // Sends one variable entry starting at entry (already checked to lie inside
 // the image); *next receives where the next entry starts.
 int send_entry(const std::uint8_t* entry, const std::uint8_t** next) {
@@ -92,15 +88,19 @@ int send_entry(const std::uint8_t* entry, const std::uint8_t** next) {
 
 }  // namespace
 
+bool ti_machine_accepted(std::uint8_t id) {
+  return id == TI_MACHINE_CALCULATOR || id == TI_MACHINE_COMPUTER;
+}
+
 int ti_classify_reply(const std::uint8_t reply[TI_PACKET_HEAD]) {
-  if (!machine_accepted(reply[0])) return LINK_BAD_MACHINE;
+  if (!ti_machine_accepted(reply[0])) return LINK_BAD_MACHINE;
   if (reply[1] == TI_ACKNOWLEDGE) return LINK_OK;
   if (reply[1] == TI_ERROR) return LINK_CALC_ERROR;
   return LINK_BAD_COMMAND;
 }
 
 TiAnswer ti_classify_answer(const std::uint8_t packet[TI_PACKET_HEAD]) {
-  if (!machine_accepted(packet[0])) return TiAnswer::BadMachine;
+  if (!ti_machine_accepted(packet[0])) return TiAnswer::BadMachine;
   if (packet[1] == TI_CLEAR_TO_SEND) return TiAnswer::ClearToSend;
   if (packet[1] == TI_SKIP_EXIT) return TiAnswer::SkipExit;
   return TiAnswer::BadCommand;

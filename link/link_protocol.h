@@ -47,6 +47,9 @@ inline constexpr std::size_t TI_MAX_SKIP_DATA = 2;
 inline constexpr std::size_t TI_IMAGE_DATA_LENGTH = 53;
 inline constexpr std::size_t TI_IMAGE_ENTRIES = 55;
 
+// True for the two machine ids a calculator's packet may carry.
+bool ti_machine_accepted(std::uint8_t id);
+
 // How a four-byte reply where an acknowledge is expected reads: LINK_OK for
 // an acknowledge, LINK_CALC_ERROR, LINK_BAD_MACHINE or LINK_BAD_COMMAND.
 // Bytes 2 and 3 are not examined.

@@ -32,6 +32,10 @@ void queue_packet(SimulatedCalculator& c, const Bytes& bytes, std::uint64_t dela
 }
 
 void answer_packet(SimulatedCalculator& c, const Bytes& packet) {
+  if (c.session != nullptr) {
+    for (const Bytes& answer : session_answer(*c.session, packet)) queue_packet(c, answer);
+    return;
+  }
   switch (packet[1]) {
     case 0x06:
       queue_packet(c, c.script.header_reply);
@@ -250,6 +254,12 @@ void simulated_attach(SimulatedCalculator& calculator) {
   calculator.hardware = {&calculator,       sim_open_port,   sim_port_listed, sim_restore_port,
                          sim_write_control, sim_read_status, sim_ticks,       sim_delay};
   link_set_hardware(&calculator.hardware);
+}
+
+void simulated_start_upload(SimulatedCalculator& calculator, CalculatorSession& session,
+                            std::uint64_t delay_ns) {
+  calculator.session = &session;
+  simulated_send(calculator, session_start(session), delay_ns);
 }
 
 void simulated_send(SimulatedCalculator& calculator, const Bytes& bytes, std::uint64_t delay_ns) {

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "link/link_driver.h"
-
-using Bytes = std::vector<std::uint8_t>;
+#include "link/testing/calculator_session.h"
 
 // Packets a calculator sends.
 Bytes calculator_packet(std::uint8_t command, std::uint8_t machine = 0x85);
@@ -44,6 +43,9 @@ struct SimulatedCalculator {
   bool zero_on_both_wires = false;  // 0 bits sent by pulling both wires
   bool raw = false;                 // only take bytes: no packets, no answers
   unsigned present_ports = 0x0F;    // bit i set: COM i + 1 exists
+  // When set, the calculator's side of a transfer it starts or of a screen
+  // request answers the computer's packets instead of the script.
+  CalculatorSession* session = nullptr;
 
   // --- observed
   std::uint64_t now_ns = 0;
@@ -83,6 +85,11 @@ void simulated_attach(SimulatedCalculator& calculator);
 // Queues a packet for the calculator to send unasked (raw bytes work too).
 void simulated_send(SimulatedCalculator& calculator, const Bytes& bytes,
                     std::uint64_t delay_ns = 0);
+
+// The user presses XMIT after delay_ns: the session's first packet goes out
+// and the session answers from then on.
+void simulated_start_upload(SimulatedCalculator& calculator, CalculatorSession& session,
+                            std::uint64_t delay_ns = 0);
 
 // The wire levels as the computer reads them (LINK_STATUS_* bits).
 std::uint8_t simulated_status(const SimulatedCalculator& calculator);

@@ -1,0 +1,237 @@
+#include "link/link_receive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "link/received_files.h"
+#include "link/testing/link_fixture.h"
+#include "ti85file/variable_file.h"
+
+namespace {
+
+using LinkReceive = LinkFixture;
+
+const Bytes ACK_FROM_COMPUTER = {0x05, 0x56, 0x00, 0x00};
+const Bytes CTS_FROM_COMPUTER = {0x05, 0x09, 0x00, 0x00};
+const Bytes ERR_FROM_COMPUTER = {0x05, 0x5A, 0x00, 0x00};
+const Bytes SKIP_FROM_COMPUTER = {0x05, 0x36, 0x01, 0x00, 0x02, 0x02, 0x00};
+
+SentVariable real_number(const std::string& name) {
+  return {0x00, name, {0x00, 0xFC, 0x10, 0x31, 0x41, 0x59, 0x26, 0x53, 0x58, 0x97}};
+}
+
+SentVariable too_big(const std::string& name) {
+  return {0x12, name, Bytes(33000, 0x20)};
+}
+
+struct ReceiveCase {
+  const char* label;
+  std::vector<SentVariable> variables;
+  int bad_headers = 0;
+  int bad_data = 0;
+  int result = LINK_OK;
+  std::vector<std::string> taken;    // names received, in order
+  std::vector<std::string> skipped;  // names the computer skipped
+  int errors_asked = 0;
+};
+
+void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.label; }
+
+class ReceiveSequence : public LinkFixture, public testing::WithParamInterface<ReceiveCase> {};
+
+TEST_P(ReceiveSequence, TakesWhatFitsAndSkipsTheRest) {
+  const ReceiveCase& c = GetParam();
+  CalculatorSession session;
+  session.upload.variables = c.variables;
+  session.upload.bad_header_checksums = c.bad_headers;
+  session.upload.bad_data_checksums = c.bad_data;
+  // The user needs three seconds at the calculator: no time-out meanwhile.
+  simulated_start_upload(calculator, session, 3'000'000'000);
+  calculator.poll_cost_ns = 10000;
+
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), c.result);
+  std::vector<std::string> names;
+  for (const TiVariable& variable : received.variables) names.push_back(variable.name);
+  EXPECT_EQ(names, c.taken);
+  EXPECT_EQ(session.skipped, c.skipped);
+  EXPECT_EQ(session.errors_asked, c.errors_asked);
+  EXPECT_EQ(session.done, c.result == LINK_OK);
+  for (const TiVariable& variable : received.variables) {
+    for (const SentVariable& sent : c.variables) {
+      if (sent.name == variable.name) {
+        EXPECT_EQ(variable.type, sent.type);
+        EXPECT_EQ(variable.data, sent.data) << variable.name;
+      }
+    }
+  }
+  EXPECT_TRUE(link_keys_watched()) << "the caller ends the watch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiveSequence,
+    testing::Values(
+        ReceiveCase{"OneProgram", {program_variable("PROG1", {'A', 0xD6, 'B'})}, 0, 0, LINK_OK,
+                    {"PROG1"}, {}, 0},
+        ReceiveCase{"ThreeVariablesOneTooBig",
+                    {program_variable("A", {'1'}), too_big("HUGE"), real_number("x")}, 0, 0,
+                    LINK_OK, {"A", "x"}, {"HUGE"}, 0},
+        ReceiveCase{"BackupRefused", {backup_variable(), program_variable("B", {})}, 0, 0,
+                    LINK_OK, {"B"}, {""}, 0},
+        ReceiveCase{"EndOfTransmissionOnly", {}, 0, 0, LINK_OK, {}, {}, 0},
+        ReceiveCase{"HeaderChecksumThenGood", {program_variable("P", {'Q'})}, 1, 0, LINK_OK,
+                    {"P"}, {}, 1},
+        ReceiveCase{"DataChecksumThenGood", {program_variable("P", {'Q'})}, 0, 2, LINK_OK,
+                    {"P"}, {}, 2},
+        ReceiveCase{"ChecksumNeverGood", {program_variable("P", {'Q'})}, 0, 99,
+                    LINK_CHECKSUM_FAILED, {}, {}, TI_PACKET_RETRIES}));
+
+TEST_F(LinkReceive, OneProgramExchangedByteForByte) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("AB", {'X'})};
+  simulated_start_upload(calculator, session);
+  TiReceived received;
+  ASSERT_EQ(ti_receive_variables(received), LINK_OK);
+  EXPECT_EQ(computer_packets(calculator),
+            (std::vector<Bytes>{ACK_FROM_COMPUTER, CTS_FROM_COMPUTER, ACK_FROM_COMPUTER,
+                                ACK_FROM_COMPUTER}));
+}
+
+TEST_F(LinkReceive, RefusalIsASkipPacket) {
+  CalculatorSession session;
+  session.upload.variables = {backup_variable()};
+  simulated_start_upload(calculator, session);
+  TiReceived received;
+  ASSERT_EQ(ti_receive_variables(received), LINK_OK);
+  EXPECT_EQ(computer_packets(calculator),
+            (std::vector<Bytes>{ACK_FROM_COMPUTER, SKIP_FROM_COMPUTER, ACK_FROM_COMPUTER}));
+  ASSERT_EQ(received.refused.size(), 1u);
+  EXPECT_EQ(received.refused[0].why, TiRefusal::Backup);
+}
+
+TEST_F(LinkReceive, ChecksumErrorAsksAgainWithErr) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("AB", {'X'})};
+  session.upload.bad_data_checksums = 1;
+  simulated_start_upload(calculator, session);
+  TiReceived received;
+  ASSERT_EQ(ti_receive_variables(received), LINK_OK);
+  EXPECT_EQ(computer_packets(calculator),
+            (std::vector<Bytes>{ACK_FROM_COMPUTER, CTS_FROM_COMPUTER, ERR_FROM_COMPUTER,
+                                ACK_FROM_COMPUTER, ACK_FROM_COMPUTER}));
+}
+
+TEST_F(LinkReceive, TimeOutInTheMiddleOfAPacket) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("AB", {'X'})};
+  simulated_start_upload(calculator, session);
+  calculator.stop_after_bits = 20;  // two bytes and a half of the header
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), LINK_TIMEOUT);
+  EXPECT_TRUE(received.variables.empty());
+}
+
+TEST_F(LinkReceive, EscWhileWaitingForTheCalculator) {
+  type_key(2.0, LINK_KEY_ESC);
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), LINK_ABORTED);
+  EXPECT_TRUE(calculator.received.empty()) << "nothing sent";
+}
+
+TEST_F(LinkReceive, PacketOfTheWrongKind) {
+  simulated_send(calculator, {0x85, 0x15, 0x01, 0x00, 0x07, 0x07, 0x00});
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), LINK_BAD_COMMAND);
+}
+
+TEST_F(LinkReceive, CalculatorQuits) {
+  simulated_send(calculator, calculator_skip(1));
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), LINK_CALC_EXIT);
+  EXPECT_EQ(computer_packets(calculator), (std::vector<Bytes>{ACK_FROM_COMPUTER}));
+}
+
+TEST_F(LinkReceive, ScreenCapture) {
+  CalculatorSession session;
+  for (std::size_t i = 0; i < session.upload.screen.size(); ++i)
+    session.upload.screen[i] = static_cast<std::uint8_t>(i * 7);
+  for (bool bad : {false, true}) {
+    session.upload.bad_screen_checksum = bad;
+    session.done = false;
+    calculator.session = &session;
+    std::uint8_t picture[TI_SCREEN_BYTES] = {};
+    bool checksum_ok = !bad;
+    ASSERT_EQ(ti_capture_screen(picture, &checksum_ok), LINK_OK);
+    EXPECT_EQ(checksum_ok, !bad) << "the picture comes with a bad checksum too";
+    EXPECT_EQ(Bytes(picture, picture + TI_SCREEN_BYTES), session.upload.screen);
+    EXPECT_TRUE(session.done);
+  }
+  EXPECT_EQ(computer_packets(calculator)[0], (Bytes{0x05, 0x6D, 0x00, 0x00}));
+}
+
+// --- the files -----------------------------------------------------------
+
+class ReceivedFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vornak-received-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+Bytes file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ReceivedFiles, NamesAndExtensionsByType) {
+  struct Case {
+    std::uint8_t type;
+    std::string name;
+    const char* file;
+  };
+  for (const Case& c : {Case{0x12, "PROG1", "PROG1.85P"}, Case{0x00, "x", "x.85N"},
+                        Case{0x0C, "Str1", "Str1.85S"}, Case{0x06, "MAT", "MAT.85M"},
+                        Case{0x09, "cc", "cc.85C"}, Case{0x11, "PIC", "PIC.85I"},
+                        Case{0x12, "a\xC1" "b", "a_b.85P"}, Case{0x12, "", "VAR.85P"},
+                        Case{0x42, "Q", "Q.85U"}}) {
+    EXPECT_EQ(received_file_name({c.type, c.name, {}}), c.file);
+  }
+}
+
+TEST_F(ReceivedFiles, FileHoldsTheBytesTheCalculatorSent) {
+  const SentVariable sent = program_variable("LOOP", {0x8E, 0x30, 0xD6, 0x8F});
+  const TiVariable variable{sent.type, sent.name, sent.data};
+  const std::string path = (dir / received_file_name(variable)).string();
+  ASSERT_EQ(save_received_variable(variable, path), WRITE_OK);
+  const Bytes file = file_bytes(path);
+  // The data section: header length, size, type, name length, name, size,
+  // then the variable's bytes exactly as sent.
+  Bytes section = {0x08, 0x00, static_cast<std::uint8_t>(sent.data.size()), 0x00, 0x12, 0x04,
+                   'L',  'O',  'O',  'P',  static_cast<std::uint8_t>(sent.data.size()), 0x00};
+  section.insert(section.end(), sent.data.begin(), sent.data.end());
+  ASSERT_EQ(file.size(), 57 + section.size());
+  EXPECT_EQ(Bytes(file.begin() + 55, file.end() - 2), section);
+  EXPECT_EQ(std::string(file.begin() + 11, file.begin() + 30), "Program file dated ");
+  // And the editor's reader takes it back.
+  std::vector<std::uint8_t> work(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
+  std::size_t length = 0;
+  EXPECT_EQ(read_program_file(path, work.data(), text.data(), &length), READ_OK);
+}
+
+TEST_F(ReceivedFiles, FreeNameAfterTheTakenOnes) {
+  EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A.85P").string());
+  std::ofstream(dir / "A.85P") << "x";
+  std::ofstream(dir / "A-2.85P") << "x";
+  EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A-3.85P").string());
+}
+
+}  // namespace

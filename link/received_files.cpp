@@ -1,0 +1,89 @@
+#include "link/received_files.h"
+
+#include <sys/stat.h>
+
+#include "ti85file/file_replace.h"
+#include "ti85file/variable_file.h"
+
+namespace {
+
+bool is_letter_or_digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+}  // namespace
+
+std::string received_file_name(const TiVariable& variable) {
+  std::string name;
+  for (char c : variable.name) name.push_back(is_letter_or_digit(c) ? c : '_');
+  if (name.empty()) name = "VAR";
+  return name + variable_kind(variable.type).extension;
+}
+
+std::vector<std::uint8_t> received_file_image(const TiVariable& variable, FileClock clock) {
+  return build_variable_image(variable.type, variable.name, variable.data.data(),
+                              variable.data.size(), clock);
+}
+
+std::uint16_t save_received_variable(const TiVariable& variable, const std::string& path) {
+  const std::vector<std::uint8_t> image = received_file_image(variable);
+  // The receive refuses what does not fit a file, so this only guards.
+  if (image.empty()) return WRITE_DISK_FULL;
+  return replace_file_contents(path, image);
+}
+
+std::string free_file_path(const std::string& directory, const std::string& file_name) {
+  std::string path = joined(directory, file_name);
+  if (!exists(path)) return path;
+  const std::size_t dot = file_name.rfind('.');
+  const std::string stem = dot == std::string::npos ? file_name : file_name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : file_name.substr(dot);
+  for (int number = 2;; ++number) {
+    path = joined(directory, stem + "-" + std::to_string(number) + extension);
+    if (!exists(path)) return path;
+  }
+}
+
+std::vector<std::string> refused_lines(const TiReceived& received) {
+  std::vector<std::string> lines;
+  for (const TiRefused& refused : received.refused) {
+    if (refused.why == TiRefusal::Backup) {
+      lines.push_back("A backup cannot be received; skipped");
+    } else {
+      lines.push_back(refused.name + ": " + std::to_string(refused.size) +
+                      " bytes, too big for a file; skipped");
+    }
+  }
+  return lines;
+}
+
+std::string receive_failure_text(int result) {
+  switch (result) {
+    case LINK_OK:
+      return {};
+    case LINK_ABORTED:
+      return "Cancelled";
+    case LINK_TIMEOUT:
+      return "The calculator stopped in the middle of a packet (time-out)";
+    case LINK_CHECKSUM_FAILED:
+      return "A packet kept failing its checksum; gave up";
+    case LINK_BAD_COMMAND:
+      return "The calculator sent a packet of the wrong kind";
+    case LINK_BAD_MACHINE:
+      return "A packet did not come from a TI-85";
+    case LINK_CALC_EXIT:
+      return "The calculator stopped the transfer";
+    default:
+      return "Transmission Error\nPlease Check TI-85";
+  }
+}

@@ -1,0 +1,74 @@
+#include "ti85file/variable_file.h"
+
+#include <cstring>
+
+#include "ti85file/byte_reader.h"
+
+namespace {
+
+constexpr VariableKind KINDS[] = {
+    {0x00, ".85N", 6, "real number"},
+    {0x01, ".85C", 7, "complex number"},
+    {0x02, ".85V", 5, "real vector"},
+    {0x03, ".85V", 5, "complex vector"},
+    {0x04, ".85L", 4, "real list"},
+    {0x05, ".85L", 4, "complex list"},
+    {0x06, ".85M", 2, "real matrix"},
+    {0x07, ".85M", 2, "complex matrix"},
+    {0x08, ".85K", 9, "real constant"},
+    {0x09, ".85C", 9, "complex constant"},
+    {0x0A, ".85Y", 8, "equation"},
+    {0x0C, ".85S", 16, "string"},
+    {0x0D, ".85D", 3, "function graph database"},
+    {0x0E, ".85D", 3, "polar graph database"},
+    {0x0F, ".85D", 3, "parametric graph database"},
+    {0x10, ".85D", 3, "differential equation graph database"},
+    {0x11, ".85I", 10, "picture"},
+    {PROGRAM_TYPE, ".85P", PROGRAM_TYPE_INDEX, "program"},
+    {0x13, ".85R", 11, "range settings"},
+    {0x17, ".85W", 11, "window settings"},
+    {0x1B, ".85Z", 11, "zoom recall"},
+    {BACKUP_TYPE, ".85B", 0, "backup"},
+};
+
+constexpr VariableKind UNKNOWN_KIND = {0xFF, ".85U", 11, "unknown type"};
+
+// Entry bytes besides the name and the data: header length, data length,
+// type, name length, data length again.
+constexpr size_t ENTRY_FIXED = 8;
+
+}  // namespace
+
+const VariableKind& variable_kind(uint8_t type) {
+  for (const VariableKind& kind : KINDS) {
+    if (kind.type == type) return kind;
+  }
+  return UNKNOWN_KIND;
+}
+
+size_t max_variable_length(size_t name_length) {
+  const size_t fixed = IMAGE_OVERHEAD + ENTRY_FIXED + name_length;
+  return fixed < PROGRAM_BUFFER_SIZE ? PROGRAM_BUFFER_SIZE - 1 - fixed : 0;
+}
+
+std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
+                                          const uint8_t* data, size_t length, FileClock clock) {
+  const size_t n = name.size();
+  if (n > MAX_PROGRAM_NAME || length > max_variable_length(n)) return {};
+  const size_t section = ENTRY_FIXED + n + length;
+  std::vector<uint8_t> image(IMAGE_OVERHEAD + section, 0);
+  std::memcpy(image.data(), SIGNATURE, SIGNATURE_LENGTH);
+  make_file_comment(reinterpret_cast<char*>(image.data() + SIGNATURE_LENGTH),
+                    variable_kind(type).comment_index, clock);
+  write_le16(image.data() + DATA_LENGTH_OFFSET, static_cast<uint16_t>(section));
+  uint8_t* entry = image.data() + DATA_SECTION_OFFSET;
+  write_le16(entry, static_cast<uint16_t>(n + 4));
+  write_le16(entry + 2, static_cast<uint16_t>(length));
+  entry[4] = type;
+  entry[5] = static_cast<uint8_t>(n);
+  if (n > 0) std::memcpy(entry + 6, name.data(), n);
+  write_le16(entry + 6 + n, static_cast<uint16_t>(length));
+  if (length > 0) std::memcpy(entry + 8 + n, data, length);
+  write_le16(entry + section, checksum16(entry, section));
+  return image;
+}
