@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/monotonic_clock.h"
+
 namespace {
 
 // Keys are polled once in this many wire polls: often enough that Esc acts
@@ -53,16 +55,40 @@ void note_poll() {
   if (++state.polls % KEY_POLL_INTERVAL == 0) take_keys();
 }
 
+// The pace of one wait: polls back to back for LINK_SPIN_NS, then a sleep
+// before each poll. Keys are taken every KEY_POLL_INTERVAL fast polls, or
+// every LINK_SLEEPING_KEY_POLLS slow ones.
+struct WaitPace {
+  explicit WaitPace(const LinkHardware& hw) : hw(hw), start(hw.nanoseconds(hw.context)) {}
+
+  // Before the next poll; the time now.
+  std::uint64_t next() {
+    const std::uint64_t now = hw.nanoseconds(hw.context);
+    if (now - start < LINK_SPIN_NS) {
+      note_poll();
+      return now;
+    }
+    hw.sleep(hw.context, LINK_POLL_SLEEP_NS);
+    if (++slow_polls % LINK_SLEEPING_KEY_POLLS == 0) take_keys();
+    return hw.nanoseconds(hw.context);
+  }
+
+  const LinkHardware& hw;
+  const std::uint64_t start;
+  unsigned slow_polls = 0;
+};
+
 // Polls the modem status until done(status) holds; *seen gets that status.
 // Every wait has its own time-out, counted from its first poll.
 template <typename Done>
 int wait_for(const LinkHardware& hw, Done done, std::uint8_t* seen = nullptr) {
-  const std::uint64_t start = hw.ticks(hw.context);
+  WaitPace pace(hw);
+  const std::uint64_t start_tick = ticks_of_nanoseconds(pace.start);
   std::uint8_t status = hw.read_status(hw.context);
   while (!done(status)) {
-    note_poll();
+    const std::uint64_t now = pace.next();
     if (state.abort_flag) return LINK_ABORTED;
-    if (hw.ticks(hw.context) - start >= LINK_TIMEOUT_TICKS) return LINK_TIMEOUT;
+    if (ticks_of_nanoseconds(now) - start_tick >= LINK_TIMEOUT_TICKS) return LINK_TIMEOUT;
     status = hw.read_status(hw.context);
   }
   if (seen != nullptr) *seen = status;
@@ -260,8 +286,9 @@ int link_receive(std::uint8_t* bytes, std::size_t count) {
 
 int link_wait_activity() {
   const LinkHardware& hw = hardware();
+  WaitPace pace(hw);
   while (both_high(hw.read_status(hw.context))) {
-    note_poll();
+    pace.next();
     if (state.abort_flag) return LINK_ABORTED;
   }
   return LINK_OK;

@@ -36,6 +36,14 @@ inline constexpr std::uint16_t LINK_BIT_SETTLE_COUNTS = 20;   // after every bit
 inline constexpr std::uint16_t LINK_BLOCK_PAUSE_COUNTS = 90;  // before every block sent, ~75 us
 inline constexpr std::uint32_t LINK_TIMEOUT_TICKS = 33;       // ~1.8 s per handshake step
 
+// A wait polls without pause for this long, which covers every step of a
+// calculator that is answering; after that it sleeps between polls, so a
+// wait for the user or for a calculator that has gone costs almost nothing.
+inline constexpr std::uint64_t LINK_SPIN_NS = 2'000'000;
+inline constexpr std::uint64_t LINK_POLL_SLEEP_NS = 1'000'000;
+// While sleeping, keys are looked at once in this many polls (~10 ms).
+inline constexpr unsigned LINK_SLEEPING_KEY_POLLS = 10;
+
 // Keys during a transfer: Esc aborts, every other key is swallowed.
 inline constexpr int LINK_KEY_ESC = 0x1B;
 
@@ -56,10 +64,13 @@ struct LinkHardware {
   // Reads the modem status: LINK_STATUS_DSR and LINK_STATUS_CTS, set when
   // the wire is high.
   std::uint8_t (*read_status)(void* context) = nullptr;
-  // The tick counter: 18.2 ticks a second, never decreasing.
-  std::uint64_t (*ticks)(void* context) = nullptr;
+  // A clock in nanoseconds that never decreases; the time-outs count its
+  // ticks of 1/18.2 s.
+  std::uint64_t (*nanoseconds)(void* context) = nullptr;
   // Busy-waits a number of timer counts.
   void (*delay)(void* context, std::uint16_t counts) = nullptr;
+  // Sleeps about this long between slow polls.
+  void (*sleep)(void* context, std::uint64_t nanoseconds) = nullptr;
 };
 
 // The serial devices of COM1 to COM4 (see platform/serial_line.h).

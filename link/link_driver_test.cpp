@@ -294,3 +294,31 @@ TEST_F(LinkDriver, RemoveLeavesAPortWhoseOpenFailed) {
 }
 
 }  // namespace
+
+// A wait polls back to back only briefly; then it sleeps between polls, for
+// the user at the calculator and for a calculator that has gone alike.
+TEST_F(LinkDriver, LongWaitsSleepBetweenPolls) {
+  calculator.raw = true;
+  link_watch_keys();
+  type_key(3.0, LINK_KEY_ESC);
+  EXPECT_EQ(link_wait_activity(), LINK_ABORTED);
+  const double slept = static_cast<double>(calculator.sleeps) * LINK_POLL_SLEEP_NS / 1e9;
+  EXPECT_GT(slept, 2.9) << "three seconds of waiting are almost all sleep";
+
+  calculator.sleeps = 0;
+  link_unwatch_keys();
+  calculator.stop_after_bits = 0;
+  const std::uint8_t byte = 0x5A;
+  EXPECT_EQ(link_send(&byte, 1), LINK_TIMEOUT);
+  EXPECT_GT(static_cast<double>(calculator.sleeps) * LINK_POLL_SLEEP_NS / 1e9,
+            31 * SECONDS_PER_TICK);
+}
+
+TEST_F(LinkDriver, AnsweringCalculatorIsNeverSleptOn) {
+  calculator.raw = true;
+  simulated_send(calculator, {0x42, 0x99, 0x00, 0xFF});
+  Bytes got(4);
+  ASSERT_EQ(link_receive(got.data(), got.size()), LINK_OK);
+  EXPECT_EQ(got, (Bytes{0x42, 0x99, 0x00, 0xFF}));
+  EXPECT_EQ(calculator.sleeps, 0);
+}

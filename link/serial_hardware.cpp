@@ -45,8 +45,12 @@ std::uint8_t serial_read_status(void*) {
                                    ((inputs & SERIAL_CTS) ? LINK_STATUS_CTS : 0));
 }
 
-std::uint64_t serial_ticks(void*) {
-  return monotonic_ticks();
+std::uint64_t serial_nanoseconds(void*) {
+  return monotonic_nanoseconds();
+}
+
+void serial_sleep(void*, std::uint64_t nanoseconds) {
+  monotonic_sleep(nanoseconds);
 }
 
 void serial_delay(void*, std::uint16_t counts) {
@@ -60,8 +64,9 @@ const LinkHardware SERIAL_HARDWARE = {
     serial_restore_port,
     serial_write_control,
     serial_read_status,
-    serial_ticks,
+    serial_nanoseconds,
     serial_delay,
+    serial_sleep,
 };
 
 }  // namespace

@@ -54,3 +54,11 @@ void monotonic_busy_wait(std::uint64_t counts) {
   while (monotonic_nanoseconds() < end) {
   }
 }
+
+void monotonic_sleep(std::uint64_t nanoseconds) {
+  timespec pause{};
+  pause.tv_sec = static_cast<time_t>(nanoseconds / NANOSECONDS_PER_SECOND);
+  pause.tv_nsec = static_cast<long>(nanoseconds % NANOSECONDS_PER_SECOND);
+  while (nanosleep(&pause, &pause) != 0) {
+  }
+}

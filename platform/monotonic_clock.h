@@ -22,3 +22,6 @@ std::uint64_t monotonic_counts();
 // Spins, without sleeping, until the given number of timer counts has passed.
 // For waits of microseconds, where a sleep would overshoot by far.
 void monotonic_busy_wait(std::uint64_t counts);
+
+// Sleeps for about this long (at least), for slow polls.
+void monotonic_sleep(std::uint64_t nanoseconds);

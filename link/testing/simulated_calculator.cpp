@@ -221,8 +221,15 @@ std::uint8_t sim_read_status(void* context) {
   return status;
 }
 
-std::uint64_t sim_ticks(void* context) {
-  return ticks_of_nanoseconds(of(context).now_ns);
+std::uint64_t sim_nanoseconds(void* context) {
+  return of(context).now_ns;
+}
+
+void sim_sleep(void* context, std::uint64_t nanoseconds) {
+  SimulatedCalculator& c = of(context);
+  c.now_ns += nanoseconds;
+  ++c.sleeps;
+  step(c);
 }
 
 void sim_delay(void* context, std::uint16_t counts) {
@@ -251,8 +258,9 @@ Bytes calculator_skip(std::uint8_t reason, std::uint8_t machine) {
 }
 
 void simulated_attach(SimulatedCalculator& calculator) {
-  calculator.hardware = {&calculator,       sim_open_port,   sim_port_listed, sim_restore_port,
-                         sim_write_control, sim_read_status, sim_ticks,       sim_delay};
+  calculator.hardware = {&calculator,       sim_open_port,   sim_port_listed,
+                         sim_restore_port,  sim_write_control, sim_read_status,
+                         sim_nanoseconds,   sim_delay,       sim_sleep};
   link_set_hardware(&calculator.hardware);
 }
 

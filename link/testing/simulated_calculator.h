@@ -54,6 +54,7 @@ struct SimulatedCalculator {
   int opens = 0;
   int restores = 0;
   long bits = 0;                       // bits completed either way
+  long sleeps = 0;                     // the driver's sleeps between slow polls
   Bytes received;                      // every byte from the computer
   std::vector<WirePacket> transcript;  // whole packets, both ways, in order
 
