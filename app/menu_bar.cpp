@@ -43,7 +43,7 @@ PopDownMenu g_tabs_menu = make_tabs_menu();
 
 MenuBar make_menu_bar() {
   MenuBar bar;
-  bar.menus.push_back(menu("~File", "Read/write/print files. Go to DOS", prepare_file_menu,
+  bar.menus.push_back(menu("~File", "Read/write/print files. Run a shell", prepare_file_menu,
                            {item("~New", ID_NEW),
                             item("~Open...", ID_OPEN),
                             separator(),
@@ -57,7 +57,7 @@ MenuBar make_menu_bar() {
                             item("~Send TI85", ID_TI_SEND),
                             item("~Comm Setup...", ID_SENDSETUP),
                             separator(),
-                            item("~DOS", ID_DOS),
+                            item("S~hell", ID_DOS),
                             item("E~xit", ID_EXIT, {'X', MOD_ALT})}));
   bar.menus.push_back(menu("~Edit", "Clipboard, delete text, paragraph", prepare_edit_menu,
                            {item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}, ITEM_INACTIVE),

@@ -130,9 +130,12 @@ PrintResult print_listing(PrinterDriver& driver, std::span<const std::uint8_t> t
   line.cells.fill(0);
   line.prefix(SPACE);
   int header_length = left - 1;
-  for (std::string_view part : {std::string_view(LISTING_HEADER), file_name}) {
+  // The file as the user knows it: its name, not the directories before it.
+  const std::size_t slash = file_name.rfind('/');
+  const std::string_view shown = slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+  for (std::string_view part : {std::string_view(LISTING_HEADER), shown}) {
     for (char c : part) {
-      // A path longer than the line is cut at the line's end.
+      // A name longer than the line is cut at the line's end.
       if (header_length == PRINTER_LINE_CELLS) break;
       line.cells[header_length++] = static_cast<std::uint8_t>(c);
     }

@@ -76,8 +76,7 @@ void run_dos_shell() {
   KitState& k = kit();
   if (!k.initialised) return;
   Window focus = in_focus();
-  const std::string banner =
-      "To return to " + k.application_name + ", execute the DOS exit command.";
+  const std::string banner = "Type exit to return to " + k.application_name;
   const std::string shell = dos_shell_program();
   Window application = application_window();
   if (application) send_message(application, MSG_HIDE, 0, 0);

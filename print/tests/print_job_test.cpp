@@ -274,11 +274,18 @@ TEST_F(PrintTest, MarginsOutsideTheListsStayInsideTheLine) {
 }
 
 TEST_F(PrintTest, LongFileNameIsCutAtTheLineEnd) {
-  const std::string name = "/" + std::string(300, 'd') + "/x.85P";
+  const std::string name = "/home/" + std::string(300, 'n') + ".85P";
   listing("A\n", name);
   const std::vector<std::string> printed = lines();
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed[0].size(), static_cast<std::size_t>(PRINTER_LINE_CELLS));
+}
+
+TEST_F(PrintTest, TheHeaderNamesTheFileWithoutItsDirectories) {
+  listing("A\n", "/" + std::string(300, 'd') + "/x.85P");
+  const std::vector<std::string> printed = lines();
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed[0], "      PROGRAM: x.85P");
 }
 
 TEST_F(PrintTest, ScreenCodesAreSwappedForAListingOnly) {

@@ -224,7 +224,7 @@ TEST_F(Shell, StatusTextShowsTheCursorAndTheMenuText) {
   EXPECT_NE(screen_row_text(24).find("Line:   2  Column:  2"), std::string::npos)
       << screen_row_text(24);
   key('F', MOD_ALT);
-  EXPECT_NE(screen_row_text(24).find("Read/write/print files. Go to DOS"), std::string::npos);
+  EXPECT_NE(screen_row_text(24).find("Read/write/print files. Run a shell"), std::string::npos);
   key(VK_ESC);
   EXPECT_NE(screen_row_text(24).find("Line:   2  Column:  2"), std::string::npos)
       << screen_row_text(24);

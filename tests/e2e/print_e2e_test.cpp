@@ -92,10 +92,8 @@ TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
   ASSERT_GE(lines.size(), 5u);
   // The header names the file; then each line behind five spaces and a colon.
   ASSERT_FALSE(got.empty());
-  const std::string header_start = as_printed("      PROGRAM: ");
-  EXPECT_EQ(got[0].substr(0, header_start.size()), header_start);
-  const std::string name = as_printed("/ANGLES.85P");
-  EXPECT_EQ(got[0].substr(got[0].size() - name.size()), name) << got[0];
+  // The header names the file as the user knows it, without directories.
+  EXPECT_EQ(got[0], as_printed("      PROGRAM: ANGLES.85P"));
   std::vector<std::string> expected = {got[0]};
   for (const std::string& line : lines) {
     if (!line.empty() || &line != &lines.back()) expected.push_back(as_printed("     :" + line));

@@ -105,7 +105,9 @@ TEST_F(PrintCommand, AProgramWindowPrintsAsAnEpsonListingOfItsCharacters) {
     std::filesystem::remove(port_path(0));
     start({"PROG.85P"});
     Window w = program_windows().at(0);
-    const std::string name = program_file_name(w);
+    // The header names the file without its directories.
+    ASSERT_EQ(program_file_name(w), (dir / "PROG.85P").string());
+    const std::string name = "PROG.85P";
     std::string question;
     script({look_then(&question, c.keys)});
     print(w);
@@ -157,7 +159,7 @@ TEST_F(PrintCommand, LaserChosenInTheDialogPrintsPcl) {
   ASSERT_EQ(printer_stream_language(bytes), PrinterLanguage::PCL);
   const PrinterPicture picture = decode_printer_stream(bytes, PrinterLanguage::PCL);
   EXPECT_EQ(printed_lines(picture),
-            (std::vector<std::string>{header_line(program_file_name(program_windows().at(0))),
+            (std::vector<std::string>{header_line("PROG.85P"),
                                       program_line("Disp \xC4"), program_line("")}));
 }
 
@@ -340,7 +342,7 @@ TEST_F(PrintCommand, ConfiguredMarginsOutsideTheListsStayInsideTheLine) {
   // Left 1 and right 74, as the dialog would show them.
   EXPECT_EQ(
       printed_lines(picture),
-      (std::vector<std::string>{as_printed(" PROGRAM: " + program_file_name(program_windows()[0])),
+      (std::vector<std::string>{as_printed(" PROGRAM: PROG.85P"),
                                 as_printed(":" + long_line.substr(0, 73)),
                                 as_printed(" " + long_line.substr(73)), as_printed(":")}));
 }

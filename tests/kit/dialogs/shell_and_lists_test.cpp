@@ -78,7 +78,7 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   run_dos_shell();
   kit_run_until_idle();
   ASSERT_EQ(shell_calls().size(), 1u);
-  EXPECT_EQ(shell_calls()[0].banner, "To return to VORNAK, execute the DOS exit command.");
+  EXPECT_EQ(shell_calls()[0].banner, "Type exit to return to VORNAK");
   EXPECT_EQ(shell_calls()[0].shell, "/bin/true");
   EXPECT_FALSE(shell_calls()[0].application_shown);
   EXPECT_EQ(screen_text(), before);
