@@ -1,16 +1,30 @@
 #include "ti85file/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "ti85file/program_file.h"
 
 namespace {
+
+constexpr std::string_view TEMPORARY_MARK = ".vornak-save-";
+constexpr std::size_t TEMPORARY_RANDOM_LENGTH = 6;  // mkostemp's XXXXXX
+// Room left for the mark and the dot in a directory entry of NAME_MAX bytes.
+constexpr std::size_t TEMPORARY_NAME_LIMIT = NAME_MAX - 1 - TEMPORARY_MARK.size() - TEMPORARY_RANDOM_LENGTH;
+// A temporary nobody holds and nobody wrote for this long is left from a save
+// that was killed. A save holds its temporary locked until it is renamed; the
+// age covers the moments between its creation and its lock.
+constexpr time_t STALE_TEMPORARY_SECONDS = 2;
 
 ssize_t posix_write(int fd, const void* bytes, size_t count) {
   return ::write(fd, bytes, count);
@@ -29,10 +43,118 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string file_name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 mode_t default_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+bool is_random_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Removes temporaries of ours that a killed save left in the directory: our
+// name pattern, our own regular files with one link, old and not locked by a
+// save that is still running.
+void remove_stale_temporaries(const std::string& directory) {
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return;
+  const int directory_fd = ::dirfd(listing);
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_save_temporary_name(entry->d_name)) continue;
+    const int fd = ::openat(directory_fd, entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        info.st_nlink == 1 && info.st_mtime + STALE_TEMPORARY_SECONDS < now &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(directory_fd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(listing);
+}
+
+// The names of a file's extended attributes (ACLs among them); false when
+// they cannot be listed. A file system without them has none.
+bool attribute_names(int fd, const std::string* path, std::vector<std::string>* names) {
+  names->clear();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ssize_t size = path ? ::listxattr(path->c_str(), nullptr, 0) : ::flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::vector<char> list(static_cast<size_t>(size) + 1);
+    size = path ? ::listxattr(path->c_str(), list.data(), list.size())
+                : ::flistxattr(fd, list.data(), list.size());
+    if (size < 0 && errno == ERANGE) continue;
+    if (size < 0) return false;
+    for (size_t at = 0; at < static_cast<size_t>(size);) {
+      std::string name(list.data() + at);
+      at += name.size() + 1;
+      if (!name.empty()) names->push_back(name);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool attribute_value(int fd, const std::string* path, const std::string& name, std::string* value) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ssize_t size = path ? ::getxattr(path->c_str(), name.c_str(), nullptr, 0)
+                        : ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (size < 0) return false;
+    value->assign(static_cast<size_t>(size), '\0');
+    size = path ? ::getxattr(path->c_str(), name.c_str(), value->data(), value->size())
+                : ::fgetxattr(fd, name.c_str(), value->data(), value->size());
+    if (size < 0 && errno == ERANGE) continue;
+    if (size < 0) return false;
+    value->resize(static_cast<size_t>(size));
+    return true;
+  }
+  return false;
+}
+
+// Gives the new file the target's extended attributes, exactly.
+bool copy_attributes(int temp_fd, const std::string& target) {
+  std::vector<std::string> wanted, present;
+  if (!attribute_names(-1, &target, &wanted) || !attribute_names(temp_fd, nullptr, &present)) {
+    return false;
+  }
+  for (const std::string& name : present) {
+    bool keep = false;
+    for (const std::string& other : wanted) keep = keep || other == name;
+    if (!keep && ::fremovexattr(temp_fd, name.c_str()) != 0) return false;
+  }
+  for (const std::string& name : wanted) {
+    std::string value, current;
+    if (!attribute_value(-1, &target, name, &value)) return false;
+    if (attribute_value(temp_fd, nullptr, name, &current) && current == value) continue;
+    if (::fsetxattr(temp_fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+// Makes the new file indistinguishable from the target but for its bytes;
+// false when that cannot be done (another user's file, a group we are not in).
+bool take_place_of(int temp_fd, const std::string& target, const struct stat& info) {
+  struct stat temp {};
+  if (::fstat(temp_fd, &temp) != 0) return false;
+  if ((temp.st_uid != info.st_uid || temp.st_gid != info.st_gid) &&
+      ::fchown(temp_fd, info.st_uid, info.st_gid) != 0) {
+    return false;
+  }
+  if (::fchmod(temp_fd, info.st_mode & 07777) != 0) return false;
+  if (!copy_attributes(temp_fd, target)) return false;
+  // The kernel drops set-group-ID for a group we are not in without a word.
+  if (::fstat(temp_fd, &temp) != 0) return false;
+  return temp.st_uid == info.st_uid && temp.st_gid == info.st_gid &&
+         (temp.st_mode & 07777) == (info.st_mode & 07777);
 }
 
 // Writes, syncs when asked, and closes; the first failure decides the result.
@@ -46,16 +168,70 @@ uint16_t finish_file(int fd, std::span<const uint8_t> bytes, bool sync, const Fi
   return WRITE_OK;
 }
 
+// Makes the file at least size bytes long without touching its bytes: the
+// space the new contents need is taken before any old byte is overwritten.
+int reserve_room(int fd, off_t old_size, std::span<const uint8_t> bytes) {
+  const off_t size = static_cast<off_t>(bytes.size());
+  if (size <= old_size) return 0;
+  int error = 0;
+  do {
+    error = ::posix_fallocate(fd, old_size, size - old_size);
+  } while (error == EINTR);
+  if (error != EOPNOTSUPP && error != EINVAL && error != ENOSYS) return error;
+  // No allocation on this file system: write the new tail behind the old end.
+  off_t at = old_size;
+  while (at < size) {
+    const ssize_t count = ::pwrite(fd, bytes.data() + at, static_cast<size_t>(size - at), at);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return count < 0 ? errno : ENOSPC;
+    at += count;
+  }
+  return 0;
+}
+
+// Rewrites an existing file (or creates one through a dangling link) in
+// place; an error before the new bytes are known to fit leaves the old ones.
 uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
-                        const FileWriteOps& ops) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                        const FileWriteOps& ops, bool create) {
+  const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return write_result_for_errno(errno);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ops.close(fd);
     return WRITE_PERMISSION_DENIED;
   }
-  return finish_file(fd, bytes, false, ops);
+  const off_t old_size = info.st_size;
+  if (const int error = reserve_room(fd, old_size, bytes); error != 0) {
+    if (::fstat(fd, &info) == 0 && info.st_size != old_size) {
+      [[maybe_unused]] int ignored = ::ftruncate(fd, old_size);
+    }
+    ops.close(fd);
+    return write_result_for_errno(error);
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    ops.close(fd);
+    return write_result_for_errno(error);
+  }
+  const size_t written = write_fully(fd, bytes, ops);
+  int error = written == bytes.size() ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (error == 0 && ops.fsync(fd) != 0) error = errno;
+  // Only now that the new bytes are on the disk may the old tail go.
+  if (error == 0 && static_cast<off_t>(bytes.size()) < old_size) {
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ops.fsync(fd) != 0) error = errno;
+  }
+  if (ops.close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return WRITE_OK;
+  if (error == ENOSPC || error == EIO) return WRITE_DISK_FULL;
+  return write_result_for_errno(error);
+}
+
+void sync_directory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -80,6 +256,7 @@ uint16_t write_result_for_errno(int error) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case ENXIO:
       return WRITE_PERMISSION_DENIED;
     case EBADF:
       return WRITE_BAD_FILE_NUMBER;
@@ -103,40 +280,71 @@ size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& o
   return written;
 }
 
+std::string save_temporary_template(std::string_view file_name) {
+  std::string name;
+  if (file_name.size() <= TEMPORARY_NAME_LIMIT) name = "." + std::string(file_name);
+  name += TEMPORARY_MARK;
+  name.append(TEMPORARY_RANDOM_LENGTH, 'X');
+  return name;
+}
+
+bool is_save_temporary_name(std::string_view entry_name) {
+  if (entry_name.size() < TEMPORARY_MARK.size() + TEMPORARY_RANDOM_LENGTH) return false;
+  const std::string_view random = entry_name.substr(entry_name.size() - TEMPORARY_RANDOM_LENGTH);
+  entry_name.remove_suffix(TEMPORARY_RANDOM_LENGTH);
+  if (!entry_name.ends_with(TEMPORARY_MARK) || entry_name.front() != '.') return false;
+  for (char c : random) {
+    if (!is_random_character(c)) return false;
+  }
+  return true;
+}
+
 uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
                                const FileWriteOps& ops) {
   std::string target = path;
-  mode_t mode = default_file_mode();
   bool exists = false;
+  struct stat info {};
 
   struct stat link_info {};
   if (::lstat(path.c_str(), &link_info) == 0) {
     if (S_ISLNK(link_info.st_mode)) {
       // Replace the file the link names and keep the link itself.
       char resolved[PATH_MAX];
-      if (::realpath(path.c_str(), resolved) == nullptr) return write_in_place(path, bytes, ops);
+      if (::realpath(path.c_str(), resolved) == nullptr) {
+        if (errno != ENOENT) return write_result_for_errno(errno);
+        return write_in_place(path, bytes, ops, true);  // a dangling link: make its file
+      }
       target = resolved;
     }
-    struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return write_result_for_errno(errno);
-    if (S_ISCHR(info.st_mode)) return WRITE_PERMISSION_DENIED;
-    if (S_ISDIR(info.st_mode)) return WRITE_PERMISSION_DENIED;
-    if (!S_ISREG(info.st_mode)) return write_in_place(target, bytes, ops);
+    if (!S_ISREG(info.st_mode)) return WRITE_PERMISSION_DENIED;
     if (::access(target.c_str(), W_OK) != 0) return write_result_for_errno(errno);
     exists = true;
-    mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     return write_result_for_errno(errno);
   }
 
-  std::string temp = directory_of(target) + "/.vornak-XXXXXX";
+  const std::string directory = directory_of(target);
+  remove_stale_temporaries(directory);
+  // A rename would cut the other links off the new contents.
+  if (exists && info.st_nlink > 1) return write_in_place(target, bytes, ops, false);
+
+  std::string temp = directory + "/" + save_temporary_template(file_name_of(target));
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    if (exists && (error == EACCES || error == EPERM)) return write_in_place(target, bytes, ops);
+    if (exists && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
+      return write_in_place(target, bytes, ops, false);
+    }
     return write_result_for_errno(error);
   }
-  ::fchmod(fd, mode);
+  ::flock(fd, LOCK_EX | LOCK_NB);  // ours until renamed: not stale for others
+  if (exists ? !take_place_of(fd, target, info) : ::fchmod(fd, default_file_mode()) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (!exists) return WRITE_PERMISSION_DENIED;
+    return write_in_place(target, bytes, ops, false);
+  }
 
   const uint16_t result = finish_file(fd, bytes, true, ops);
   if (result != WRITE_OK) {
@@ -146,7 +354,10 @@ uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t>
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
+    // A sticky directory keeps us from replacing a file we may write.
+    if (exists && (error == EPERM || error == EACCES)) return write_in_place(target, bytes, ops, false);
     return write_result_for_errno(error);
   }
+  sync_directory(directory);
   return WRITE_OK;
 }

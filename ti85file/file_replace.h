@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Replacing a file's contents so that a failure never leaves it truncated or
-// half written: the bytes go to a new file in the same directory, which is
-// renamed over the target only once it is complete, synced and closed.
+// half written. Where a new file beside the target can take the target's
+// place unnoticed (same owner, group, mode and extended attributes, no other
+// hard link), the bytes go to that file, which is renamed over the target only
+// once it is complete, synced and closed. Otherwise the file is rewritten in
+// place, but only after the room for the new bytes has been reserved, and it
+// is shortened only once the new bytes are written and synced.
 
 // The system calls that can fail while the bytes go out; tests inject faults.
 struct FileWriteOps {
@@ -30,10 +35,15 @@ uint16_t write_result_for_errno(int error);
 size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& ops);
 
 // Puts bytes into the file at path, returning a writer result (WRITE_OK on
-// success). A character device gives WRITE_PERMISSION_DENIED with nothing
-// written; an existing file that is not writable gives the same. Where no new
-// file can be made beside the target (a FIFO, a dangling symbolic link, a
-// directory that refuses new files while the file itself is writable) the
-// file is written in place, as a plain create-and-truncate would.
+// success). A character device, a directory, a FIFO or any other file that is
+// not a regular one gives WRITE_PERMISSION_DENIED with nothing written; an
+// existing file that is not writable gives the same. A symbolic link's target
+// is written, the link kept.
 uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
                                const FileWriteOps& ops = POSIX_FILE_WRITE_OPS);
+
+// The temporary a save makes beside its target: ".NAME.vornak-save-XXXXXX"
+// (without the name when it is too long for the directory entry).
+std::string save_temporary_template(std::string_view file_name);
+// Whether a directory entry's name has that form.
+bool is_save_temporary_name(std::string_view entry_name);

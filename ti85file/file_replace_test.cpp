@@ -1,0 +1,293 @@
+// The file replacement under the conditions that lose data elsewhere: a full
+// file system, a file size limit, files of other users and with other links,
+// extended attributes, sticky directories, temporaries left by killed saves.
+#include "ti85file/file_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ti85file/program_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uid_t OTHER_UID = 12345;
+constexpr gid_t OTHER_GID = 12346;
+constexpr uid_t NOBODY = 65534;
+
+Bytes contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void put(const fs::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes pattern(size_t size, uint8_t seed) {
+  Bytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+struct stat stat_of(const fs::path& file) {
+  struct stat info {};
+  stat(file.c_str(), &info);
+  return info;
+}
+
+// Runs body in a child process (as another user, under a limit) and returns
+// its exit status, or -1 when it did not exit.
+int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class FileReplace : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "file-replace-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir = name;
+    chmod(dir.c_str(), 0755);
+  }
+  void TearDown() override {
+    if (mounted) umount2(small.c_str(), MNT_DETACH);
+    fs::remove_all(dir);
+  }
+
+  // A 64 KiB file system of its own, where the test may mount one.
+  bool mount_small_file_system() {
+    small = dir / "small";
+    fs::create_directory(small);
+    mounted = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    return mounted;
+  }
+
+  // Fills the file system that holds directory until no byte more fits.
+  static void fill(const fs::path& directory) {
+    const int fd = open((directory / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const Bytes block(4096, 0xAA);
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+  }
+
+  bool root() const { return geteuid() == 0; }
+
+  fs::path dir, small;
+  bool mounted = false;
+};
+
+// The old file must be whole after a save that does not fit, whether it is
+// written in place (a second link, a directory that takes no new file) or
+// through a new file, on a full disk and under a file size limit.
+TEST_F(FileReplace, ASaveThatDoesNotFitLeavesTheOldFileWhole) {
+  enum class Storage { FullFileSystem, SizeLimit };
+  enum class Place { NewFile, SecondLink, ReadOnlyDirectory };
+  struct Case {
+    const char* what;
+    Storage storage;
+    Place place;
+  };
+  const Case cases[] = {
+      {"full disk, new file beside", Storage::FullFileSystem, Place::NewFile},
+      {"full disk, file with two links", Storage::FullFileSystem, Place::SecondLink},
+      {"full disk, read-only directory", Storage::FullFileSystem, Place::ReadOnlyDirectory},
+      {"size limit, new file beside", Storage::SizeLimit, Place::NewFile},
+      {"size limit, file with two links", Storage::SizeLimit, Place::SecondLink},
+      {"size limit, read-only directory", Storage::SizeLimit, Place::ReadOnlyDirectory},
+  };
+  const bool have_small = mount_small_file_system();
+  const Bytes old_bytes = pattern(4096, 1);
+  const Bytes new_bytes = pattern(40000, 2);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.storage == Storage::FullFileSystem && !have_small) continue;  // no mount here
+    if (c.place == Place::ReadOnlyDirectory && !root()) continue;       // needs a second user
+    const fs::path base = (c.storage == Storage::FullFileSystem ? small : dir) / std::to_string(index++);
+    fs::create_directory(base);
+    const fs::path target = base / "P.85P";
+    put(target, old_bytes);
+    if (c.place == Place::SecondLink) fs::create_hard_link(target, base / "LINK.85P");
+    if (c.place == Place::ReadOnlyDirectory) {
+      // A normal user's writable file in a directory that refuses new files.
+      ASSERT_EQ(chown(target.c_str(), NOBODY, NOBODY), 0);
+      ASSERT_EQ(chmod(base.c_str(), 0555), 0);
+    }
+    if (c.storage == Storage::FullFileSystem) fill(small);
+
+    const int result = in_child([&] {
+      if (c.storage == Storage::SizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (c.place == Place::ReadOnlyDirectory && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 99;
+      return static_cast<int>(replace_file_contents(target.string(), new_bytes));
+    });
+    EXPECT_EQ(result, WRITE_DISK_FULL);
+    EXPECT_EQ(contents(target), old_bytes);
+    EXPECT_EQ(stat_of(target).st_nlink, c.place == Place::SecondLink ? 2u : 1u);
+    size_t entries = static_cast<size_t>(std::distance(fs::directory_iterator(base), fs::directory_iterator()));
+    EXPECT_EQ(entries, c.place == Place::SecondLink ? 2u : 1u) << "a temporary was left";
+    chmod(base.c_str(), 0755);
+    if (c.storage == Storage::FullFileSystem) fs::remove(small / "filler");
+  }
+}
+
+TEST_F(FileReplace, InPlaceWritingGrowsAndShortensTheFile) {
+  const fs::path target = dir / "P.85P";
+  put(target, pattern(3000, 1));
+  fs::create_hard_link(target, dir / "LINK.85P");
+  for (size_t size : {5000u, 100u, 0u, 4097u}) {
+    const Bytes bytes = pattern(size, static_cast<uint8_t>(size));
+    ASSERT_EQ(replace_file_contents(target.string(), bytes), WRITE_OK) << size;
+    EXPECT_EQ(contents(target), bytes) << size;
+    EXPECT_EQ(contents(dir / "LINK.85P"), bytes) << size;
+    EXPECT_EQ(stat_of(target).st_nlink, 2u);
+  }
+}
+
+// What a rename would change is kept: owner, group, mode, links, extended
+// attributes; and a file the user may write is saved even where the rename
+// is not allowed (another user's file, a sticky directory).
+TEST_F(FileReplace, OwnerGroupModeLinksAndAttributesAreKept) {
+  if (!root()) GTEST_SKIP() << "needs root to make files of other users";
+  struct Case {
+    const char* what;
+    mode_t directory_mode;
+    mode_t file_mode;
+    bool saved_by_nobody;
+  };
+  const Case cases[] = {
+      {"root saves another user's file", 0755, 0640, false},
+      {"root saves a set-group-ID file", 0755, 02750, false},
+      {"a user saves another user's 0666 file in a 0777 directory", 0777, 0666, true},
+      {"a user saves another user's 0666 file in a sticky directory", 01777, 0666, true},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path base = dir / std::to_string(index++);
+    fs::create_directory(base);
+    const fs::path target = base / "P.85P";
+    put(target, pattern(100, 1));
+    ASSERT_EQ(chown(target.c_str(), OTHER_UID, OTHER_GID), 0);
+    ASSERT_EQ(chmod(target.c_str(), c.file_mode), 0);
+    ASSERT_EQ(chmod(base.c_str(), c.directory_mode), 0);
+    const bool attributes = setxattr(target.c_str(), "user.origin", "kept", 4, 0) == 0;
+    const Bytes bytes = pattern(200, 9);
+    const int result = in_child([&] {
+      if (c.saved_by_nobody && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 99;
+      return static_cast<int>(replace_file_contents(target.string(), bytes));
+    });
+    EXPECT_EQ(result, WRITE_OK);
+    EXPECT_EQ(contents(target), bytes);
+    const struct stat info = stat_of(target);
+    EXPECT_EQ(info.st_uid, OTHER_UID);
+    EXPECT_EQ(info.st_gid, OTHER_GID);
+    EXPECT_EQ(info.st_mode & 07777, c.file_mode);
+    if (attributes) {
+      char value[16] = {};
+      EXPECT_EQ(getxattr(target.c_str(), "user.origin", value, sizeof value), 4);
+      EXPECT_STREQ(value, "kept");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 1);
+  }
+}
+
+TEST_F(FileReplace, OtherFilesThanRegularOnesAreRefusedAtOnce) {
+  const fs::path fifo = dir / "PIPE.85P";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);  // nobody reads it: an open would wait for ever
+  EXPECT_EQ(replace_file_contents(fifo.string(), pattern(10, 1)), WRITE_PERMISSION_DENIED);
+  fs::create_symlink(fifo, dir / "LINK.85P");
+  EXPECT_EQ(replace_file_contents((dir / "LINK.85P").string(), pattern(10, 1)), WRITE_PERMISSION_DENIED);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST(SaveTemporaryNames, RecognisedByTheirForm) {
+  EXPECT_EQ(save_temporary_template("P.85P"), ".P.85P.vornak-save-XXXXXX");
+  EXPECT_EQ(save_temporary_template(std::string(250, 'a')), ".vornak-save-XXXXXX");
+  struct Case {
+    const char* name;
+    bool ours;
+  };
+  for (const Case& c : {Case{".P.85P.vornak-save-a1B2c3", true}, Case{".vornak-save-ZZZZZZ", true},
+                        Case{"P.85P.vornak-save-a1B2c3", false}, Case{".P.vornak-save-a1B2c", false},
+                        Case{".P.vornak-save-a1B2c-", false}, Case{".P.vornak-save-a1B2c34", false},
+                        Case{".vornak-a1B2c3", false}, Case{"", false}}) {
+    EXPECT_EQ(is_save_temporary_name(c.name), c.ours) << c.name;
+  }
+}
+
+// Temporaries of killed saves go with the next save in their directory; a
+// save still running elsewhere, other users' files and other names stay.
+TEST_F(FileReplace, StaleTemporariesOfOursAreRemovedByTheNextSave) {
+  struct Entry {
+    const char* name;
+    bool old;
+    bool other_owner;
+    bool locked;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {".P.85P.vornak-save-Old001", true, false, false, true},
+      {".Q.85P.vornak-save-Old002", true, false, false, true},
+      {".P.85P.vornak-save-New001", false, false, false, false},
+      {".P.85P.vornak-save-Busy01", true, false, true, false},
+      {".P.85P.vornak-save-Other1", true, true, false, false},
+      {".P.85P.vornak-Old003", true, false, false, false},
+      {"notes.txt", true, false, false, false},
+  };
+  std::vector<int> locks;
+  for (const Entry& e : entries) {
+    if (e.other_owner && !root()) continue;
+    const fs::path file = dir / e.name;
+    put(file, pattern(10, 3));
+    if (e.other_owner) {
+      ASSERT_EQ(chown(file.c_str(), OTHER_UID, OTHER_GID), 0);
+    }
+    if (e.old) {
+      const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    if (e.locked) {
+      locks.push_back(open(file.c_str(), O_RDONLY));
+      ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+    }
+  }
+  ASSERT_EQ(replace_file_contents((dir / "P.85P").string(), pattern(10, 4)), WRITE_OK);
+  for (const Entry& e : entries) {
+    if (e.other_owner && !root()) continue;
+    EXPECT_EQ(fs::exists(dir / e.name), !e.removed) << e.name;
+  }
+  for (int fd : locks) close(fd);
+}
+
+}  // namespace
