@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "app/text_conversion.h"
+#include "platform/printable_name.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int run_command_line(const CommandLine& line) {
     case RunMode::PACK:
       return pack_text(line.files[0], line.files[1]);
     case RunMode::MISUSE:
-      std::fprintf(stderr, "vornak: %s\n%s\n", line.error.c_str(), kHint);
+      std::fprintf(stderr, "vornak: %s\n%s\n", printable_name(line.error).c_str(), kHint);
       return 2;
     case RunMode::EDITOR:
       break;

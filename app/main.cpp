@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,17 +31,17 @@ bool poll_terminal_key(void*, int* key) {
 // normal screen, not the editor's), before the process ends by the signal
 // (which skips atexit).
 void on_hangup() {
-  std::vector<std::string> written = rescue_unsaved_texts();
+  const std::vector<RescuedText> rescued = rescue_unsaved_texts();
   terminal_restore();
   link_remove();
-  for (const std::string& path : written) {
-    std::fprintf(stderr, "vornak: unsaved text kept in %s\n", path.c_str());
-  }
+  print_rescue_notice(rescued, stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit makes writes fail with EFBIG, which the writer reports.
+  std::signal(SIGXFSZ, SIG_IGN);
   const CommandLine line = parse_command_line(argc, argv);
   if (line.mode != RunMode::EDITOR) return run_command_line(line);
   // The editor sees its own path and the files, without the options.

@@ -1,6 +1,7 @@
 #include "app/rescue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +12,12 @@
 #include "app/program_window.h"
 #include "charset/code_swap.h"
 #include "platform/kit/kit.h"
+#include "platform/printable_name.h"
 #include "ti85file/program_file.h"
 
 namespace {
+
+constexpr char UNNAMED[] = "Un-Named";
 
 bool write_all(int fd, const void* data, std::size_t n) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -27,54 +31,132 @@ bool write_all(int fd, const void* data, std::size_t n) {
   return true;
 }
 
-// "dir/NAME.85P" -> "dir/NAME-rescued-XXXXXX.85P"; mkstemps creates the file
-// exclusively, so nothing existing is overwritten.
-std::string rescue_template(const std::string& file_name) {
-  std::string path = file_name.empty() ? std::string("Un-Named") : file_name;
-  std::size_t slash = path.find_last_of('/');
-  std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
-  return path.substr(0, dot) + "-rescued-XXXXXX" + path.substr(dot);
+std::string directory_part(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string rescue_window(Window window) {
-  const std::string file_name = program_file_name(window);
-  std::string name = rescue_template(file_name);
-  const std::size_t suffix = name.size() - name.rfind("XXXXXX") - 6;
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  int fd = ::mkstemps(buffer.data(), static_cast<int>(suffix));
-  if (fd < 0) return {};
-  std::string text = window_text(window);
-  bool ok;
-  if (is_program_file_name(file_name)) {
-    std::vector<std::uint8_t> codes(text.begin(), text.end());
-    if (codes.size() > MAX_PROGRAM_TEXT) codes.resize(MAX_PROGRAM_TEXT);
-    swap_codes(codes.data(), codes.size());
-    std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
-    std::size_t n = build_program_image(codes.data(), file_name, codes.size(), image.data(), image.size());
-    ok = n > 0 && write_all(fd, image.data(), n);
-  } else {
-    ok = write_all(fd, text.data(), text.size());
+std::string name_part(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "NAME.85P" -> "NAME-rescued-XXXXXX.85P"; mkstemps creates the file
+// exclusively, so nothing existing is overwritten.
+std::string rescue_template(const std::string& name) {
+  std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) dot = name.size();
+  return name.substr(0, dot) + "-rescued-XXXXXX" + name.substr(dot);
+}
+
+// mkdir -p with private directories; true when the path is a directory.
+bool make_directories(const std::string& path) {
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void sync_directory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The bytes a window's rescue file holds: a program image for a program
+// file (its text when no image can hold it), the text itself otherwise.
+std::vector<std::uint8_t> rescue_bytes(Window window, const std::string& file_name) {
+  const std::string text = window_text(window);
+  std::vector<std::uint8_t> codes(text.begin(), text.end());
+  if (!is_program_file_name(file_name)) return codes;
+  swap_codes(codes.data(), codes.size());
+  std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
+  const std::size_t length =
+      codes.size() <= MAX_PROGRAM_TEXT
+          ? build_program_image(codes.data(), file_name, codes.size(), image.data(), image.size())
+          : 0;
+  if (length == 0) return std::vector<std::uint8_t>(text.begin(), text.end());
+  image.resize(length);
+  return image;
+}
+
+// Creates a new file in the directory and writes and syncs the bytes; the
+// path, or empty when the directory would not take them.
+std::string write_rescue_file(const RescuePlace& place, const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) {
+  const std::string& directory = place.directory;
+  if (directory.empty() || (place.make && !make_directories(directory))) return {};
+  const std::string path = directory + "/" + rescue_template(name);
+  std::vector<char> buffer(path.begin(), path.end());
+  buffer.push_back('\0');
+  const int suffix = static_cast<int>(path.size() - path.rfind("XXXXXX") - 6);
+  const int fd = ::mkostemps(buffer.data(), suffix, O_CLOEXEC);
+  if (fd < 0) return {};
+  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     ::unlink(buffer.data());
     return {};
   }
+  sync_directory(directory);
   return std::string(buffer.data());
 }
 
 }  // namespace
 
-std::vector<std::string> rescue_unsaved_texts() {
-  std::vector<std::string> written;
+std::vector<RescuePlace> rescue_places(const std::string& file_name, const char* xdg_state_home,
+                                       const char* home) {
+  std::vector<RescuePlace> places;
+  if (!file_name.empty()) {
+    places.push_back({directory_part(file_name), false});
+  } else {
+    char here[4096];
+    places.push_back({::getcwd(here, sizeof here) != nullptr ? std::string(here) : ".", false});
+  }
+  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
+    places.push_back({std::string(xdg_state_home) + "/vornak", true});
+  } else if (home != nullptr && home[0] == '/') {
+    places.push_back({std::string(home) + "/.local/state/vornak", true});
+  }
+  places.push_back({"/tmp", false});
+  return places;
+}
+
+std::vector<RescuedText> rescue_unsaved_texts() {
+  std::vector<RescuedText> rescued;
   Window application = application_window();
-  if (!application) return written;
+  if (!application) return rescued;
+  const char* xdg_state_home = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
   for (Window child = first_child(application); child; child = next_sibling(child)) {
     if (!is_program_window(child) || !text_changed(child)) continue;
-    std::string path = rescue_window(child);
-    if (!path.empty()) written.push_back(path);
+    const std::string file_name = program_file_name(child);
+    const std::vector<std::uint8_t> bytes = rescue_bytes(child, file_name);
+    RescuedText text{file_name.empty() ? std::string(UNNAMED) : file_name, {}};
+    const std::string name = file_name.empty() ? std::string(UNNAMED) : name_part(file_name);
+    for (const RescuePlace& place : rescue_places(file_name, xdg_state_home, home)) {
+      text.path = write_rescue_file(place, name, bytes);
+      if (!text.path.empty()) break;
+    }
+    rescued.push_back(text);
   }
-  return written;
+  return rescued;
+}
+
+void print_rescue_notice(const std::vector<RescuedText>& texts, std::FILE* stream) {
+  for (const RescuedText& text : texts) {
+    const std::string window = printable_name(text.window);
+    if (text.path.empty()) {
+      std::fprintf(stream, "vornak: unsaved text of %s could not be kept anywhere\n", window.c_str());
+    } else {
+      std::fprintf(stream, "vornak: unsaved text of %s kept in %s\n", window.c_str(),
+                   printable_name(text.path).c_str());
+    }
+  }
+  std::fflush(stream);
 }

@@ -7,6 +7,7 @@
 
 #include "app/file_messages.h"
 #include "charset/text_form.h"
+#include "platform/printable_name.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 #include "ti85file/regular_file.h"
@@ -22,10 +23,10 @@ bool read_text_input(const std::string& path, std::string& out) {
   const bool ok = fd >= 0 && read_at_most(fd, MAX_TEXT_INPUT, &out, &more) && !more;
   if (fd >= 0) ::close(fd);
   if (fd >= 0 && !ok) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(),
+    std::fprintf(stderr, "%s: %s\n", printable_name(path).c_str(),
                  more ? read_error_text(READ_TOO_BIG) : read_error_text(READ_CANNOT_OPEN));
   } else if (!ok) {
-    std::fprintf(stderr, "%s\n", one_line(open_fault_text(path, fault, READ_CANNOT_OPEN)).c_str());
+    std::fprintf(stderr, "%s\n", one_line(open_fault_text(printable_name(path), fault, READ_CANNOT_OPEN)).c_str());
   }
   return ok;
 }
@@ -40,7 +41,7 @@ int convert_to_text(const std::string& path) {
   const uint16_t code =
       read_program_file(path, file_buffer.data(), text_buffer.data(), &length, &fault);
   if (code != READ_OK) {
-    std::fprintf(stderr, "%s\n", one_line(open_fault_text(path, fault, code)).c_str());
+    std::fprintf(stderr, "%s\n", one_line(open_fault_text(printable_name(path), fault, code)).c_str());
     return 1;
   }
   const std::string text = program_text_to_utf8(text_buffer.data(), length);
@@ -52,27 +53,27 @@ int pack_text(const std::string& text_path, const std::string& out_path) {
   // The program name is checked first: nothing is read or written for a
   // name the calculator cannot take.
   if (const char* problem = program_name_problem(out_path)) {
-    std::fprintf(stderr, "%s: %s\n", out_path.c_str(), one_line(problem).c_str());
+    std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), one_line(problem).c_str());
     return 1;
   }
   std::string utf8;
   if (!read_text_input(text_path, utf8)) return 1;
   const PackedText packed = utf8_to_program_text(utf8);
   if (!packed.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", text_path.c_str(), packed.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", printable_name(text_path).c_str(), packed.error.c_str());
     return 1;
   }
   // A longer text would make a file the reader refuses as too big.
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -
                        program_name_of(out_path).size();
   if (packed.text.size() > limit) {
-    std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", text_path.c_str(),
+    std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", printable_name(text_path).c_str(),
                  read_error_text(READ_TOO_BIG), packed.text.size(), limit);
     return 1;
   }
   const uint16_t code = write_program_file(packed.text.data(), out_path, packed.text.size());
   if (code != WRITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", out_path.c_str(), write_error_text(code));
+    std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
     return 1;
   }
   return 0;

@@ -248,6 +248,38 @@ TEST_F(CommandLine, PipesAndDevicesAreRefused) {
   EXPECT_FALSE(fs::exists(path("OUT.85P")));
 }
 
+// Names reach the user's terminal escaped: a name holding ESC ] ... BEL or
+// ESC [ 2J must not retitle or clear it.
+TEST_F(CommandLine, ControlCharactersInNamesAreEscaped) {
+  const std::string name = "ti\x1b]0;owned\x07tle\x1b[2J\xc2\x9b.85P";
+  std::ofstream(path(name)) << "not a program";
+  EXPECT_EQ(run("--text '" + path(name) + "'"), 1);
+  const std::string errors = contents(path("stderr"));
+  EXPECT_EQ(errors.find('\x1b'), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\x07'), std::string::npos) << errors;
+  EXPECT_NE(errors.find("ti\\x1B]0;owned\\x07tle\\x1B[2J\\xC2\\x9B.85P: Bad Header Section"),
+            std::string::npos)
+      << errors;
+}
+
+// A file size limit fails the write (EFBIG) instead of killing the program
+// (SIGXFSZ), and the old file stays.
+TEST_F(CommandLine, AFileSizeLimitIsReportedAndTheOldFileKept) {
+  const Bytes old_text = {'A'};
+  ASSERT_EQ(write_program_file(old_text.data(), path("BIG.85P"), 1), WRITE_OK);
+  const std::string old_file = contents(path("BIG.85P"));
+  std::ofstream(path("big.txt")) << std::string(20000, 'x');
+  const std::string command = "ulimit -f 8; " + std::string(VORNAK_BINARY_DIR) + "/vornak --pack " +
+                              path("big.txt") + " " + path("BIG.85P") + " 2> " + path("stderr");
+  const int status = std::system(("sh -c '" + command + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(contents(path("stderr")).find("Disk Drive Full"), std::string::npos)
+      << contents(path("stderr"));
+  EXPECT_EQ(contents(path("BIG.85P")), old_file);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
 TEST(Examples, EveryExampleReads) {
   int count = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(VORNAK_SOURCE_DIR) / "examples")) {

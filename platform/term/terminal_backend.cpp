@@ -131,8 +131,34 @@ void queue_resize(Terminal& t) {
   t.queue.push_back(e);
 }
 
+// Job control: the shell gets its terminal back (cooked mode, normal screen,
+// no mouse reports) before the process stops; when it runs on, raw mode and
+// the key and mouse modes are asked for again and everything is redrawn.
+void stop_and_go_on(Terminal& t) {
+  t.out.clear();
+  t.cursor_due = false;
+  terminal_restore();
+  signals_stop_now();
+  signals_take_continued();
+  take_terminal(t);
+  queue_resize(t);
+}
+
 void check_signals(Terminal& t) {
   if (int sig = signals_pending_hangup()) signals_finish_hangup(sig);
+  if (signals_take_stop()) {
+    if (t.suspended) {
+      signals_stop_now();
+    } else {
+      stop_and_go_on(t);
+    }
+  }
+  // Continued after a stop we did not see (SIGSTOP): the terminal may have
+  // been changed meanwhile.
+  if (signals_take_continued() && !t.suspended) {
+    take_terminal(t);
+    queue_resize(t);
+  }
   if (signals_take_resize()) queue_resize(t);
 }
 

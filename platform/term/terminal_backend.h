@@ -7,7 +7,9 @@
 // is undone on every way out: terminal_restore(), normal exit, SIGTERM and
 // SIGHUP (after the hangup handler ran), and the crash signals SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE and SIGILL (restored with async-signal-safe writes,
-// then the signal is raised again).
+// then the signal is raised again). SIGTSTP gives the terminal back before
+// the process stops; when it runs on (SIGCONT) raw mode and the modes are
+// taken again and everything is redrawn.
 //
 // Events: keys as kit.h describes them (typed characters as screen codes
 // through the reverse display map); mouse presses, releases, drags (Move
@@ -50,8 +52,10 @@ void terminal_restore();
 // Called on SIGTERM or SIGHUP, from the message loop (inside the backend's
 // poll_event), not from the signal handler, so it may do any work: save the
 // unsaved texts. It must not wait for input: on a hangup there is no user.
-// When it returns the terminal is restored and the process ends by the same
-// signal. A second signal while the handler runs ends the process at once.
+// When it returns the terminal is restored and the process ends by the
+// first signal. It runs once, whatever the order and number of SIGHUP,
+// SIGTERM and hang-ups seen by poll or read; further signals are held back
+// until it has returned.
 void terminal_set_hangup_handler(void (*handler)());
 
 // Changes the display map (and the reverse lookup of typed characters); the

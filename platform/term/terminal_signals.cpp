@@ -23,6 +23,8 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_hangup = 0;  // the signal waiting for the loop
 volatile sig_atomic_t g_in_hangup = 0;
+volatile sig_atomic_t g_stop = 0;       // SIGTSTP waiting for the loop
+volatile sig_atomic_t g_continued = 0;  // SIGCONT waiting for the loop
 int g_input_fd = -1;
 int g_output_fd = -1;
 termios g_original{};
@@ -87,10 +89,48 @@ void on_resize(int) {
 }
 
 void on_hangup(int signal_number) {
-  // No handler to run, or a second signal while the first waits or runs:
-  // nothing needs the loop, end now.
-  if (!g_hangup_handler || g_hangup) die_by(signal_number);
-  g_hangup = signal_number;
+  // Without a handler nothing needs the loop: end now.
+  if (!g_hangup_handler) die_by(signal_number);
+  // The first of SIGHUP, SIGTERM and a terminal gone (POLLHUP, EIO) decides;
+  // the others find it noted and wait for the handler to end the process.
+  if (!g_hangup) g_hangup = signal_number;
+  wake();
+}
+
+// Stops the process by the default action of SIGTSTP, and takes the signal
+// back once it runs again.
+void stop_by_default() {
+  int saved = errno;
+  struct sigaction previous;
+  struct sigaction default_action;
+  std::memset(&default_action, 0, sizeof default_action);
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, &previous);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigset_t old_mask;
+  sigprocmask(SIG_UNBLOCK, &set, &old_mask);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGTSTP, &previous, nullptr);
+  errno = saved;
+}
+
+void on_stop(int) {
+  // With the terminal not taken (a DOS shell runs) there is nothing to give
+  // back: stop at once. Otherwise the loop gives the terminal back first.
+  if (!g_active || g_in_hangup) {
+    if (!g_in_hangup) stop_by_default();
+    return;
+  }
+  g_stop = 1;
+  wake();
+}
+
+void on_continue(int) {
+  g_continued = 1;
   wake();
 }
 
@@ -143,8 +183,12 @@ void signals_install() {
     sigaltstack(&stack, nullptr);
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART, nullptr);
-  set_handler(SIGTERM, on_hangup, SA_RESTART, nullptr);
-  set_handler(SIGHUP, on_hangup, SA_RESTART, nullptr);
+  // No SA_RESTART: a system call that would wait (an open, a write) comes
+  // back, so that the loop sees the signal.
+  set_handler(SIGTERM, on_hangup, 0, nullptr);
+  set_handler(SIGHUP, on_hangup, 0, nullptr);
+  set_handler(SIGTSTP, on_stop, SA_RESTART, nullptr);
+  set_handler(SIGCONT, on_continue, SA_RESTART, nullptr);
   for (int i = 0; i < CRASH_COUNT; ++i)
     set_handler(CRASH_SIGNALS[i], on_crash, SA_ONSTACK | SA_NODEFER, &g_previous_crash[i]);
   std::atexit(restore_at_exit);
@@ -208,7 +252,31 @@ void signals_note_hangup() {
   if (!g_hangup) g_hangup = SIGHUP;
 }
 
+bool signals_take_stop() {
+  if (!g_stop) return false;
+  g_stop = 0;
+  return true;
+}
+
+bool signals_take_continued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
+}
+
+void signals_stop_now() {
+  stop_by_default();
+}
+
 void signals_finish_hangup(int signal_number) {
+  // Every further SIGHUP or SIGTERM, and whatever else would stop or end the
+  // process, waits until the handler has written what it must: the process
+  // then ends by the first signal.
+  sigset_t held;
+  sigemptyset(&held);
+  for (int other : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGXFSZ})
+    sigaddset(&held, other);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
   g_in_hangup = 1;
   // SIGALRM is taken only now: until the end the program needs it no more.
   set_handler(SIGALRM, on_alarm, SA_RESTART, nullptr);

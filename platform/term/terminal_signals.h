@@ -30,8 +30,17 @@ void signals_drain_wake();
 bool signals_take_resize();
 int signals_pending_hangup();  // SIGTERM, SIGHUP or 0
 
-// Runs the hangup handler, restores the terminal and ends the process by
-// the signal. Does not return.
+// SIGTSTP came while the terminal is taken: the loop gives it back, stops
+// with signals_stop_now() and takes it again when it runs on.
+bool signals_take_stop();
+void signals_stop_now();
+// SIGCONT came (after any stop, also one by SIGSTOP): the terminal may have
+// been changed meanwhile.
+bool signals_take_continued();
+
+// Runs the hangup handler with every further SIGHUP and SIGTERM held back,
+// restores the terminal and ends the process by the first signal. Does not
+// return.
 [[noreturn]] void signals_finish_hangup(int signal_number);
 
 // True while the hangup handler runs (nested polls must not wait).

@@ -288,18 +288,31 @@ TEST_F(TerminalExitTest, TermRunsTheHangupHandlerFromTheLoop) {
   close(marker[1]);
 }
 
-TEST_F(TerminalExitTest, SecondSignalEndsAStuckHandler) {
+TEST_F(TerminalExitTest, FurtherSignalsWaitUntilTheHandlerIsDone) {
+  int marker[2];
+  ASSERT_EQ(pipe(marker), 0);
+  g_marker_fd = marker[1];
   int status = in_child([](Backend& b) {
     terminal_set_hangup_handler([] {
-      raise(SIGTERM);  // the user insists while the handler is busy
-      for (;;) pause();
+      // The user insists while the handler is busy, and the terminal goes.
+      raise(SIGTERM);
+      raise(SIGHUP);
+      kill(getpid(), SIGTERM);
+      char c = 'D';
+      [[maybe_unused]] ssize_t n = write(g_marker_fd, &c, 1);
     });
     raise(SIGHUP);
     InputEvent e;
     for (;;) b.poll_event(b.context, &e, 100);
   });
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  // The first signal ends the process, after the handler wrote its marker once.
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  close(marker[1]);
+  char got[4] = {};
+  EXPECT_EQ(read(marker[0], got, sizeof got), 1);
+  EXPECT_EQ(got[0], 'D');
   EXPECT_TRUE(cooked_mode());
+  close(marker[0]);
 }
 
 TEST_F(TerminalExitTest, HangupWithoutHandlerEndsAtOnce) {
