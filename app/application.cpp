@@ -24,8 +24,7 @@ constexpr const char* kAboutText =
     "editor that utilizes D-Flat";
 
 bool is_function_menu_command(int command) {
-  return (command >= ID_MODE && command <= ID_VARS) ||
-         (command >= ID_CHAR && command <= ID_SPECIALS);
+  return command >= ID_MODE && command <= ID_SPECIALS;
 }
 
 bool handle_command(Window window, int command) {

@@ -31,6 +31,7 @@
   X(ID_BASE, 32)               \
   X(ID_TEST, 33)               \
   X(ID_VARS, 34)               \
+  X(ID_PRGM, 35)               \
   X(ID_CHAR, 36)               \
   X(ID_CATALOG, 37)            \
   X(ID_SPECIALS, 38)           \

@@ -76,10 +76,10 @@ MenuBar make_menu_bar() {
                             item("C~ONV", ID_CONV), item("C~PLX", ID_CPLX),
                             item("~GRAPH", ID_GRAPH), item("L~IST", ID_LIST),
                             item("~MATH", ID_MATH), item("MATR~X", ID_MATRX),
-                            item("MO~DE", ID_MODE), item("S~TAT", ID_STAT),
-                            item("ST~RNG", ID_STRNG), item("T~EST", ID_TEST),
-                            item("TO~LER", ID_TOLER), item("V~ARS", ID_VARS),
-                            item("~VECTR", ID_VECTR)}));
+                            item("MO~DE", ID_MODE), item("~PRGM", ID_PRGM),
+                            item("S~TAT", ID_STAT), item("ST~RNG", ID_STRNG),
+                            item("T~EST", ID_TEST), item("TO~LER", ID_TOLER),
+                            item("V~ARS", ID_VARS), item("~VECTR", ID_VECTR)}));
   bar.menus.push_back(menu("~Catalogs", "Catalog and Special Characters", nullptr,
                            {item("~Catalog", ID_CATALOG, {VK_F8, 0}),
                             item("~Special Characters", ID_SPECIALS, {VK_F9, 0})}));

@@ -20,4 +20,5 @@ void register_program_classes() {
   }
   kit_register_class(TITLEBAR, "TITLEBAR", NO_CLASS, nullptr, 0);
   kit_register_class(DUMMY, "DUMMY", NO_CLASS, nullptr, HASBORDER);
+  kit_register_class(PRGM, "PRGM", CONVERT, nullptr, kDialogAttributes);
 }

@@ -1,4 +1,4 @@
-// The program's rows of the window-class table (20 to 41).
+// The program's rows of the window-class table (20 to 42).
 #pragma once
 
 enum : int {
@@ -7,6 +7,7 @@ enum : int {
   TEST, TOLER, VARS, CATALOG, SPECIALS,
   TITLEBAR = 40,
   DUMMY = 41,
+  PRGM = 42,  // the programming menu: past the colour table, it dresses as CONVERT
 };
 
 void register_program_classes();

@@ -63,9 +63,10 @@ TEST_F(DataFiles, EveryPositionAMenuNamesHoldsAFittingEntry) {
 TEST_F(DataFiles, InitialNamesOfGroupMenusSelectOneOfTheirGroups) {
   for (const MenuDescription& description : MENU_DESCRIPTIONS) {
     if (description.layout != MenuLayout::B) continue;
-    const MenuGroup* group = find_group(description, description.initial_name);
-    ASSERT_NE(group, nullptr) << description.class_name;
-    EXPECT_FALSE(group_lines(*group).empty()) << description.class_name;
+    std::vector<const char*> lines;
+    ASSERT_TRUE(named_group_lines(description, description.initial_name, &lines))
+        << description.class_name;
+    EXPECT_FALSE(lines.empty()) << description.class_name;
   }
   const MenuDescription& graph = *find_menu(ID_GRAPH);
   EXPECT_EQ(find_group(graph, "VARS"), &graph.groups[0]);

@@ -113,6 +113,15 @@ constexpr auto CHAR_2 = range<382, 396>();
 constexpr auto CHAR_3 = range<397, 436>();
 constexpr MenuGroup CHAR_GROUPS[] = {{367, CHAR_1}, {368, CHAR_2}, {369, CHAR_3}};
 
+// --- the programming menu: the detokenizer's texts, trailing spaces and all;
+// the commands that always take their arguments in parentheses open one.
+constexpr const char* PRGM_IO[] = {"Input ", "Prompt ", "Disp ", "DispG", "ClLCD",
+                                   "PrtScrn", "Outpt(", "InpSt ", "getKy"};
+constexpr const char* PRGM_CTL[] = {"If ",  "Then",   "Else", "For(", "End",
+                                    "While ", "Repeat ", "Menu(", "Lbl ", "Goto ",
+                                    "IS>(", "DS<(",   "Pause ", "Return", "Stop"};
+constexpr MenuTextGroup PRGM_GROUPS[] = {{"I/O", PRGM_IO}, {"CTL", PRGM_CTL}};
+
 using enum MenuLayout;
 using enum MenuSource;
 using enum MenuBehaviour;
@@ -141,6 +150,15 @@ constexpr MenuDescription characters(int command, int window_class, const char* 
                                      const char* initial) {
   return {command,  window_class, class_name, item,       title, help, A,
           controls, label,        initial,    CHARACTERS, {},    {},   FIRST_BYTE_ONLY};
+}
+
+constexpr MenuDescription text_groups(int command, int window_class, const char* class_name,
+                                      const char* item, const char* title, const char* help,
+                                      const MenuTemplate* controls, const char* label,
+                                      const char* initial,
+                                      std::span<const MenuTextGroup> group_table) {
+  return {command, window_class, class_name, item,     title, help, B,        controls,
+          label,   initial,      TEXTS,      {},       {},    STANDARD, group_table};
 }
 
 }  // namespace
@@ -185,11 +203,13 @@ const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS{{
              " Function:", "abs", CATALOG_ITEMS),
     characters(ID_SPECIALS, 39, "SPECIALS", "~Special Characters", "Special Characters", "Special",
                &LAYOUT_A_SPECIALS, " Function:", "\xFD"),
+    text_groups(ID_PRGM, PRGM_MENU_CLASS, "PRGM", "~PRGM", "Program", "Prgm", &LAYOUT_B,
+                " Program:", "I/O", PRGM_GROUPS),
 }};
 
-const std::array<int, 17> MENUS_PULLDOWN_ORDER{
-    ID_BASE,  ID_CALC, ID_CHAR, ID_CONS,  ID_CONV, ID_CPLX,  ID_GRAPH, ID_LIST, ID_MATH,
-    ID_MATRX, ID_MODE, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS,  ID_VECTR};
+const std::array<int, 18> MENUS_PULLDOWN_ORDER{
+    ID_BASE,  ID_CALC, ID_CHAR, ID_CONS, ID_CONV,  ID_CPLX, ID_GRAPH, ID_LIST,  ID_MATH,
+    ID_MATRX, ID_MODE, ID_PRGM, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS, ID_VECTR};
 
 const MenuDescription* find_menu(int command) {
   for (const MenuDescription& menu : MENU_DESCRIPTIONS) {
@@ -199,7 +219,12 @@ const MenuDescription* find_menu(int command) {
 }
 
 const MenuDescription* find_menu_by_class(int window_class) {
-  int index = window_class - FIRST_MENU_CLASS;
-  if (index < 0 || index >= MENU_COUNT) return nullptr;
-  return &MENU_DESCRIPTIONS[static_cast<std::size_t>(index)];
+  for (const MenuDescription& menu : MENU_DESCRIPTIONS) {
+    if (menu.window_class == window_class) return &menu;
+  }
+  return nullptr;
+}
+
+int menu_index(const MenuDescription& menu) {
+  return static_cast<int>(&menu - MENU_DESCRIPTIONS.data());
 }

@@ -19,6 +19,7 @@ enum class MenuSource {
   POSITIONS,   // one list of command-table positions
   GROUPS,      // a group table
   CHARACTERS,  // the whole character table
+  TEXTS,       // groups of texts of the menu's own (no command-table entries)
 };
 
 enum class MenuBehaviour {
@@ -33,6 +34,13 @@ inline constexpr std::size_t GROUP_NAME_LIMIT = 25;
 struct MenuGroup {
   std::uint16_t name;                    // command-table position of the group's name
   std::span<const std::uint16_t> items;  // positions of its names, in display order
+};
+
+// A group of the menu's own texts: the programming menu's names are the
+// detokenizer's texts, some with an opening parenthesis the table lacks.
+struct MenuTextGroup {
+  const char* name;
+  std::span<const char* const> items;
 };
 
 struct MenuDescription {
@@ -50,17 +58,23 @@ struct MenuDescription {
   std::span<const std::uint16_t> positions;  // MenuSource::POSITIONS
   std::span<const MenuGroup> groups;         // MenuSource::GROUPS
   MenuBehaviour behaviour;
+  std::span<const MenuTextGroup> text_groups = {};  // MenuSource::TEXTS
 };
 
-inline constexpr int MENU_COUNT = 19;
+inline constexpr int MENU_COUNT = 20;
 inline constexpr int FIRST_MENU_CLASS = 21;  // CONV; the others follow in class order
+inline constexpr int PRGM_MENU_CLASS = 42;   // the programming menu, after the colour table
 
-// In window-class order: entry i has class FIRST_MENU_CLASS + i.
+// In window-class order: entry i has class FIRST_MENU_CLASS + i, and the
+// programming menu (PRGM_MENU_CLASS) comes last.
 extern const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS;
 
 // The ~Menus pull-down's commands in its order (the ~Catalogs pull-down has
 // ID_CATALOG and ID_SPECIALS).
-extern const std::array<int, 17> MENUS_PULLDOWN_ORDER;
+extern const std::array<int, 18> MENUS_PULLDOWN_ORDER;
+
+// The description's place in MENU_DESCRIPTIONS.
+int menu_index(const MenuDescription& menu);
 
 // The description for a menu command or window class; nullptr for others.
 const MenuDescription* find_menu(int command);

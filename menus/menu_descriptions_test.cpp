@@ -43,21 +43,23 @@ std::vector<std::span<const std::uint16_t>> lists_of(const MenuDescription& desc
 TEST(MenuDescriptions, OnePerMenuCommandInWindowClassOrder) {
   const int commands[] = {ID_CONV,  ID_BASE,  ID_CALC, ID_CHAR,    ID_CONS,    ID_VECTR, ID_CPLX,
                           ID_GRAPH, ID_LIST,  ID_MATH, ID_MATRX,   ID_MODE,    ID_STAT,  ID_STRNG,
-                          ID_TEST,  ID_TOLER, ID_VARS, ID_CATALOG, ID_SPECIALS};
+                          ID_TEST,  ID_TOLER, ID_VARS, ID_CATALOG, ID_SPECIALS, ID_PRGM};
   for (int i = 0; i < MENU_COUNT; ++i) {
     const MenuDescription& description = MENU_DESCRIPTIONS[static_cast<std::size_t>(i)];
     EXPECT_EQ(description.command, commands[i]);
-    EXPECT_EQ(description.window_class, FIRST_MENU_CLASS + i) << description.class_name;
+    // The programming menu's class comes after the colour table's rows.
+    EXPECT_EQ(description.window_class, i < 19 ? FIRST_MENU_CLASS + i : PRGM_MENU_CLASS)
+        << description.class_name;
     EXPECT_EQ(find_menu(description.command), &description);
     EXPECT_EQ(find_menu_by_class(description.window_class), &description);
+    EXPECT_EQ(menu_index(description), i);
   }
-  EXPECT_EQ(find_menu(35), nullptr);
   EXPECT_EQ(find_menu(ID_OPEN), nullptr);
   EXPECT_EQ(find_menu_by_class(20), nullptr);
   EXPECT_EQ(find_menu_by_class(40), nullptr);
 
   std::set<int> pulldown(MENUS_PULLDOWN_ORDER.begin(), MENUS_PULLDOWN_ORDER.end());
-  EXPECT_THAT(pulldown, SizeIs(17));
+  EXPECT_THAT(pulldown, SizeIs(18));
   EXPECT_FALSE(pulldown.contains(ID_CATALOG) || pulldown.contains(ID_SPECIALS));
 }
 

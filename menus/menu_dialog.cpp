@@ -22,8 +22,6 @@ std::array<MenuState, MENU_COUNT> g_states;
 std::array<DialogTemplate, MENU_COUNT> g_templates;
 std::array<bool, MENU_COUNT> g_template_built{};
 
-int menu_index(const MenuDescription& menu) { return menu.window_class - FIRST_MENU_CLASS; }
-
 Window current_program_window() {
   Window window = g_program_window_source ? g_program_window_source() : nullptr;
   return window && window_exists(window) ? window : nullptr;
@@ -62,9 +60,8 @@ void fill_list(Window dialog, int list, const std::vector<const char*>& lines) {
 }
 
 void fill_group(Window dialog, const MenuDescription& menu, const std::string& name) {
-  const MenuGroup* group = find_group(menu, name);
-  if (!group) return;
-  fill_list(dialog, ID_STRINGS, group_lines(*group));
+  std::vector<const char*> lines;
+  if (named_group_lines(menu, name, &lines)) fill_list(dialog, ID_STRINGS, lines);
 }
 
 void paste_into(Window program_window) { send_message(program_window, MSG_COMMAND, ID_PASTE, 0); }
@@ -149,6 +146,7 @@ void initialise(Window dialog, const MenuDescription& menu, const MenuState& sta
       fill_list(dialog, ID_STRINGS, menu_lines(menu));
       break;
     case MenuSource::GROUPS:
+    case MenuSource::TEXTS:
       fill_list(dialog, ID_GROUPS, group_name_lines(menu));
       fill_group(dialog, menu, state.name);
       break;

@@ -23,6 +23,7 @@ std::vector<const char*> menu_lines(const MenuDescription& menu) {
       return lines;
     }
     case MenuSource::GROUPS:
+    case MenuSource::TEXTS:
       break;
   }
   return {};
@@ -30,6 +31,7 @@ std::vector<const char*> menu_lines(const MenuDescription& menu) {
 
 std::vector<const char*> group_name_lines(const MenuDescription& menu) {
   std::vector<const char*> lines;
+  for (const MenuTextGroup& group : menu.text_groups) lines.push_back(group.name);
   for (const MenuGroup& group : menu.groups) {
     if (const char* entry = command_entry(group.name)) lines.push_back(entry);
   }
@@ -46,6 +48,19 @@ const MenuGroup* find_group(const MenuDescription& menu, std::string_view name) 
 
 std::vector<const char*> group_lines(const MenuGroup& group) {
   return position_lines(group.items);
+}
+
+bool named_group_lines(const MenuDescription& menu, std::string_view name,
+                       std::vector<const char*>* lines) {
+  for (const MenuTextGroup& group : menu.text_groups) {
+    if (name != group.name) continue;
+    lines->assign(group.items.begin(), group.items.end());
+    return true;
+  }
+  const MenuGroup* group = find_group(menu, name);
+  if (!group) return false;
+  *lines = group_lines(*group);
+  return true;
 }
 
 std::vector<MenuControl> menu_controls(const MenuDescription& menu) {

@@ -29,6 +29,11 @@ const MenuGroup* find_group(const MenuDescription& menu, std::string_view name);
 // The names list of a group.
 std::vector<const char*> group_lines(const MenuGroup& group);
 
+// The names list of the first group called `name` (a group table or texts of
+// the menu's own) into *lines; false when no group has that name.
+bool named_group_lines(const MenuDescription& menu, std::string_view name,
+                       std::vector<const char*>* lines);
+
 // The menu's controls with the name field's label filled in.
 std::vector<MenuControl> menu_controls(const MenuDescription& menu);
 

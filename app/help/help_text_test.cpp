@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,7 +89,9 @@ struct Reference {
 std::vector<Reference> references_in(const std::string& line, std::string* fault) {
   std::vector<Reference> found;
   for (size_t at = line.find('['); at != std::string::npos; at = line.find('[', at + 1)) {
-    if (at + 3 > line.size() || (line[at + 1] != '.' && line[at + 1] != '*')) {
+    // The help window takes only "[.." and "[**" as markup: "[,step]" is text.
+    if (at + 1 < line.size() && line[at + 1] != '.' && line[at + 1] != '*') continue;
+    if (at + 3 > line.size()) {
       *fault = "a '[' that starts no reference";
       return found;
     }
@@ -172,9 +175,17 @@ TEST_F(ShippedHelp, CrossReferencesAreWellFormedAndLeadToTopics) {
             << name << ": " << reference.text << " leads to no topic " << reference.target;
       }
       EXPECT_EQ(fault, "") << name << ": " << line;
-      EXPECT_EQ(line.find_first_of("<>", 0) != std::string::npos,
-                line.find('[') != std::string::npos)
-          << name << ": '<' or '>' outside a reference: " << line;
+      // A "<topic>" outside a reference is one whose "[.." was lost; a lone
+      // '<' or '>' (IS>, DS<) is text.
+      std::string outside = line;
+      for (const Reference& reference : references_in(line, &fault)) {
+        const std::string whole = "]<" + reference.target + ">";
+        const std::size_t at = outside.find(whole);
+        if (at != std::string::npos) outside.erase(at, whole.size());
+      }
+      static const std::regex topic_name("<[^ <>]+>");
+      EXPECT_FALSE(std::regex_search(outside, topic_name))
+          << name << ": a topic name outside a reference: " << line;
     }
   }
 }

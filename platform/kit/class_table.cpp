@@ -1,4 +1,4 @@
-// The window-class table: rows 0..19 are the kit's classes, 20..41 the
+// The window-class table: rows 0..19 are the kit's classes, 20..42 the
 // program's (kit_register_class). Also the colour table the kit starts with.
 #include <cstring>
 
@@ -101,6 +101,12 @@ std::uint32_t class_attributes(int window_class) {
 
 const std::uint8_t* class_color_row(int window_class) {
   if (!valid_class(window_class)) return kit().colors[NORMAL];
+  // Past the colour table a class dresses as its base: the configuration's
+  // record keeps its size.
+  for (int steps = 0; window_class >= COLOR_ROWS && steps < CLASS_TABLE_SIZE; ++steps) {
+    window_class = kit().classes[window_class].base;
+    if (!valid_class(window_class)) return kit().colors[NORMAL];
+  }
   const std::uint8_t* row = kit().colors[window_class];
   return row[0] == 0xFF ? nullptr : row;
 }

@@ -8,7 +8,7 @@ namespace {
 // window class in class-table order, four foreground/background pairs each.
 // 0xFF: take the parent's row. The program's classes 20 to 39 take the DIALOG
 // row.
-constexpr std::uint8_t kSchemes[3][CLASS_TABLE_SIZE][8] = {
+constexpr std::uint8_t kSchemes[3][COLOR_ROWS][8] = {
     {
         {7, 0, 7, 0, 7, 0, 7, 0},  // NORMAL
         {7, 1, 7, 1, 7, 1, 7, 1},  // APPLICATION

@@ -101,16 +101,17 @@ enum : int {
 enum : int { STATUS_TEXT = 0, STATUS_NOTE = 1, STATUS_MODE = 2 };
 
 // ---------------------------------------------------------------------------
-// Window classes. 0 to 19 are the kit's; the program fills in rows 20 to 41
+// Window classes. 0 to 19 are the kit's; the program fills in rows 20 to 42
 // with kit_register_class. The configuration's colour table has one row per
-// class in this order.
+// class in this order up to 41; a class after it takes its base's colours.
 
 enum : int {
   NORMAL = 0, APPLICATION, TEXTBOX, LISTBOX, EDITBOX, MENUBAR, POPDOWNMENU, PICTUREBOX,
   DIALOG, BOX, BUTTON, COMBOBOX, TEXT, RADIOBUTTON, CHECKBOX, SPINBUTTON, ERRORBOX,
   MESSAGEBOX, HELPBOX, STATUSBAR,
   KIT_CLASS_COUNT = 20,
-  CLASS_TABLE_SIZE = 42,  // rows 20..41 are the program's
+  COLOR_ROWS = 42,        // rows of the colour table: classes 0..41
+  CLASS_TABLE_SIZE = 43,  // rows 20..42 are the program's
   NO_CLASS = -1,
 };
 
@@ -351,10 +352,10 @@ void kit_shutdown();                      // restores the backend
 void kit_set_hooks(const KitHooks& hooks);
 // The display map: screen code -> Unicode, for grid text and the terminal.
 void kit_set_display_map(const char32_t* map256);
-// Colour table: CLASS_TABLE_SIZE rows of 8 bytes (4 fg/bg pairs); 0xFF first byte = parent's row.
+// Colour table: COLOR_ROWS rows of 8 bytes (4 fg/bg pairs); 0xFF first byte = parent's row.
 void kit_set_color_table(const std::uint8_t (*table)[8]);
 // Copies built-in colour scheme 0 (colour), 1 (monochrome) or 2 (reverse)
-// into a colour table of CLASS_TABLE_SIZE rows.
+// into a colour table of COLOR_ROWS rows.
 void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
 void kit_set_tab_width(int width);
 int kit_tab_width();

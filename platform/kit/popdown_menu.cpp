@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
@@ -174,16 +175,30 @@ bool letter_key(Window w, int key, int modifiers) {
   if (modifiers & MOD_CTRL) return false;
   if (key >= 0x100 || key <= ' ') return false;
   const int letter = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+  std::vector<int> matches;
   for (int i = 0; i < item_count(w); ++i) {
     const MenuItem& item = items_of(w)[i];
-    if (!is_separator(item) && shortcut_letter(item_text(item)) == letter) {
-      w->menu_selection = i;
-      invalidate_window(w);
-      choose(w, i);
-      return true;
+    if (!is_separator(item) && shortcut_letter(item_text(item)) == letter) matches.push_back(i);
+  }
+  if (matches.empty()) return false;
+  if (matches.size() == 1) {
+    w->menu_selection = matches[0];
+    invalidate_window(w);
+    choose(w, matches[0]);
+    return true;
+  }
+  // Items sharing a letter (C~PLX and ~PRGM): each press moves to the next
+  // of them, and Enter chooses.
+  int next = matches[0];
+  for (int i : matches) {
+    if (i > w->menu_selection) {
+      next = i;
+      break;
     }
   }
-  return false;
+  w->menu_selection = next;
+  invalidate_window(w);
+  return true;
 }
 
 // Left/Right at a pull-down of the bar go to the neighbouring menu.

@@ -70,7 +70,7 @@ struct KitState {
   bool delivering_forwarded = false;
 
   ClassRow classes[CLASS_TABLE_SIZE];
-  std::uint8_t colors[CLASS_TABLE_SIZE][8] = {};
+  std::uint8_t colors[COLOR_ROWS][8] = {};
   char32_t display_map[256] = {};
   KitHooks hooks{};
   int tab_width = 4;

@@ -313,7 +313,7 @@ TEST_F(Shell, AScreenWithoutColoursTurnsTheColourSchemeMonochrome) {
   ASSERT_TRUE(start_editor(1, argv, backend));
   started = true;
   EXPECT_EQ(configuration().color_scheme, 1);
-  std::uint8_t mono[CLASS_TABLE_SIZE][8];
+  std::uint8_t mono[COLOR_ROWS][8];
   copy_color_scheme(1, mono);
   EXPECT_EQ(std::memcmp(configuration().colors, mono, sizeof mono), 0);
 }

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialName{ID_LIST, LIST, "NAMES"}, InitialName{ID_BASE, BASE, "A-F"},
                       InitialName{ID_TEST, TEST, "=="}, InitialName{ID_VARS, VARS, "STAT"},
                       InitialName{ID_CHAR, CHAR, "MISC"}, InitialName{ID_CATALOG, CATALOG, "abs"},
-                      InitialName{ID_SPECIALS, SPECIALS, "\xFD"}));
+                      InitialName{ID_SPECIALS, SPECIALS, "\xFD"},
+                      InitialName{ID_PRGM, PRGM, "I/O"}));
 
 TEST_F(MenuDialogs, DoubleClickInsertsKeepsTheDialogAndASecondChoiceGoesBehind) {
   start();

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(ColorSchemes, ProgramClassesTakeTheDialogRow) {
-  std::uint8_t table[CLASS_TABLE_SIZE][8];
+  std::uint8_t table[COLOR_ROWS][8];
   for (int scheme = 0; scheme < 3; ++scheme) {
     copy_color_scheme(scheme, table);
     for (int row = 20; row <= 39; ++row) {

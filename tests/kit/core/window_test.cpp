@@ -230,7 +230,7 @@ TEST_F(WindowTest, ClassTableWalksToTheBaseAndKeepsTheKitRows) {
 }
 
 TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
-  std::uint8_t table[CLASS_TABLE_SIZE][8] = {};
+  std::uint8_t table[COLOR_ROWS][8] = {};
   for (auto& r : table) {
     for (int i = 0; i < 8; ++i) r[i] = 1;
   }
