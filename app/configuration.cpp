@@ -10,6 +10,7 @@
 
 #include "platform/kit/kit.h"
 #include "ti85file/file_replace.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void set_printer_type_listener(void (*listener)(int)) { g_printer_type_listener 
 int load_configuration() {
   if (!g_loaded) {
     const std::string path = configuration_path();
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* file = fopen_regular(path)) {
       std::uint8_t image[CONFIGURATION_SIZE];
       std::size_t n = std::fread(image, 1, sizeof image, file);
       std::fclose(file);

@@ -10,7 +10,7 @@ const char* write_error_text(int code);
 
 #include <string>
 
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 // Why a file could not be opened or read, naming it as the user gave it;
 // lines are separated by '\n' (the command line prints them as one line).

@@ -10,7 +10,7 @@
 #include "platform/printable_name.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 struct TextFile {
   OpenFault fault = OpenFault::NONE;  // NONE when the file was read

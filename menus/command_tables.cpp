@@ -7,6 +7,7 @@
 
 #include "menus/data_file_search.h"
 #include "menus/entry_table.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ struct FileReading {
 FileReading read_data_file(const fs::path& path) {
   FileReading reading;
   if (path.empty()) return reading;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = fopen_regular(path.string());
   if (file == nullptr) {
     reading.outcome = FileReading::UNREADABLE;
     return reading;

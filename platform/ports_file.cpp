@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 constexpr std::size_t PORTS_FILE_LIMIT = 64 * 1024;
@@ -23,7 +25,7 @@ std::string ports_file_path(const char* xdg_config_home, const char* home) {
 std::string read_ports_file(const char* xdg_config_home, const char* home) {
   const std::string path = ports_file_path(xdg_config_home, home);
   if (path.empty()) return {};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = fopen_regular(path);
   if (file == nullptr) return {};
   std::string text(PORTS_FILE_LIMIT, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), file));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ti85file/file_replace.h"
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock) {

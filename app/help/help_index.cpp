@@ -8,6 +8,7 @@
 
 #include "app/help/help_file.h"
 #include "app/help/help_reader.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ std::string link_name(const char* line) {
 }
 
 bool file_opens(const fs::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = fopen_regular(path.string());
   if (file == nullptr) return false;
   std::fclose(file);
   return true;

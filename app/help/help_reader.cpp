@@ -7,6 +7,7 @@
 
 #include "app/help/help_file.h"
 #include "ti85file/byte_reader.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ bool help_file_compressed() {
 bool open_help_file() {
   close_help_file();
   if (reader.path.empty()) return false;
-  reader.file = std::fopen(reader.path.c_str(), "rb");
+  reader.file = fopen_regular(reader.path);
   if (reader.file == nullptr) return false;
   reader.bits_used = 8;
   reader.text_ended = false;

@@ -312,6 +312,19 @@ TEST_F(NothingLost, CommandLineNamesThatDoNotExistOpenNewWindows) {
   EXPECT_EQ(read_file("new.txt"), "n");
 }
 
+// Files the editor reads at start that are named pipes block nothing: the
+// data file is reported, the configuration is taken as missing.
+TEST_F(NothingLost, PipesInPlaceOfTheDataAndConfigurationFilesDoNotBlock) {
+  fs::remove(dir / "Charset.Dat");
+  ASSERT_EQ(::mkfifo((dir / "Charset.Dat").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "config" / "VORNAK.cfg").c_str(), 0600), 0);
+  std::string shown;
+  script({answer(&shown, VK_ENTER)});
+  start();
+  EXPECT_NE(shown.find("Cannot read the data file Charset.Dat"), std::string::npos) << shown;
+  EXPECT_NE(application_window(), nullptr);
+}
+
 TEST_F(NothingLost, ANameWithPatternCharactersThatExistsIsThatFile) {
   write_file("a[1].txt", "bracket\n");
   write_file("a1.txt", "other\n");

@@ -1,4 +1,4 @@
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
-#include "ti85file/program_file.h"
 
 namespace {
 
@@ -21,10 +18,8 @@ class SpecialFiles : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "regular-file-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "ZERO.TXT");
-    fs::create_symlink("/dev/zero", dir / "ZERO.85P");
     std::ofstream(dir / "PLAIN.TXT") << "text\n";
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -54,18 +49,6 @@ TEST_F(SpecialFiles, OnlyRegularFilesAreOpened) {
     EXPECT_EQ(fault, c.fault) << c.path;
     EXPECT_EQ(fd >= 0, c.fault == OpenFault::NONE) << c.path;
     if (fd >= 0) ::close(fd);
-  }
-}
-
-TEST_F(SpecialFiles, TheProgramReaderRefusesPipesAndDevices) {
-  for (const char* name : {"PIPE.85P", "ZERO.85P"}) {
-    std::vector<uint8_t> buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
-    size_t length = 0;
-    OpenFault fault = OpenFault::NONE;
-    EXPECT_EQ(read_program_file((dir / name).string(), buffer.data(), text.data(), &length, &fault),
-              READ_CANNOT_OPEN)
-        << name;
-    EXPECT_EQ(fault, OpenFault::NOT_REGULAR) << name;
   }
 }
 

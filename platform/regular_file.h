@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // Opening outside files for reading without ever waiting: a named pipe with
@@ -18,6 +19,9 @@ enum class OpenFault {
 // Opens path read-only with O_NONBLOCK and keeps it only when it is a regular
 // file. Returns the descriptor, or -1 with *fault (and errno) set.
 int open_regular_file(const std::string& path, OpenFault* fault);
+
+// open_regular_file as a stdio stream for reading, or nullptr.
+std::FILE* fopen_regular(const std::string& path, OpenFault* fault = nullptr);
 
 // Reads from fd until the end of the file or until limit bytes are in out
 // (then *more tells whether bytes were left). False on a read error.

@@ -1,4 +1,4 @@
-#include "ti85file/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +43,18 @@ int open_regular_file(const std::string& path, OpenFault* fault) {
     return -1;
   }
   return fd;
+}
+
+std::FILE* fopen_regular(const std::string& path, OpenFault* fault) {
+  OpenFault ignored = OpenFault::NONE;
+  const int fd = open_regular_file(path, fault ? fault : &ignored);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    if (fault) *fault = OpenFault::OTHER;
+  }
+  return file;
 }
 
 bool read_at_most(int fd, std::size_t limit, std::string* out, bool* more) {

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ti85file/program_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpecialFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "special-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO.85P");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+// A named pipe with no writer would block the reader for ever and /dev/zero
+// never ends: both are refused at once (a hang would end in ctest's time-out).
+TEST_F(SpecialFiles, TheProgramReaderRefusesPipesAndDevices) {
+  for (const char* name : {"PIPE.85P", "ZERO.85P"}) {
+    std::vector<uint8_t> buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
+    size_t length = 0;
+    OpenFault fault = OpenFault::NONE;
+    EXPECT_EQ(read_program_file((dir / name).string(), buffer.data(), text.data(), &length, &fault),
+              READ_CANNOT_OPEN)
+        << name;
+    EXPECT_EQ(fault, OpenFault::NOT_REGULAR) << name;
+  }
+}
+
+}  // namespace
