@@ -37,6 +37,7 @@ void install_kit_hooks() {
   KitHooks hooks;
   hooks.command_name = command_name;
   hooks.calculator_key = calculator_key_code;
+  hooks.prefixed_calculator_key = prefixed_calculator_key_code;
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
@@ -197,6 +198,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   apply_color_scheme();
   kit_set_tab_width(config.tab_width);
   kit_set_textured_desktop(config.textured_desktop != 0);
+  kit_set_esc_as_alt(true);
   Window application = create_window(APPLICATION, APPLICATION_TITLE, 0, 0, -1, -1, main_menu_bar(),
                                      nullptr, application_proc_of_program, HASSTATUSBAR);
   if (!application) {

@@ -63,3 +63,18 @@ int calculator_key_code(int key, int modifiers) {
   if (key == VK_F4 && !ctrl) return 0xFC;
   return -1;
 }
+
+int prefixed_calculator_key_code(int key, int modifiers) {
+  // Enter, Tab and Backspace stand for Shift+Ctrl with M, I and H only as
+  // the PC's key codes; after the prefix they are themselves.
+  if (key == VK_ENTER || key == VK_TAB || key == VK_BACKSPACE || key == VK_ESC) return -1;
+  bool shift_alt = (modifiers & (MOD_SHIFT | MOD_ALT)) != 0 || (key >= 'A' && key <= 'Z');
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  // The letter alone is the Shift+Ctrl key, with Shift (or Alt) the
+  // Shift+Alt one; a key only one table has means that table's character.
+  const int first = shift_alt ? look_up(SHIFT_ALT_KEYS, key) : look_up(SHIFT_CTRL_KEYS, key);
+  if (first >= 0) return first;
+  const int second = shift_alt ? look_up(SHIFT_CTRL_KEYS, key) : look_up(SHIFT_ALT_KEYS, key);
+  if (second >= 0) return second;
+  return look_up(ALT_SHIFTED_SYMBOLS, key);
+}

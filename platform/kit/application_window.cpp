@@ -143,6 +143,13 @@ bool key(Window app, int key_code, int modifiers) {
     open_system_menu(app, app->rect.left, app->rect.top + 1);
     return true;
   }
+  if (key_code == VK_ESC && modifiers == 0 && kit().esc_as_alt) {
+    // Nothing to cancel here: for terminals that send no Meta, Esc then a
+    // key is Alt with that key.
+    kit().esc_means_alt = true;
+    status_note("Esc: the next key counts as Alt+key");
+    return true;
+  }
   if (key_code == VK_F4 && modifiers == MOD_CTRL) {
     Window front = front_document_window();
     if (front && front != app) post_message(front, MSG_CLOSE, 0, 0);

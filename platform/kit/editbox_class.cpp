@@ -13,6 +13,7 @@
 #include "platform/kit/drawing.h"
 #include "platform/kit/editbox.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_manager.h"
 #include "platform/kit/window_record.h"
 
 namespace {
@@ -156,13 +157,35 @@ bool clipboard_key(Window box, int key, int modifiers) {
   return true;
 }
 
+void insert_calculator_character(Window box, int code) {
+  char c = static_cast<char>(code);
+  if (!insert_text(box, &c, 1)) refused();
+}
+
 // 1 handled, 0 not (the key goes on).
 int edit_keyboard(Window box, int key, int modifiers) {
+  KitState& k = kit();
+  if (k.calculator_prefix == box) {
+    k.calculator_prefix = nullptr;
+    clear_status_note();
+    const auto prefixed = kit_hooks().prefixed_calculator_key;
+    const int code = prefixed ? prefixed(key, modifiers) : -1;
+    if (code >= 0) {
+      insert_calculator_character(box, code);
+    } else if (key != VK_ESC) {
+      refused();
+    }
+    return 1;
+  }
+  if (key == CALCULATOR_PREFIX_KEY.key && modifiers == CALCULATOR_PREFIX_KEY.modifiers) {
+    k.calculator_prefix = box;
+    status_note("Ctrl+K: now the calculator character's key");
+    return 1;
+  }
   const KitHooks& hooks = kit_hooks();
   const int code = hooks.calculator_key ? hooks.calculator_key(key, modifiers) : -1;
   if (code >= 0) {
-    char c = static_cast<char>(code);
-    if (!insert_text(box, &c, 1)) refused();
+    insert_calculator_character(box, code);
     return 1;
   }
   if (clipboard_key(box, key, modifiers)) return 1;
@@ -381,6 +404,7 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
         send_message(window, MSG_CURSOR_SHAPE, window->insert_mode ? 1 : 0);
       } else {
         window->mouse_marking = false;
+        if (kit().calculator_prefix == window) kit().calculator_prefix = nullptr;
         if (!edit_is_multiline(window)) invalidate_window(window);
       }
       return result;

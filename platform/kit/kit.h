@@ -336,6 +336,8 @@ struct KitHooks {
   const char* (*command_name)(int command) = nullptr;
   // The character a key inserts in every edit box (a screen code), or -1.
   int (*calculator_key)(int key, int modifiers) = nullptr;
+  // The same after the calculator prefix key (CALCULATOR_PREFIX_KEY), or -1.
+  int (*prefixed_calculator_key)(int key, int modifiers) = nullptr;
   // Name checks of the file dialogs: true when the typed name is acceptable.
   bool (*valid_file_name)(const char* name) = nullptr;
   // Called after any edit box (program window or dialog field) has closed.
@@ -360,6 +362,9 @@ void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
 void kit_set_tab_width(int width);
 int kit_tab_width();
 void kit_set_textured_desktop(bool on);
+// On: Esc that reaches the application window (nothing to cancel) makes the
+// next key Alt with that key, for terminals that send no Meta.
+void kit_set_esc_as_alt(bool on);
 void kit_set_application_name(const char* name);  // the DOS shell text, the Help topic
 
 // Register a program window class (rows 20..41): base class, procedure (nullptr:
@@ -535,6 +540,10 @@ void clear_mark(Window edit_box);
 void search_text(Window edit_box);       // SearchTextDB
 void replace_text(Window edit_box);      // ReplaceTextDB
 void search_next(Window edit_box);       // F3
+// For terminals that send Shift+Ctrl+letter as a plain control byte: every
+// edit box takes this key as a prefix, and the next key goes to
+// KitHooks::prefixed_calculator_key.
+inline constexpr KeyCombo CALCULATOR_PREFIX_KEY{'K', MOD_CTRL};
 
 // ---------------------------------------------------------------------------
 // Help window (platform/kit: help window). The kit asks a topic source.

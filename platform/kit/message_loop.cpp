@@ -85,6 +85,17 @@ void convert_mouse(const InputEvent& ev) {
   }
 }
 
+// A key after Esc-as-Alt, as a terminal with Meta would have sent it:
+// letters upper case (Shift for a capital), the modifier added.
+void add_alt(Param* key, Param* modifiers) {
+  if (*key >= 'a' && *key <= 'z') {
+    *key -= 'a' - 'A';
+  } else if (*key >= 'A' && *key <= 'Z') {
+    *modifiers |= MOD_SHIFT;
+  }
+  *modifiers |= MOD_ALT;
+}
+
 void collect_input(int wait_ms) {
   KitState& k = kit();
   InputEvent ev;
@@ -185,7 +196,14 @@ void deliver(const QueuedMessage& m) {
     return;
   }
   Window target = nullptr;
-  const Param p1 = m.p1, p2 = m.p2;
+  Param p1 = m.p1, p2 = m.p2;
+  if (m.route == Route::Focus && m.message == MSG_KEYBOARD && k.esc_means_alt) {
+    k.esc_means_alt = false;
+    clear_status_note();
+    if (p1 == VK_ESC && p2 == 0) return;  // Esc twice: nothing
+    add_alt(&p1, &p2);
+  }
+  if (m.route == Route::Mouse && m.message == MSG_LEFT_BUTTON) k.esc_means_alt = false;
   switch (m.route) {
     case Route::Direct:
       target = m.window;

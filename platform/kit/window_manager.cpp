@@ -110,6 +110,10 @@ void kit_set_textured_desktop(bool on) {
   kit().textured_desktop = on;
   invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
 }
+void kit_set_esc_as_alt(bool on) {
+  kit().esc_as_alt = on;
+  kit().esc_means_alt = false;
+}
 void kit_set_application_name(const char* name) { kit().application_name = name ? name : ""; }
 
 void kit_set_display_map(const char32_t* map256) {

@@ -67,6 +67,9 @@ struct KitState {
   int last_press_col = -1, last_press_row = -1;
 
   std::deque<QueuedMessage> queue;
+  Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
+  bool esc_as_alt = false;             // kit_set_esc_as_alt
+  bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 
   ClassRow classes[CLASS_TABLE_SIZE];

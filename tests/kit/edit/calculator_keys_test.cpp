@@ -130,3 +130,63 @@ TEST_F(CalculatorKeysInAnEditBox, OtherShiftCtrlKeysGoOnUnhandled) {
   EXPECT_EQ(window_text(box), "x");
   EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{'Z', SC}, {VK_F4, SC}}));
 }
+
+// The prefix key, then the key without Ctrl: every calculator key has such a
+// way in. Shift+Ctrl letters are the letter, Shift+Alt letters the capital;
+// digits, punctuation and the Shift+Alt-only function keys need no Shift
+// but take it; a key only one table has gives that table's character.
+TEST_F(CalculatorKeysInAnEditBox, ThePrefixKeyThenTheKeyInsertsTheSameCharacter) {
+  struct Prefixed {
+    int key, modifiers, code;
+  };
+  std::vector<Prefixed> cases;
+  for (const KeyCase& c : kCalculatorKeys) {
+    const bool letter = c.key >= 'A' && c.key <= 'Z';
+    const bool function_key = c.key >= VK_F1 && c.key <= VK_F10;
+    if (c.modifiers == SC && letter) cases.push_back({c.key + ('a' - 'A'), 0, c.code});
+    if (c.modifiers == SC && function_key) cases.push_back({c.key, 0, c.code});
+    if (c.modifiers == SA && !function_key) cases.push_back({c.key, 0, c.code});
+    if (c.modifiers == SA && function_key) cases.push_back({c.key, MOD_SHIFT, c.code});
+    if (c.modifiers == MOD_ALT) cases.push_back({c.key, 0, c.code});
+  }
+  cases.push_back({'c', 0, 0x05});      // only Shift+Alt has C
+  cases.push_back({'B', 0, 0xEE});      // only Shift+Ctrl has B
+  cases.push_back({'a', MOD_ALT, 0x13}); // Alt for Shift+Alt, as after Esc
+  cases.push_back({VK_F7, 0, 0x01});
+  for (const Prefixed& c : cases) {
+    set_text("");
+    headless_post_key(CALCULATOR_PREFIX_KEY.key, CALCULATOR_PREFIX_KEY.modifiers);
+    headless_post_key(c.key, c.modifiers);
+    kit_run_until_idle();
+    EXPECT_EQ(window_text(box), std::string(1, static_cast<char>(c.code)))
+        << "key " << c.key << " modifiers " << c.modifiers;
+  }
+  EXPECT_EQ(headless_beep_count(), 0);
+  EXPECT_TRUE(passed_keys().empty());
+}
+
+TEST_F(CalculatorKeysInAnEditBox, APrefixedKeyWithoutACharacterInsertsNothingAndEndsThePrefix) {
+  const struct {
+    int key;
+    int beeps;
+  } cases[] = {{'z', 1}, {'1', 1}, {VK_ENTER, 1}, {VK_F11, 1}, {VK_ESC, 0}};
+  for (const auto& c : cases) {
+    set_text("");
+    const int beeps = headless_beep_count();
+    headless_post_key(CALCULATOR_PREFIX_KEY.key, CALCULATOR_PREFIX_KEY.modifiers);
+    headless_post_key(c.key);
+    headless_post_text("a");
+    kit_run_until_idle();
+    EXPECT_EQ(window_text(box), "a") << c.key;
+    EXPECT_EQ(headless_beep_count() - beeps, c.beeps) << c.key;
+  }
+  // A prefix is forgotten when the box loses the focus.
+  set_text("");
+  headless_post_key(CALCULATOR_PREFIX_KEY.key, CALCULATOR_PREFIX_KEY.modifiers);
+  kit_run_until_idle();
+  send_message(box, MSG_SETFOCUS, 0);
+  send_message(box, MSG_SETFOCUS, 1);
+  headless_post_text("a");
+  kit_run_until_idle();
+  EXPECT_EQ(window_text(box), "a");
+}

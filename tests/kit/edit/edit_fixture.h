@@ -47,6 +47,7 @@ class EditFixture : public ::testing::Test {
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
     KitHooks hooks;
     hooks.calculator_key = calculator_key_code;
+    hooks.prefixed_calculator_key = prefixed_calculator_key_code;
     kit_set_hooks(hooks);
     passed_keys().clear();
     caret_moves() = 0;
