@@ -1,14 +1,20 @@
-# vornak_test(NAME SOURCES... LIBS ...): one GoogleTest binary registered with CTest.
+# vornak_test(NAME SOURCES... LIBS ... [PROPERTIES ...]): one GoogleTest binary
+# registered with CTest; PROPERTIES go to each of its tests.
 function(vornak_test name)
   if(NOT VORNAK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VORNAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              VORNAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(T_PROPERTIES)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # vornak_bench(NAME SOURCES... LIBS ...): a Google Benchmark binary, run by `make bench`.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/monotonic_clock.h"
+#include "platform/serial_line.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr int FATAL_COUNT = sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0];
 
 struct LinkState {
   const LinkHardware* hardware = nullptr;
+  const LinkByteCable* cable = nullptr;  // set while a cable port is open
+  std::string open_problem;
   LinkKeyPoller keys{};
   int port_number = 0;
   volatile std::sig_atomic_t port_open = 0;
@@ -39,6 +42,22 @@ LinkState state;
 const LinkHardware& hardware() {
   return state.hardware != nullptr ? *state.hardware : link_serial_hardware();
 }
+
+// Lets the open port go, as it was found.
+void release_port(bool from_signal) {
+  if (!state.port_open) return;
+  state.port_open = 0;
+  if (state.cable != nullptr) {
+    const LinkByteCable* cable = state.cable;
+    state.cable = nullptr;
+    if (!from_signal) cable->close(cable->context);
+    return;
+  }
+  const LinkHardware& hw = hardware();
+  hw.restore_port(hw.context);
+}
+
+volatile std::sig_atomic_t g_in_fatal_signal = 0;
 
 // During the watch every waiting key is taken: Esc raises the abort flag and
 // the others are dropped, so none reaches the editor.
@@ -126,6 +145,7 @@ void remove_at_exit() {
 }
 
 void on_fatal_signal(int number) {
+  g_in_fatal_signal = 1;
   link_remove();
   // link_remove gives every signal its previous handler back; this one again
   // in case a removal already under way had not got that far.
@@ -148,7 +168,9 @@ void catch_fatal_signals() {
 }  // namespace
 
 void link_set_hardware(const LinkHardware* hardware) {
+  if (state.cable != nullptr) release_port(false);
   state.hardware = hardware;
+  state.cable = nullptr;
   state.port_number = 0;
   state.port_open = 0;
   state.watch = 0;
@@ -175,28 +197,53 @@ void link_install() {
 void link_remove() {
   if (!state.installed) return;
   state.installed = 0;  // first: a signal arriving now finds nothing left to do
-  if (state.port_open) {
-    state.port_open = 0;
-    const LinkHardware& hw = hardware();
-    hw.restore_port(hw.context);
-  }
+  release_port(g_in_fatal_signal != 0);
   for (int i = FATAL_COUNT - 1; i >= 0; --i) sigaction(FATAL_SIGNALS[i], &state.saved_fatal[i], nullptr);
   sigaction(SIGQUIT, &state.saved_quit, nullptr);
   sigaction(SIGINT, &state.saved_interrupt, nullptr);
 }
 
 int link_open_port(int port) {
-  const LinkHardware& hw = hardware();
   // The port in use goes back to the state it had before we opened it, so
   // changing ports (or reopening the same one) never loses that state.
-  if (state.port_open) {
-    state.port_open = 0;
-    hw.restore_port(hw.context);
-  }
+  release_port(false);
   state.port_number = port;
-  if (port < 1 || port > LINK_PORT_COUNT || !hw.open_port(hw.context, port)) return -1;
+  state.open_problem.clear();
+  if (port < 1 || port > LINK_PORT_COUNT) {
+    state.open_problem = "no such port";
+    return -1;
+  }
+  std::string device;
+  if (state.hardware == nullptr) {
+    const LinkPortTarget target = link_port_target(port);
+    device = target.device;
+    if (target.cable) {
+      const LinkByteCable* cable = link_cable_library();
+      if (cable == nullptr) {
+        state.open_problem = link_cable_library_missing();
+        return -1;
+      }
+      if (!cable->open(cable->context, *target.cable, &state.open_problem)) return -1;
+      state.cable = cable;
+      state.port_open = 1;
+      return 0;
+    }
+  }
+  const LinkHardware& hw = hardware();
+  if (!hw.open_port(hw.context, port)) {
+    state.open_problem = device.empty() ? "not found" : serial_line_problem(device);
+    return -1;
+  }
   state.port_open = 1;
   return 0;
+}
+
+const std::string& link_open_problem() {
+  return state.open_problem;
+}
+
+bool link_port_is_cable() {
+  return state.port_open && state.cable != nullptr;
 }
 
 bool link_port_listed(int index) {
@@ -214,6 +261,7 @@ bool link_port_open() {
 }
 
 int link_cable_present() {
+  if (link_port_is_cable()) return 0;  // the cable opened: it is there
   link_delay(LINK_BLOCK_PAUSE_COUNTS);
   const LinkHardware& hw = hardware();
   return (hw.read_status(hw.context) & LINK_STATUS_WIRES) == 0 ? -1 : 0;
@@ -264,7 +312,32 @@ int link_receive_byte() {
   return byte;
 }
 
+namespace {
+
+// Waits until the cable has bytes from the calculator: with the time-out of
+// a handshake step, or none (Esc only).
+int wait_for_cable_data(bool with_timeout) {
+  const LinkHardware& clock = link_serial_hardware();
+  WaitPace pace(clock);
+  const std::uint64_t start_tick = ticks_of_nanoseconds(pace.start);
+  while (!state.cable->data_waiting(state.cable->context)) {
+    const std::uint64_t now = pace.next();
+    if (state.abort_flag) return LINK_ABORTED;
+    if (with_timeout && ticks_of_nanoseconds(now) - start_tick >= LINK_TIMEOUT_TICKS) {
+      return LINK_TIMEOUT;
+    }
+  }
+  return LINK_OK;
+}
+
+}  // namespace
+
 int link_send(const std::uint8_t* bytes, std::size_t count) {
+  if (link_port_is_cable()) {
+    take_keys();
+    if (state.abort_flag) return LINK_ABORTED;
+    return state.cable->send(state.cable->context, bytes, count);
+  }
   link_delay(LINK_BLOCK_PAUSE_COUNTS);
   for (std::size_t i = 0; i < count; ++i) {
     if (state.abort_flag) return LINK_ABORTED;
@@ -275,6 +348,13 @@ int link_send(const std::uint8_t* bytes, std::size_t count) {
 }
 
 int link_receive(std::uint8_t* bytes, std::size_t count) {
+  if (link_port_is_cable()) {
+    // The library reports success without moving a byte while the other end
+    // is not open, so it is only asked once bytes have arrived.
+    const int result = wait_for_cable_data(true);
+    if (result != LINK_OK) return result;
+    return state.cable->receive(state.cable->context, bytes, count);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (state.abort_flag) return LINK_ABORTED;
     const int result = link_receive_byte();
@@ -285,6 +365,7 @@ int link_receive(std::uint8_t* bytes, std::size_t count) {
 }
 
 int link_wait_activity() {
+  if (link_port_is_cable()) return wait_for_cable_data(false);
   const LinkHardware& hw = hardware();
   WaitPace pace(hw);
   while (both_high(hw.read_status(hw.context))) {
@@ -313,7 +394,7 @@ bool link_keys_watched() {
 }
 
 void link_release_lines() {
-  if (!state.port_open) return;
+  if (!state.port_open || state.cable != nullptr) return;
   const LinkHardware& hw = hardware();
   hw.write_control(hw.context, LINK_CONTROL_RELEASE);
 }

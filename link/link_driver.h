@@ -10,6 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "link/link_ports.h"
 
 // Return codes shared with the protocol layer.
 inline constexpr int LINK_OK = 0;
@@ -76,6 +79,27 @@ struct LinkHardware {
 // The serial devices of COM1 to COM4 (see platform/serial_line.h).
 const LinkHardware& link_serial_hardware();
 
+// A cable that moves whole bytes: the TI link-cable library's SilverLink,
+// virtual link and others, below the same packets as the bit handshake.
+struct LinkByteCable {
+  void* context = nullptr;
+  // Opens the cable; false, with the reason in *problem, when it cannot.
+  bool (*open)(void* context, const LinkCableSpec& spec, std::string* problem) = nullptr;
+  // Lets the cable go. Not async-signal-safe: a crash leaves it to the kernel.
+  void (*close)(void* context) = nullptr;
+  // Send or receive every byte within the link's time-out: LINK_OK or
+  // LINK_TIMEOUT.
+  int (*send)(void* context, const std::uint8_t* bytes, std::size_t count) = nullptr;
+  int (*receive)(void* context, std::uint8_t* bytes, std::size_t count) = nullptr;
+  // True when bytes from the calculator are waiting.
+  bool (*data_waiting)(void* context) = nullptr;
+};
+
+// The cable library, or nullptr when this build has none;
+// link_cable_library_missing() says so in words.
+const LinkByteCable* link_cable_library();
+const char* link_cable_library_missing();
+
 // Puts the driver on other hardware (nullptr: the serial ports). Forgets the
 // port number, the open port (without restoring it), the watch and the abort
 // flag.
@@ -112,6 +136,11 @@ bool link_port_listed(int index);
 // succeeded.
 int link_port_number();
 bool link_port_open();
+// Why the most recent open failed ("not found", "permission denied: ...");
+// empty after a success.
+const std::string& link_open_problem();
+// True while the open port is a cable of the library.
+bool link_port_is_cable();
 
 // 0 when at least one wire of the open port reads high, -1 when both read low
 // (no cable).

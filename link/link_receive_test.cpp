@@ -9,6 +9,7 @@
 
 #include "link/received_files.h"
 #include "link/testing/link_fixture.h"
+#include "link/testing/receive_cases.h"
 #include "ti85file/variable_file.h"
 
 namespace {
@@ -19,27 +20,6 @@ const Bytes ACK_FROM_COMPUTER = {0x05, 0x56, 0x00, 0x00};
 const Bytes CTS_FROM_COMPUTER = {0x05, 0x09, 0x00, 0x00};
 const Bytes ERR_FROM_COMPUTER = {0x05, 0x5A, 0x00, 0x00};
 const Bytes SKIP_FROM_COMPUTER = {0x05, 0x36, 0x01, 0x00, 0x02, 0x02, 0x00};
-
-SentVariable real_number(const std::string& name) {
-  return {0x00, name, {0x00, 0xFC, 0x10, 0x31, 0x41, 0x59, 0x26, 0x53, 0x58, 0x97}};
-}
-
-SentVariable too_big(const std::string& name) {
-  return {0x12, name, Bytes(33000, 0x20)};
-}
-
-struct ReceiveCase {
-  const char* label;
-  std::vector<SentVariable> variables;
-  int bad_headers = 0;
-  int bad_data = 0;
-  int result = LINK_OK;
-  std::vector<std::string> taken;    // names received, in order
-  std::vector<std::string> skipped;  // names the computer skipped
-  int errors_asked = 0;
-};
-
-void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.label; }
 
 class ReceiveSequence : public LinkFixture, public testing::WithParamInterface<ReceiveCase> {};
 
@@ -55,40 +35,14 @@ TEST_P(ReceiveSequence, TakesWhatFitsAndSkipsTheRest) {
 
   TiReceived received;
   EXPECT_EQ(ti_receive_variables(received), c.result);
-  std::vector<std::string> names;
-  for (const TiVariable& variable : received.variables) names.push_back(variable.name);
-  EXPECT_EQ(names, c.taken);
+  expect_received(c, received);
   EXPECT_EQ(session.skipped, c.skipped);
   EXPECT_EQ(session.errors_asked, c.errors_asked);
   EXPECT_EQ(session.done, c.result == LINK_OK);
-  for (const TiVariable& variable : received.variables) {
-    for (const SentVariable& sent : c.variables) {
-      if (sent.name == variable.name) {
-        EXPECT_EQ(variable.type, sent.type);
-        EXPECT_EQ(variable.data, sent.data) << variable.name;
-      }
-    }
-  }
   EXPECT_TRUE(link_keys_watched()) << "the caller ends the watch";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReceiveSequence,
-    testing::Values(
-        ReceiveCase{"OneProgram", {program_variable("PROG1", {'A', 0xD6, 'B'})}, 0, 0, LINK_OK,
-                    {"PROG1"}, {}, 0},
-        ReceiveCase{"ThreeVariablesOneTooBig",
-                    {program_variable("A", {'1'}), too_big("HUGE"), real_number("x")}, 0, 0,
-                    LINK_OK, {"A", "x"}, {"HUGE"}, 0},
-        ReceiveCase{"BackupRefused", {backup_variable(), program_variable("B", {})}, 0, 0,
-                    LINK_OK, {"B"}, {""}, 0},
-        ReceiveCase{"EndOfTransmissionOnly", {}, 0, 0, LINK_OK, {}, {}, 0},
-        ReceiveCase{"HeaderChecksumThenGood", {program_variable("P", {'Q'})}, 1, 0, LINK_OK,
-                    {"P"}, {}, 1},
-        ReceiveCase{"DataChecksumThenGood", {program_variable("P", {'Q'})}, 0, 2, LINK_OK,
-                    {"P"}, {}, 2},
-        ReceiveCase{"ChecksumNeverGood", {program_variable("P", {'Q'})}, 0, 99,
-                    LINK_CHECKSUM_FAILED, {}, {}, TI_PACKET_RETRIES}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiveSequence, testing::ValuesIn(receive_cases()));
 
 TEST_F(LinkReceive, OneProgramExchangedByteForByte) {
   CalculatorSession session;

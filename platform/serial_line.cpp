@@ -6,8 +6,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +56,29 @@ bool serial_line_probe(const std::string& device) {
   const bool answers = ::ioctl(fd, TIOCMGET, &bits) == 0;
   ::close(fd);
   return answers;
+}
+
+std::string serial_line_problem(const std::string& device) {
+  const int fd = open_device(device);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENXIO:
+      case ENODEV:
+        return "not found";
+      case EACCES:
+      case EPERM:
+        return "permission denied: add yourself to the dialout group";
+      case EBUSY:
+        return "busy: another program has it open";
+      default:
+        return std::strerror(errno);
+    }
+  }
+  int bits = 0;
+  const bool answers = ::ioctl(fd, TIOCMGET, &bits) == 0;
+  ::close(fd);
+  return answers ? std::string() : std::string("not a serial port");
 }
 
 bool serial_line_open(const std::string& device, SerialLine& line) {

@@ -48,6 +48,11 @@ struct SerialLine {
 // port). Changes nothing on the device.
 bool serial_line_probe(const std::string& device);
 
+// Why the device cannot serve as a link port, in words for the user ("not
+// found", "permission denied: add yourself to the dialout group", "not a
+// serial port"); empty when it opens and answers TIOCMGET.
+std::string serial_line_problem(const std::string& device);
+
 // Opens the device, saves its termios and modem bits, and puts it in raw mode
 // with no flow control and no modem-status hang-up, so the kernel never
 // drives RTS or DTR on its own. False, with nothing written to the device,

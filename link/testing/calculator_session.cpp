@@ -1,5 +1,7 @@
 #include "link/testing/calculator_session.h"
 
+#include <algorithm>
+
 namespace {
 
 enum Phase : int {
@@ -135,6 +137,26 @@ std::vector<Bytes> session_answer(CalculatorSession& s, const Bytes& packet) {
       send(next_header(s));
       break;
     }
+    case 0x06:  // the computer sends a variable: take it
+      if (packet.size() >= 10) {
+        SentVariable variable;
+        variable.type = packet[6];
+        variable.name.assign(packet.begin() + 8, packet.begin() + 8 + std::min<std::size_t>(packet[7], packet.size() - 10));
+        s.taken.push_back(variable);
+      }
+      out.push_back(control(0x56));
+      out.push_back(control(0x09));
+      break;
+    case 0x15:
+      if (!s.taken.empty() && packet.size() >= 6) {
+        s.taken.back().data.assign(packet.begin() + 4, packet.end() - 2);
+      }
+      out.push_back(control(0x56));
+      break;
+    case 0x92:
+      out.push_back(control(0x56));
+      s.done = true;
+      break;
     case 0x6D:  // screen request
       out.push_back(control(0x56));
       s.phase = SENT_SCREEN;

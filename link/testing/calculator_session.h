@@ -22,11 +22,15 @@ struct CalculatorUpload {
   int bad_data_checksums = 0;    // the same for data packets
   Bytes screen = Bytes(1024, 0);
   bool bad_screen_checksum = false;
+  // On the virtual link: only this many bytes of the first packet go out,
+  // then nothing (a calculator that stops mid-packet). 0: the whole packet.
+  std::size_t cut_first_packet = 0;
 };
 
 struct CalculatorSession {
   CalculatorUpload upload;
   // --- observed
+  std::vector<SentVariable> taken;   // variables the computer sent
   std::vector<std::string> skipped;  // names the computer answered with skip
   int errors_asked = 0;              // ERR packets from the computer
   bool done = false;
@@ -45,7 +49,9 @@ SentVariable backup_variable();
 // The packets the calculator sends first when the user presses XMIT: the
 // first variable's header, or the end of transmission when there is none.
 Bytes session_start(CalculatorSession& session);
-// The packets it sends in answer to one packet of the computer.
+// The packets it sends in answer to one packet of the computer. Variables
+// the computer sends are taken (acknowledged, cleared to send, kept in taken)
+// up to its end of transmission.
 std::vector<Bytes> session_answer(CalculatorSession& session, const Bytes& packet);
 
 // Packets from the computer that carry data and a checksum.

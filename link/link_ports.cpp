@@ -1,0 +1,85 @@
+#include "link/link_ports.h"
+
+#include <cstdlib>
+
+#include "platform/ports_file.h"
+#include "platform/serial_line.h"
+
+namespace {
+
+struct CableName {
+  const char* name;
+  LinkCableModel model;
+  const char* label;
+};
+
+constexpr CableName CABLE_NAMES[] = {
+    {"silverlink", LinkCableModel::SilverLink, "SilverLink USB"},
+    {"virtual", LinkCableModel::Virtual, "virtual link"},
+    {"graylink", LinkCableModel::GrayLink, "GrayLink serial"},
+    {"parallel", LinkCableModel::Parallel, "parallel link"},
+};
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<LinkCableSpec> link_parse_cable(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  const std::string_view name = value.substr(0, colon);
+  int number = 1;
+  if (colon != std::string_view::npos) {
+    const std::string_view digits = value.substr(colon + 1);
+    if (digits.size() != 1 || digits[0] < '1' || digits[0] > '4') return std::nullopt;
+    number = digits[0] - '0';
+  }
+  for (const CableName& cable : CABLE_NAMES) {
+    if (equal_ignoring_case(name, cable.name)) return LinkCableSpec{cable.model, number};
+  }
+  return std::nullopt;
+}
+
+LinkPortTarget link_port_target(int port) {
+  LinkPortTarget target;
+  if (port < 1 || port > SERIAL_PORT_COUNT) return target;
+  const SerialPortTable table = serial_load_ports(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  target.device = table.devices[static_cast<std::size_t>(port - 1)];
+  target.cable = link_parse_cable(target.device);
+  if (target.cable) target.device.clear();
+  return target;
+}
+
+std::string link_cable_label(const LinkCableSpec& spec) {
+  for (const CableName& cable : CABLE_NAMES) {
+    if (cable.model != spec.model) continue;
+    if (spec.model == LinkCableModel::Virtual) {
+      return std::string(cable.label) + ", port " + std::to_string(spec.number);
+    }
+    return spec.number == 1 ? cable.label : std::string(cable.label) + " #" + std::to_string(spec.number);
+  }
+  return "cable";
+}
+
+std::string link_port_label(int port) {
+  const LinkPortTarget target = link_port_target(port);
+  if (target.cable) return link_cable_label(*target.cable);
+  return target.device;
+}
+
+std::string link_ports_file_shown() {
+  std::string path = ports_file_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != 0) {
+    const std::string prefix = std::string(home) + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) path = "~/" + path.substr(prefix.size());
+  }
+  return path;
+}
