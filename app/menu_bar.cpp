@@ -60,7 +60,10 @@ MenuBar make_menu_bar() {
                             item("S~hell", ID_DOS),
                             item("E~xit", ID_EXIT, {'X', MOD_ALT})}));
   bar.menus.push_back(menu("~Edit", "Clipboard, delete text, paragraph", prepare_edit_menu,
-                           {item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}, ITEM_INACTIVE),
+                           {item("~Undo", ID_UNDO, {'Z', MOD_CTRL}, ITEM_INACTIVE),
+                            item("~Redo", ID_REDO, {'Y', MOD_CTRL}, ITEM_INACTIVE),
+                            separator(),
+                            item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}, ITEM_INACTIVE),
                             item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}, ITEM_INACTIVE),
                             item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}, ITEM_INACTIVE),
                             separator(),
@@ -131,8 +134,10 @@ void prepare_file_menu(Window front, Menu* menu) {
 }
 
 void prepare_edit_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
+  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
   if (!is_program_window(front)) return;
+  if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
+  if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
   if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
   if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
     activate_items(menu, {ID_PASTE});

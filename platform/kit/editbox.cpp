@@ -7,6 +7,80 @@
 #include "platform/kit/textbox.h"
 #include "platform/kit/window_record.h"
 
+namespace {
+
+// What an edit box keeps beside its text (the window's class data).
+struct EditState {
+  LineIndex lines;
+  EditHistory history;
+};
+
+void free_edit_state(void* state) { delete static_cast<EditState*>(state); }
+
+EditState& edit_state(Window edit_box) {
+  if (!edit_box->class_data) {
+    auto* state = new EditState;
+    line_index_build(state->lines, edit_box->text, kit_tab_width());
+    edit_box->class_data = state;
+    edit_box->free_class_data = free_edit_state;
+  }
+  return *static_cast<EditState*>(edit_box->class_data);
+}
+
+EditState& current_state(Window edit_box) {
+  EditState& state = edit_state(edit_box);
+  // Text set from outside the box (a list of lines added, say): the offsets
+  // the history holds no longer point where they did.
+  if (state.lines.size != static_cast<int>(edit_box->text.size())) {
+    line_index_build(state.lines, edit_box->text, kit_tab_width());
+    history_clear(state.history);
+    if (edit_box->text_changed) history_mark_unsaved(state.history);
+  } else if (state.lines.tab_width != kit_tab_width()) {
+    line_index_build(state.lines, edit_box->text, kit_tab_width());
+  }
+  return state;
+}
+
+// While an edit moves the cursor, the typing run it belongs to stays open.
+bool g_editing = false;
+
+EditPlace place_of(Window edit_box) {
+  EditPlace place;
+  place.cursor = edit_cursor_offset(edit_box);
+  if (edit_box->block_marked)
+    place.anchor = edit_offset(edit_box, edit_box->block_start_line, edit_box->block_start_col);
+  if (place.anchor == place.cursor) place.anchor = -1;
+  return place;
+}
+
+void restore_place(Window edit_box, EditPlace place) {
+  if (place.anchor >= 0) {
+    edit_mark_range(edit_box, place.anchor, place.cursor);
+  } else {
+    edit_set_cursor_offset(edit_box, place.cursor, false);
+  }
+}
+
+// Whether the text holds expected at offset (what a history step left there).
+bool text_holds(Window edit_box, int offset, std::string_view expected) {
+  std::string_view text = edit_box->text;
+  return offset >= 0 && static_cast<std::size_t>(offset) <= text.size() &&
+         text.substr(static_cast<std::size_t>(offset), expected.size()) == expected;
+}
+
+// Puts text in place of [from, from + length): the text, its line index and
+// the scroll extent change together; the cursor is left to the caller.
+void change_text(Window edit_box, EditState& state, int from, int length, std::string_view text) {
+  edit_box->text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(length), text);
+  line_index_replace(state.lines, edit_box->text, from, length, static_cast<int>(text.size()));
+  edit_box->block_marked = false;
+  edit_update_extent(edit_box);
+  textbox_clamp_scroll(edit_box);
+  invalidate_window(edit_box);
+}
+
+}  // namespace
+
 bool edit_is_multiline(Window edit_box) {
   return (window_attributes(edit_box) & MULTILINE) != 0;
 }
@@ -15,19 +89,33 @@ bool edit_read_only(Window edit_box) {
   return (window_attributes(edit_box) & READONLY) != 0;
 }
 
+const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).lines; }
+
+std::string_view edit_line(Window edit_box, int line) {
+  const LineIndex& lines = edit_lines(edit_box);
+  if (line < 0 || line >= line_index_count(lines)) return {};
+  return std::string_view(edit_box->text)
+      .substr(static_cast<std::size_t>(line_index_start(lines, line)),
+              static_cast<std::size_t>(line_index_length(lines, line)));
+}
+
+void edit_text_replaced(Window edit_box) {
+  EditState& state = edit_state(edit_box);
+  line_index_build(state.lines, edit_box->text, kit_tab_width());
+  history_clear(state.history);
+}
+
 int edit_offset(Window edit_box, int line, int col) {
-  std::string_view text = edit_box->text;
-  line = std::clamp(line, 0, edit_line_count(text) - 1);
-  int start = text_line_start(text, line);
-  int length = static_cast<int>(text_line(text, line).size());
-  return start + std::clamp(col, 0, length);
+  const LineIndex& lines = edit_lines(edit_box);
+  line = std::clamp(line, 0, line_index_count(lines) - 1);
+  return line_index_start(lines, line) + std::clamp(col, 0, line_index_length(lines, line));
 }
 
 void edit_position(Window edit_box, int offset, int* line, int* col) {
-  std::string_view text = edit_box->text;
-  offset = std::clamp(offset, 0, static_cast<int>(text.size()));
-  *line = text_line_of_offset(text, offset);
-  *col = offset - text_line_start(text, *line);
+  const LineIndex& lines = edit_lines(edit_box);
+  offset = std::clamp(offset, 0, static_cast<int>(edit_box->text.size()));
+  *line = line_index_line_of(lines, offset);
+  *col = offset - line_index_start(lines, *line);
 }
 
 int edit_cursor_offset(Window edit_box) {
@@ -36,7 +124,7 @@ int edit_cursor_offset(Window edit_box) {
 
 void edit_update_caret(Window edit_box) {
   Rect area = client_rect(edit_box);
-  std::string_view line = text_line(edit_box->text, edit_box->cursor_line);
+  std::string_view line = edit_line(edit_box, edit_box->cursor_line);
   int column = display_column(line, edit_box->cursor_col, kit_tab_width());
   int col = area.left + column - edit_box->left_col;
   int row = area.top + edit_box->cursor_line - edit_box->top_line;
@@ -44,19 +132,20 @@ void edit_update_caret(Window edit_box) {
 }
 
 void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {
-  std::string_view text = edit_box->text;
+  // Moving the cursor ends a run of typing: what follows is a step of its own.
+  if (!g_editing) history_close(edit_state(edit_box).history);
   bool was_marked = edit_box->block_marked;
   if (extend_mark && !edit_box->block_marked) {
     edit_box->block_start_line = edit_box->cursor_line;
     edit_box->block_start_col = edit_box->cursor_col;
   }
-  line = std::clamp(line, 0, edit_line_count(text) - 1);
-  std::string_view content = text_line(text, line);
+  line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
+  std::string_view content = edit_line(edit_box, line);
   int tab = kit_tab_width();
   if (keep_column) {
     if (edit_box->wanted_column < 0)
       edit_box->wanted_column =
-          display_column(text_line(text, edit_box->cursor_line), edit_box->cursor_col, tab);
+          display_column(edit_line(edit_box, edit_box->cursor_line), edit_box->cursor_col, tab);
     col = index_at_column(content, edit_box->wanted_column, tab);
   } else {
     edit_box->wanted_column = -1;
@@ -98,27 +187,88 @@ bool edit_block_offsets(Window edit_box, int* from, int* to) {
 }
 
 void edit_update_extent(Window edit_box) {
-  edit_box->scroll_lines = edit_line_count(edit_box->text);
-  edit_box->scroll_columns = widest_line(edit_box->text, kit_tab_width());
+  const LineIndex& lines = edit_lines(edit_box);
+  edit_box->scroll_lines = line_index_count(lines);
+  edit_box->scroll_columns = line_index_widest(lines);
 }
 
-bool edit_replace(Window edit_box, int from, int to, std::string_view text) {
+bool edit_replace(Window edit_box, int from, int to, std::string_view text, EditKind kind,
+                  int cursor_after) {
   if (edit_read_only(edit_box)) return false;
-  std::string& content = edit_box->text;
-  int size = static_cast<int>(content.size());
+  EditState& state = current_state(edit_box);
+  int size = static_cast<int>(edit_box->text.size());
   from = std::clamp(from, 0, size);
   to = std::clamp(to, from, size);
   long grown = static_cast<long>(size) - (to - from) + static_cast<long>(text.size());
   // A text loaded beyond the limit keeps what it has, but may not grow further.
   if (grown > edit_box->text_limit && grown > size) return false;
-  content.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), text);
-  edit_box->text_changed = true;
-  edit_box->block_marked = false;
-  edit_update_extent(edit_box);
-  textbox_clamp_scroll(edit_box);
-  invalidate_window(edit_box);
-  edit_set_cursor_offset(edit_box, from + static_cast<int>(text.size()), false);
+  if (cursor_after < 0) cursor_after = from + static_cast<int>(text.size());
+  std::string_view old = std::string_view(edit_box->text)
+                             .substr(static_cast<std::size_t>(from),
+                                     static_cast<std::size_t>(to - from));
+  if (old != text) {
+    EditPlace before = place_of(edit_box);
+    history_record(state.history, from, old, text, before, cursor_after, kind);
+    change_text(edit_box, state, from, to - from, text);
+    edit_box->text_changed = true;
+  } else {
+    edit_box->block_marked = false;
+    invalidate_window(edit_box);
+  }
+  g_editing = true;
+  edit_set_cursor_offset(edit_box, cursor_after, false);
+  g_editing = false;
   return true;
+}
+
+namespace {
+
+bool is_edit_box(Window window) {
+  return window && window_exists(window) && is_derived_from(window, EDITBOX);
+}
+
+// Takes one step back (undo) or forward again (redo).
+bool step_history(Window edit_box, bool back) {
+  if (!is_edit_box(edit_box) || edit_read_only(edit_box)) return false;
+  EditState& state = current_state(edit_box);
+  const EditStep* step = back ? history_undo(state.history) : history_redo(state.history);
+  if (!step) return false;
+  std::string_view now = back ? step->inserted() : step->removed();
+  std::string_view then = back ? step->removed() : step->inserted();
+  if (!text_holds(edit_box, step->offset, now)) {
+    // The text is not what the step expects: nothing in the history fits it.
+    history_clear(state.history);
+    history_mark_unsaved(state.history);
+    return false;
+  }
+  const EditPlace before = step->before;
+  const int cursor_after = step->cursor_after;
+  change_text(edit_box, state, step->offset, static_cast<int>(now.size()), then);
+  edit_box->text_changed = !history_at_saved(state.history);
+  if (back)
+    restore_place(edit_box, before);
+  else
+    edit_set_cursor_offset(edit_box, cursor_after, false);
+  return true;
+}
+
+}  // namespace
+
+bool edit_undo(Window edit_box) { return step_history(edit_box, true); }
+bool edit_redo(Window edit_box) { return step_history(edit_box, false); }
+
+bool edit_can_undo(Window edit_box) {
+  return is_edit_box(edit_box) && !edit_read_only(edit_box) &&
+         !current_state(edit_box).history.undo.empty();
+}
+
+bool edit_can_redo(Window edit_box) {
+  return is_edit_box(edit_box) && !edit_read_only(edit_box) &&
+         !current_state(edit_box).history.redo.empty();
+}
+
+std::size_t edit_history_bytes(Window edit_box) {
+  return is_edit_box(edit_box) ? current_state(edit_box).history.bytes : 0;
 }
 
 bool edit_delete_block(Window edit_box) {
@@ -136,7 +286,7 @@ std::string edit_block_text(Window edit_box) {
 // --- the kit's edit box API
 
 bool insert_text(Window edit_box, const char* text, int length) {
-  if (!edit_box || !window_exists(edit_box) || !is_derived_from(edit_box, EDITBOX)) return false;
+  if (!is_edit_box(edit_box)) return false;
   if (!text || length <= 0 || text[0] == 0) return false;
   std::string_view piece(text, static_cast<std::size_t>(length));
   // A one-line field takes the first line only.
@@ -228,7 +378,16 @@ bool text_changed(Window edit_box) {
 }
 
 void set_text_changed(Window edit_box, bool changed) {
-  if (edit_box) edit_box->text_changed = changed;
+  if (!edit_box) return;
+  edit_box->text_changed = changed;
+  // A save: undoing back to this text clears the flag again.
+  if (is_edit_box(edit_box)) {
+    EditHistory& history = current_state(edit_box).history;
+    if (changed)
+      history_mark_unsaved(history);
+    else
+      history_mark_saved(history);
+  }
 }
 
 std::string window_text(Window window) {

@@ -6,10 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kit/edit_history.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/line_index.h"
 
 bool edit_is_multiline(Window edit_box);
 bool edit_read_only(Window edit_box);
+
+// The line index of the box's text, indexed anew first when the text or the
+// tab width changed without the box knowing.
+const LineIndex& edit_lines(Window edit_box);
+// The line without its line end (clamped to the text).
+std::string_view edit_line(Window edit_box, int line);
+// The box was given a whole new text: index it, and start a new history.
+void edit_text_replaced(Window edit_box);
 
 int edit_offset(Window edit_box, int line, int col);  // clamped to the text
 void edit_position(Window edit_box, int offset, int* line, int* col);
@@ -26,10 +36,12 @@ void edit_set_cursor_offset(Window edit_box, int offset, bool extend_mark);
 void edit_mark_range(Window edit_box, int from, int to);
 bool edit_block_offsets(Window edit_box, int* from, int* to);
 
-// Replaces [from, to) by text and puts the cursor behind it. Refused (false)
-// for a read-only box, or when the text would grow beyond its limit. Drops the
-// mark and sets the text-changed flag.
-bool edit_replace(Window edit_box, int from, int to, std::string_view text);
+// Replaces [from, to) by text and puts the cursor behind it (or at
+// cursor_after when given). Refused (false) for a read-only box, or when the
+// text would grow beyond its limit. Drops the mark, sets the text-changed flag
+// and records the change in the undo history as an edit of the given kind.
+bool edit_replace(Window edit_box, int from, int to, std::string_view text,
+                  EditKind kind = EditKind::Block, int cursor_after = -1);
 bool edit_delete_block(Window edit_box);
 std::string edit_block_text(Window edit_box);
 

@@ -44,40 +44,57 @@ void refused() {
   kit_beep();
 }
 
-// Typing over a marked block replaces it.
-void type_text(Window box, std::string_view text, bool overtype) {
+// Typed keys as one edit. Typing over a marked block replaces it with the
+// first key; in overtype mode each later key other than a line end takes the
+// place of a character up to the end of the line.
+bool type_keys(Window box, std::string_view keys, bool overtype) {
   int from = 0, to = 0;
-  if (edit_block_offsets(box, &from, &to)) {
-    if (!edit_replace(box, from, to, text)) refused();
-    return;
-  }
-  int at = edit_cursor_offset(box);
-  int end = at;
+  bool replaces_block = edit_block_offsets(box, &from, &to);
+  if (!replaces_block) from = to = edit_cursor_offset(box);
+  int end = to;
   if (overtype) {
     const std::string& content = box->text;
-    for (std::size_t i = 0; i < text.size() && end < static_cast<int>(content.size()) &&
-                            content[static_cast<std::size_t>(end)] != LINE_END;
-         ++i)
+    for (std::size_t i = replaces_block ? 1 : 0; i < keys.size(); ++i) {
+      if (keys[i] == LINE_END) continue;
+      if (end >= static_cast<int>(content.size()) ||
+          content[static_cast<std::size_t>(end)] == LINE_END)
+        break;
       ++end;
+    }
   }
-  if (!edit_replace(box, at, end, text)) refused();
+  return edit_replace(box, from, end, keys, EditKind::Typing);
+}
+
+void type_text(Window box, std::string_view text, bool overtype) {
+  if (!type_keys(box, text, overtype)) refused();
+}
+
+// A run of typed keys: one edit, or key by key where the whole run does not
+// fit (the keys that do are typed, the others refused).
+void type_run(Window box, std::string_view keys) {
+  // A one-line field takes no line ends (the loop hands it Enter as a key).
+  if (!edit_is_multiline(box)) keys = keys.substr(0, keys.find(LINE_END));
+  if (keys.empty() || type_keys(box, keys, !box->insert_mode)) return;
+  for (char key : keys) type_text(box, std::string_view(&key, 1), !box->insert_mode && key != LINE_END);
 }
 
 void delete_back(Window box) {
   if (edit_delete_block(box)) return;
   int at = edit_cursor_offset(box);
-  if (at > 0 && !edit_replace(box, at - 1, at, {})) refused();
+  if (at > 0 && !edit_replace(box, at - 1, at, {}, EditKind::DeleteBack)) refused();
 }
 
 void delete_forward(Window box) {
   if (edit_delete_block(box)) return;
   int at = edit_cursor_offset(box);
-  if (at < static_cast<int>(box->text.size()) && !edit_replace(box, at, at + 1, {})) refused();
+  if (at < static_cast<int>(box->text.size()) &&
+      !edit_replace(box, at, at + 1, {}, EditKind::DeleteForward))
+    refused();
 }
 
 void insert_tab(Window box) {
   int tab = std::max(1, kit_tab_width());
-  int column = display_column(text_line(box->text, box->cursor_line), box->cursor_col, tab);
+  int column = display_column(edit_line(box, box->cursor_line), box->cursor_col, tab);
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
 }
 
@@ -118,7 +135,7 @@ bool move_key(Window box, int key, int modifiers) {
       if (ctrl)
         edit_set_cursor_offset(box, static_cast<int>(box->text.size()), extend);
       else
-        edit_set_cursor(box, line, static_cast<int>(text_line(box->text, line).size()), extend);
+        edit_set_cursor(box, line, static_cast<int>(edit_line(box, line).size()), extend);
       return true;
     case VK_UP:
       if (!multi || ctrl) return false;
@@ -141,20 +158,35 @@ bool move_key(Window box, int key, int modifiers) {
   }
 }
 
-// Clipboard keys of a one-line field (in a multi-line box they are the menu's
-// accelerators, which reach the box as commands).
-bool clipboard_key(Window box, int key, int modifiers) {
-  if (edit_is_multiline(box)) return false;
-  int command = -1;
-  if (key == VK_DEL && modifiers == MOD_SHIFT)
-    command = ID_CUT;
-  else if (key == VK_INS && modifiers == MOD_CTRL)
-    command = ID_COPY;
-  else if (key == VK_INS && modifiers == MOD_SHIFT)
-    command = ID_PASTE;
-  if (command < 0) return false;
-  send_message(box, MSG_COMMAND, command);
-  return true;
+// Keys of edit commands. In a multi-line box those that are the menu's
+// accelerators go on to reach the box as commands; a one-line field has no
+// menu and takes them itself. Alt+Backspace and Shift+Alt+Backspace undo and
+// redo in every box.
+struct CommandKey {
+  int key;
+  int modifiers;
+  int command;
+  bool menu_accelerator;
+};
+
+constexpr CommandKey COMMAND_KEYS[] = {
+    {VK_DEL, MOD_SHIFT, ID_CUT, true},
+    {VK_INS, MOD_CTRL, ID_COPY, true},
+    {VK_INS, MOD_SHIFT, ID_PASTE, true},
+    {'Z', MOD_CTRL, ID_UNDO, true},
+    {'Y', MOD_CTRL, ID_REDO, true},
+    {VK_BACKSPACE, MOD_ALT, ID_UNDO, false},
+    {VK_BACKSPACE, MOD_ALT | MOD_SHIFT, ID_REDO, false},
+};
+
+bool command_key(Window box, int key, int modifiers) {
+  for (const CommandKey& k : COMMAND_KEYS) {
+    if (k.key != key || k.modifiers != modifiers) continue;
+    if (k.menu_accelerator && edit_is_multiline(box)) return false;
+    send_message(box, MSG_COMMAND, k.command);
+    return true;
+  }
+  return false;
 }
 
 void insert_calculator_character(Window box, int code) {
@@ -188,7 +220,7 @@ int edit_keyboard(Window box, int key, int modifiers) {
     insert_calculator_character(box, code);
     return 1;
   }
-  if (clipboard_key(box, key, modifiers)) return 1;
+  if (command_key(box, key, modifiers)) return 1;
   if (modifiers & MOD_ALT) return 0;
   if (move_key(box, key, modifiers)) return 1;
   bool ctrl = (modifiers & MOD_CTRL) != 0;
@@ -227,7 +259,7 @@ bool text_position_at(Window box, int col, int row, int* line, int* index) {
   int r = std::clamp(row, area.top - 1, area.bottom + 1);
   *line = std::clamp(box->top_line + (r - area.top), 0, textbox_line_count(box) - 1);
   int column = std::max(0, box->left_col + (col - area.left));
-  *index = index_at_column(text_line(box->text, *line), column, kit_tab_width());
+  *index = index_at_column(edit_line(box, *line), column, kit_tab_width());
   return true;
 }
 
@@ -250,7 +282,7 @@ void clear_block(Window box) {
       box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   for (char& c : blank)
     if (c != LINE_END) c = ' ';
-  if (edit_replace(box, from, to, blank)) edit_set_cursor_offset(box, from, false);
+  edit_replace(box, from, to, blank, EditKind::Block, from);
 }
 
 int edit_command(Window box, int command) {
@@ -292,6 +324,12 @@ int edit_command(Window box, int command) {
     case ID_SEARCHNEXT:
       search_next(box);
       return 1;
+    case ID_UNDO:
+      if (!edit_undo(box)) refused();
+      return 1;
+    case ID_REDO:
+      if (!edit_redo(box)) refused();
+      return 1;
     default:
       return -1;
   }
@@ -304,6 +342,7 @@ void reset_cursor(Window box) {
   box->mouse_marking = false;
   box->wanted_column = -1;
   box->text_changed = false;
+  edit_text_replaced(box);
   edit_update_extent(box);
   // A one-line field starts with its text marked, so that typing replaces it.
   if (!edit_is_multiline(box) && !box->text.empty())
@@ -333,6 +372,11 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       return insert_text(window, reinterpret_cast<const char*>(p1), static_cast<int>(p2)) ? 1 : 0;
     case MSG_PASTE_TEXT:
       paste_text(window, *reinterpret_cast<const PastedText*>(p1));
+      return 1;
+    case MSG_TYPED_TEXT:
+      if (p1 && p2 > 0)
+        type_run(window, std::string_view(reinterpret_cast<const char*>(p1),
+                                          static_cast<std::size_t>(p2)));
       return 1;
     case MSG_PAINT: {
       // A field shows its marked text only while it has the focus.

@@ -6,6 +6,7 @@
 // a backend (terminal or headless) shows the grid and supplies input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -87,6 +88,8 @@ enum : int {
   MSG_KEEPFOCUS = 53,
   MSG_CLOSE_POPDOWN = 54,
   MSG_BUILD_MENU = 55,    // rebuild the menu bar from its template
+  MSG_TYPED_TEXT = 56,    // p1 = const char* screen codes, p2 = length: a run of typed keys
+                          // (line ends for Enter) that arrived together, typed as one edit
   // notification codes (second parameter of MSG_COMMAND from a dialog control)
   MSG_LIST_SELECT = 63,   // a list's current item moved
   MSG_LIST_CHOOSE = 64,   // an item was chosen (Enter or double click)
@@ -536,6 +539,14 @@ int edit_cursor_column(Window edit_box); // from 0
 bool edit_insert_mode(Window edit_box);
 void set_edit_insert_mode(Window edit_box, bool insert);
 void copy_marked_to_clipboard(Window edit_box);
+// Undo and redo (ID_UNDO, ID_REDO): false when there is nothing to take back
+// or do again. Runs of typing merge into one step; the cursor and the mark
+// come back with the text.
+bool edit_undo(Window edit_box);
+bool edit_redo(Window edit_box);
+bool edit_can_undo(Window edit_box);
+bool edit_can_redo(Window edit_box);
+std::size_t edit_history_bytes(Window edit_box);  // memory the undo history holds
 void clear_mark(Window edit_box);
 void search_text(Window edit_box);       // SearchTextDB
 void replace_text(Window edit_box);      // ReplaceTextDB

@@ -1,5 +1,5 @@
 // The command identifiers the kit acts on itself: OK, Cancel and Help, the
-// system and Window menus, the clipboard and search commands of edit boxes,
+// system and Window menus, the clipboard, undo and search commands of edit boxes,
 // the DOS shell and Exit, and the controls of the kit's own dialogs. The
 // program numbers its other commands around these (they are fixed).
 #pragma once
@@ -42,7 +42,9 @@
   X(ID_PREV, 93)            \
   X(ID_NEXT, 94)            \
   X(ID_INPUTTEXT, 100)      \
-  X(ID_PULLDOWNS, 110)
+  X(ID_PULLDOWNS, 110)      \
+  X(ID_UNDO, 120)           \
+  X(ID_REDO, 121)
 
 // Plain ints, so that the kit's and the program's identifiers mix in one list.
 #define KIT_COMMAND_CONSTANT(name, number) inline constexpr int name = number;

@@ -6,6 +6,7 @@
 // delivered, so nested loops simply share the queue.
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "platform/kit/class_procs.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kIdleWaitMs = 55;          // one clock tick
 constexpr int kDoubleClickMs = 300;
 constexpr int kMaxEventsPerCall = 256;
+constexpr std::size_t kMaxTypedPerCall = 65536;  // keys of typed runs gathered per call
 constexpr int kIdleRunLimit = 100000;    // a window that posts to itself forever
 
 struct DepthGuard {
@@ -96,12 +98,49 @@ void add_alt(Param* key, Param* modifiers) {
   *modifiers |= MOD_ALT;
 }
 
+// A key that types itself in an edit box: a character, or Enter (a line end).
+char typed_code(const InputEvent& ev) {
+  if (ev.type != InputType::Key || ev.modifiers != 0) return 0;
+  if (ev.key == VK_ENTER) return '\n';
+  return ev.key >= 0x20 && ev.key <= 0xFF ? static_cast<char>(ev.key) : 0;
+}
+
+// Keys typed one after another, with nothing else between them, queue as one
+// run: an edit box types the run as one edit (a paste the terminal sends as
+// keys costs one change, not one per key). A key on its own stays a key.
+// queued_run: whether the back of the queue is a key or run this call queued.
+void post_typed(char code, bool queued_run) {
+  KitState& k = kit();
+  if (!queued_run) {
+    post_input(MSG_KEYBOARD, code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)},
+               0, Route::Focus);
+    k.queue.back().typed.assign(1, code);
+    return;
+  }
+  QueuedMessage& run = k.queue.back();
+  run.message = MSG_TYPED_TEXT;
+  run.p1 = run.p2 = 0;
+  run.typed += code;
+}
+
 void collect_input(int wait_ms) {
   KitState& k = kit();
   InputEvent ev;
-  for (int count = 0; count < kMaxEventsPerCall; ++count) {
+  std::size_t typed = 0;
+  bool in_run = false;  // the last thing queued is a typed key or run
+  for (int count = 0; count < kMaxEventsPerCall;) {
     ev = InputEvent{};
-    if (!k.backend.poll_event(k.backend.context, &ev, count == 0 ? wait_ms : 0)) break;
+    const bool first = count == 0 && typed == 0;
+    if (!k.backend.poll_event(k.backend.context, &ev, first ? wait_ms : 0)) break;
+    if (char code = typed_code(ev); code != 0 && typed < kMaxTypedPerCall) {
+      if (!in_run) clear_status_note();
+      post_typed(code, in_run);
+      in_run = true;
+      ++typed;
+      continue;
+    }
+    in_run = false;
+    ++count;
     switch (ev.type) {
       case InputType::Key:
         clear_status_note();
@@ -188,12 +227,79 @@ Window modal_key_target(Window target) {
   return now && belongs_to_modal(modal, now) ? now : modal;
 }
 
-void deliver(const QueuedMessage& m) {
+// One key of a typed run as the key message it came as.
+QueuedMessage typed_key(const QueuedMessage& run, char code) {
+  QueuedMessage key = run;
+  key.typed.clear();
+  key.message = MSG_KEYBOARD;
+  key.p1 = code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)};
+  key.p2 = 0;
+  return key;
+}
+
+// Splits the run's first key off, to the front of the queue; returns how many
+// messages it put there.
+std::size_t put_back_first_key(const QueuedMessage& run) {
+  KitState& k = kit();
+  QueuedMessage rest = run;
+  rest.typed.erase(0, 1);
+  std::size_t put_back = 0;
+  if (!rest.typed.empty()) {
+    k.queue.push_front(std::move(rest));
+    ++put_back;
+  }
+  k.queue.push_front(typed_key(run, run.typed.front()));
+  return put_back + 1;
+}
+
+// A typed run goes to an edit box as one text. Anywhere else (a list, a
+// button, a menu) its keys go back to the front of the queue one by one, as
+// they came. A one-line field takes the keys before the first Enter; the
+// Enter and the rest of the run follow.
+// Returns how many messages it put back at the front of the queue.
+std::size_t deliver_typed(const QueuedMessage& m, Window target) {
+  KitState& k = kit();
+  const bool typing_box = target->window_class == EDITBOX && target->drag_mode == 0;
+  std::size_t taken = 0;
+  if (typing_box) {
+    taken = (target->attributes & MULTILINE) ? std::string::npos : m.typed.find('\n');
+    if (taken == std::string::npos) taken = m.typed.size();
+  }
+  if (!typing_box) {
+    for (auto it = m.typed.rbegin(); it != m.typed.rend(); ++it) k.queue.push_front(typed_key(m, *it));
+    return m.typed.size();
+  }
+  std::size_t put_back = 0;
+  if (taken < m.typed.size()) {
+    QueuedMessage rest = m;
+    rest.typed.erase(0, taken + 1);
+    if (!rest.typed.empty()) {
+      k.queue.push_front(std::move(rest));
+      ++put_back;
+    }
+    k.queue.push_front(typed_key(m, m.typed[taken]));
+    ++put_back;
+  }
+  if (taken > 0) {
+    send_message(target, MSG_TYPED_TEXT, reinterpret_cast<Param>(m.typed.data()),
+                 static_cast<Param>(taken));
+  }
+  return put_back;
+}
+
+// Returns how many messages it put back at the front of the queue, to be
+// delivered in the same turn.
+std::size_t deliver(const QueuedMessage& m) {
   KitState& k = kit();
   if (m.message == MSG_STOP) {
     k.stopped = true;
     if (window_exists(m.window)) send_message(m.window, MSG_STOP, m.p1, m.p2);
-    return;
+    return 0;
+  }
+  if (m.message == MSG_TYPED_TEXT && (k.esc_means_alt || k.calculator_prefix)) {
+    // The first key of the run completes Esc or the calculator prefix: it
+    // goes as a key of its own, the rest as a run.
+    return put_back_first_key(m);
   }
   Window target = nullptr;
   Param p1 = m.p1, p2 = m.p2;
@@ -219,17 +325,20 @@ void deliver(const QueuedMessage& m) {
   }
   if (m.message == MSG_BUTTON_RELEASED && k.mouse_capture != target) k.mouse_target = nullptr;
   if (m.message == MSG_PASTE_TEXT) {
-    if (!window_exists(target) || !m.pasted) return;
+    if (!window_exists(target) || !m.pasted) return 0;
     // A window that takes no text says so.
     if (send_message(target, MSG_PASTE_TEXT, p1, 0) == 0) kit_beep();
     invalidate_window(target);
     invalidate_window(in_focus());
-    return;
+    return 0;
   }
-  if (!window_exists(target)) return;
+  if (!window_exists(target)) return 0;
+  std::size_t put_back = 0;
   const bool was_forwarded = k.delivering_forwarded;
   k.delivering_forwarded = m.forwarded;
-  if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
+  if (m.message == MSG_TYPED_TEXT) {
+    put_back = deliver_typed(m, target);
+  } else if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
     // Moving or sizing by keyboard: the arrows belong to the frame, not to
     // the window's own class.
     normal_proc(target, m.message, p1, p2);
@@ -242,6 +351,7 @@ void deliver(const QueuedMessage& m) {
     invalidate_window(target);
     invalidate_window(in_focus());
   }
+  return put_back;
 }
 
 void out_of_memory_shutdown() {
@@ -278,9 +388,9 @@ bool dispatch_once() {
   fire_timers();
   std::size_t budget = k.queue.size();
   while (budget-- > 0 && !k.queue.empty()) {
-    const QueuedMessage m = k.queue.front();
+    const QueuedMessage m = std::move(k.queue.front());
     k.queue.pop_front();
-    deliver(m);
+    budget += deliver(m);
     if (k.stopped) return false;
     if (m.message == MSG_END_DIALOG) break;  // let the dialog's own loop look
   }

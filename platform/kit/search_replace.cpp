@@ -132,13 +132,16 @@ void replace_matches(Window box) {
     }
     return;
   }
+  // The text from the first match to the end of the last, with every match
+  // replaced: one change, so one undo step that holds only that stretch.
   std::string result;
-  int pos = 0, count = 0, cursor = 0;
+  int first = -1, pos = 0, count = 0, cursor = 0;
   for (int at = find_match(text, 0, s.search_for, s.match_case); at >= 0;
        at = find_match(text, pos, s.search_for, s.match_case)) {
+    if (first < 0) first = pos = at;
     result.append(text, static_cast<std::size_t>(pos), static_cast<std::size_t>(at - pos));
     result += s.replace_with;
-    cursor = static_cast<int>(result.size());
+    cursor = first + static_cast<int>(result.size());
     pos = at + length;
     ++count;
   }
@@ -146,14 +149,12 @@ void replace_matches(Window box) {
     report_not_found();
     return;
   }
-  result.append(text, static_cast<std::size_t>(pos));
-  // All or nothing: the whole text is one change, refused beyond the limit.
-  if (!edit_replace(box, 0, static_cast<int>(text.size()), result)) {
+  // All or nothing: refused as a whole beyond the limit.
+  if (!edit_replace(box, first, pos, result, EditKind::Block, cursor)) {
     kit_beep();
     status_note("Nothing replaced: the text would grow too long");
     return;
   }
-  edit_set_cursor_offset(box, cursor, false);
   std::string note = "Replaced " + std::to_string(count) + (count == 1 ? " match" : " matches");
   status_note(note.c_str());
 }

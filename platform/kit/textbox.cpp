@@ -7,6 +7,7 @@
 
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/editbox.h"
 #include "platform/kit/window_record.h"
 
 // --- lines of a text
@@ -91,9 +92,20 @@ int widest_line(std::string_view text, int tab_width) {
 
 // --- a text box window
 
+// An edit box keeps an index of its lines; other text boxes count theirs.
 int textbox_line_count(Window window) {
-  return is_derived_from(window, EDITBOX) ? edit_line_count(window->text)
+  return is_derived_from(window, EDITBOX) ? line_index_count(edit_lines(window))
                                           : text_line_count(window->text);
+}
+
+static int textbox_line_start(Window window, int line) {
+  return is_derived_from(window, EDITBOX) ? line_index_start(edit_lines(window), line)
+                                          : text_line_start(window->text, line);
+}
+
+static int textbox_widest(Window window) {
+  return is_derived_from(window, EDITBOX) ? line_index_widest(edit_lines(window))
+                                          : widest_line(window->text, kit_tab_width());
 }
 
 int textbox_visible_lines(Window window) {
@@ -109,8 +121,7 @@ TextScrollState textbox_scroll_state(Window window) {
   state.total_lines = window->scroll_lines >= 0 ? window->scroll_lines : textbox_line_count(window);
   state.top_line = window->top_line;
   state.visible_lines = textbox_visible_lines(window);
-  state.widest = window->scroll_columns >= 0 ? window->scroll_columns
-                                             : widest_line(window->text, kit_tab_width());
+  state.widest = window->scroll_columns >= 0 ? window->scroll_columns : textbox_widest(window);
   state.left_col = window->left_col;
   state.visible_columns = textbox_visible_columns(window);
   return state;
@@ -121,8 +132,7 @@ static int last_top_line(Window window) {
 }
 
 static int last_left_col(Window window) {
-  return std::max(
-      0, widest_line(window->text, kit_tab_width()) - std::max(1, textbox_visible_columns(window)));
+  return std::max(0, textbox_widest(window) - std::max(1, textbox_visible_columns(window)));
 }
 
 bool textbox_show_line(Window window, int line) {
@@ -190,7 +200,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
 
   // Walk the text once from the top line instead of finding every row's start.
   int lines = textbox_line_count(window);
-  std::size_t pos = static_cast<std::size_t>(text_line_start(text, window->top_line));
+  std::size_t pos = static_cast<std::size_t>(textbox_line_start(window, window->top_line));
   for (int row = area.top; row <= area.bottom; ++row) {
     int line = window->top_line + (row - area.top);
     std::string_view content;

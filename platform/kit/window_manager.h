@@ -31,6 +31,7 @@ struct QueuedMessage {
   bool forwarded = false;  // a command the application window passed on
   int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
   std::shared_ptr<const PastedText> pasted;  // MSG_PASTE_TEXT: what p1 points to
+  std::string typed;       // MSG_TYPED_TEXT: the keys of the run (line ends for Enter)
 };
 
 struct ClassRow {

@@ -1,5 +1,7 @@
-// Typing and painting in a program window whose text is at the size limit:
-// every key walks the whole text a few times (line counts, scroll extent).
+// Editing cost against the size of the text: a typed key should cost the same
+// in a small and in a full program window, and a paste should cost in
+// proportion to its size. The sizes double, so a linear cost doubles and a
+// flat one stays.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,20 +11,37 @@
 
 namespace {
 
-Window full_window() {
+constexpr const char* kLine = "Disp \"HELLO\",A+B\n";
+
+std::string program_text(std::size_t size) {
+  std::string text;
+  while (text.size() < size) text += kLine;
+  text.resize(size);
+  return text;
+}
+
+Window program_window(const std::string& text) {
   kit_init(headless_backend(25, 80));
   Window box = create_window(EDITBOX, "edit", 0, 1, 23, 80, nullptr, nullptr, nullptr,
                              HASBORDER | MULTILINE | VSCROLLBAR | HSCROLLBAR);
-  std::string text;
-  while (text.size() < 31000) text += "Disp \"HELLO\",A+B\n";
   send_message(box, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
   send_message(box, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   return box;
 }
 
+// The keys a terminal sends for a text: Enter for each line end.
+void post_as_keys(const std::string& text) {
+  for (char c : text) {
+    if (c == '\n')
+      headless_post_key(VK_ENTER);
+    else
+      headless_post_key(static_cast<unsigned char>(c));
+  }
+}
+
 void BM_TypeAndDeleteInTheMiddle(benchmark::State& state) {
-  Window box = full_window();
+  Window box = program_window(program_text(31000));
   headless_post_key(VK_PGDN);
   headless_post_key(VK_PGDN);
   kit_run_until_idle();
@@ -37,7 +56,7 @@ void BM_TypeAndDeleteInTheMiddle(benchmark::State& state) {
 BENCHMARK(BM_TypeAndDeleteInTheMiddle);
 
 void BM_CursorDownThroughTheText(benchmark::State& state) {
-  Window box = full_window();
+  Window box = program_window(program_text(31000));
   for (auto _ : state) {
     headless_post_key(VK_DOWN);
     kit_run_until_idle();
@@ -49,5 +68,69 @@ void BM_CursorDownThroughTheText(benchmark::State& state) {
   kit_shutdown();
 }
 BENCHMARK(BM_CursorDownThroughTheText);
+
+// One typed key (and the Backspace that takes it back) at the start, the
+// middle or the end of a text of range(0) bytes; range(1) is the place in
+// eighths (0, 4, 8).
+void BM_TypeKeyAt(benchmark::State& state) {
+  const std::string text = program_text(static_cast<std::size_t>(state.range(0)));
+  Window box = program_window(text);
+  const int lines = static_cast<int>(text.size() / std::string(kLine).size());
+  const int target = lines * static_cast<int>(state.range(1)) / 8;
+  headless_post_key(VK_HOME, MOD_CTRL);
+  for (int i = 0; i < target; ++i) headless_post_key(VK_DOWN);
+  kit_run_until_idle();
+  for (auto _ : state) {
+    headless_post_key('X');
+    headless_post_key(VK_BACKSPACE);
+    kit_run_until_idle();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  benchmark::DoNotOptimize(box);
+  kit_shutdown();
+}
+BENCHMARK(BM_TypeKeyAt)
+    ->ArgsProduct({{4000, 8000, 16000, 32000}, {0, 4, 8}})
+    ->ArgNames({"bytes", "eighth"});
+
+// A paste the terminal delivers as keys (no bracketed paste) into an empty
+// window: range(0) bytes of program lines.
+void BM_PasteAsKeys(benchmark::State& state) {
+  const std::string text = program_text(static_cast<std::size_t>(state.range(0)));
+  Window box = program_window("");
+  for (auto _ : state) {
+    post_as_keys(text);
+    kit_run_until_idle();
+    state.PauseTiming();
+    send_message(box, MSG_SETTEXT, reinterpret_cast<Param>(""));
+    kit_run_until_idle();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  kit_shutdown();
+}
+BENCHMARK(BM_PasteAsKeys)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A paste inserted as one block (the clipboard, a bracketed paste), into the
+// middle of a text of the same size.
+void BM_PasteBlock(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) / 2;
+  const std::string text = program_text(size);
+  const std::string paste = program_text(size);
+  Window box = program_window("");
+  for (auto _ : state) {
+    state.PauseTiming();
+    send_message(box, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
+    for (std::size_t i = 0; i < size / std::string(kLine).size() / 2; ++i)
+      headless_post_key(VK_DOWN);
+    kit_run_until_idle();
+    state.ResumeTiming();
+    insert_text(box, paste.data(), static_cast<int>(paste.size()));
+    kit_run_until_idle();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+  kit_shutdown();
+}
+BENCHMARK(BM_PasteBlock)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
