@@ -306,7 +306,7 @@ std::size_t deliver(const QueuedMessage& m) {
   if (m.route == Route::Focus && m.message == MSG_KEYBOARD && k.esc_means_alt) {
     k.esc_means_alt = false;
     clear_status_note();
-    if (p1 == VK_ESC && p2 == 0) return;  // Esc twice: nothing
+    if (p1 == VK_ESC && p2 == 0) return 0;  // Esc twice: nothing
     add_alt(&p1, &p2);
   }
   if (m.route == Route::Mouse && m.message == MSG_LEFT_BUTTON) k.esc_means_alt = false;
