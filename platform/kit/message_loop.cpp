@@ -227,6 +227,21 @@ Window modal_key_target(Window target) {
   return now && belongs_to_modal(modal, now) ? now : modal;
 }
 
+// A window behind a running modal dialog that holds the keyboard (a move or
+// size begun from its system menu, a press never released) lets go: the
+// dialog's keys are the dialog's. The window stays where the move left it.
+void drop_capture_behind_modal() {
+  KitState& k = kit();
+  Window held = k.keyboard_capture;
+  if (!window_exists(held)) return;
+  Window modal = visible_root_modal();
+  if (!modal || belongs_to_modal(modal, held)) return;
+  held->drag_mode = 0;
+  k.keyboard_capture = nullptr;
+  if (k.mouse_capture == held) k.mouse_capture = nullptr;
+  invalidate_window(held);
+}
+
 // One key of a typed run as the key message it came as.
 QueuedMessage typed_key(const QueuedMessage& run, char code) {
   QueuedMessage key = run;
@@ -315,6 +330,7 @@ std::size_t deliver(const QueuedMessage& m) {
       target = m.window;
       break;
     case Route::Focus:
+      drop_capture_behind_modal();
       target = window_exists(k.keyboard_capture) ? k.keyboard_capture : in_focus();
       if (!target) target = application_window();
       if (!window_exists(k.keyboard_capture)) target = modal_key_target(target);
