@@ -59,6 +59,14 @@ TextFile read_text_file(const std::string& path, std::size_t limit) {
     return file;
   }
   ::close(fd);
+  TextFile text = text_of_bytes(bytes, more, limit);
+  text.file_size = file.file_size;
+  return text;
+}
+
+TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
+  TextFile file;
+  file.file_size = bytes.size();
   file.binary = looks_binary(bytes);
   file.text.reserve(std::min(bytes.size(), limit));
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -22,6 +22,10 @@ struct TextFile {
 // block or never end). An empty file gives one empty line.
 TextFile read_text_file(const std::string& path, std::size_t limit);
 
+// The window's text from a file's bytes (more: the file went on beyond
+// them): what read_text_file does once the bytes are read.
+TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit);
+
 // True when text reads as something other than text: a good part of it
 // (one byte in eight, and at least 16 bytes) is not UTF-8.
 bool looks_binary(const std::string& bytes);

@@ -46,6 +46,23 @@ inline void run_editor_modal_action(Window dialog) {
   }
 }
 
+// A modal action that fills a file dialog's name field and presses Enter.
+inline ModalAction type_file_name(const std::string& name) {
+  return [name](Window dialog) {
+    set_control_text(dialog, ID_FILENAME, name.c_str());
+    set_focus_control(dialog, ID_FILENAME);
+    headless_post_key(VK_ENTER);
+  };
+}
+
+// A modal action that records the screen (when asked) and then presses a key.
+inline ModalAction answer(std::string* screen, int key) {
+  return [screen, key](Window) {
+    if (screen) *screen += screen_text();
+    headless_post_key(key);
+  };
+}
+
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {

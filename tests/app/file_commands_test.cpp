@@ -12,14 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 using FileCommands = EditorTest;
 
-// A modal action that records the screen and then presses a key.
-ModalAction answer(std::string* screen, int key) {
-  return [screen, key](Window) {
-    if (screen) *screen += screen_text();
-    headless_post_key(key);
-  };
-}
-
 TEST_F(FileCommands, TextFilesLoseTheCarriageReturnOfEveryLineEnd) {
   // Text files are read in pieces of at most 149 characters: a line of 148
   // characters puts its CR at the end of one piece and its LF in the next.

@@ -18,21 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using NothingLost = EditorTest;
 
-ModalAction type_file_name(const std::string& name) {
-  return [name](Window dialog) {
-    set_control_text(dialog, ID_FILENAME, name.c_str());
-    set_focus_control(dialog, ID_FILENAME);
-    headless_post_key(VK_ENTER);
-  };
-}
-
-ModalAction answer(std::string* screen, int key) {
-  return [screen, key](Window) {
-    if (screen) *screen += screen_text();
-    headless_post_key(key);
-  };
-}
-
 std::string program_image(const char* text, const std::string& name) {
   std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
   const std::size_t n = build_program_image(reinterpret_cast<const std::uint8_t*>(text), name,
@@ -290,6 +275,12 @@ TEST_F(NothingLost, ProgramNamesThatCannotBeAreRefusedWithTheReason) {
   script({type_file_name("my_long_notes_file.txt")});
   command(ID_SAVEAS);
   EXPECT_EQ(read_file("my_long_notes_file.txt"), "1");
+  // Open takes it too (the file is open: its window comes to the front).
+  std::string shown;
+  script({type_file_name("my_long_notes_file.txt"), answer(&shown, VK_ENTER)});
+  command(ID_OPEN);
+  EXPECT_EQ(shown.find("File Name is Invalid"), std::string::npos) << shown;
+  EXPECT_EQ(program_windows().size(), 1u);
 }
 
 TEST_F(NothingLost, CommandLineNamesThatDoNotExistOpenNewWindows) {

@@ -14,23 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using Shell = EditorTest;
 
-// A modal action that fills the file dialog's name field and presses Enter.
-ModalAction type_file_name(const std::string& name) {
-  return [name](Window dialog) {
-    set_control_text(dialog, ID_FILENAME, name.c_str());
-    set_focus_control(dialog, ID_FILENAME);
-    headless_post_key(VK_ENTER);
-  };
-}
-
-// A modal action that records the screen and then presses a key.
-ModalAction answer(std::string* screen, int key) {
-  return [screen, key](Window) {
-    if (screen) *screen += screen_text();
-    headless_post_key(key);
-  };
-}
-
 void write_program(const fs::path& path, const char* text) {
   ASSERT_EQ(write_program_file(reinterpret_cast<const std::uint8_t*>(text), path.string(),
                                std::strlen(text)),

@@ -28,6 +28,15 @@ class NothingLostEndToEnd : public TmuxEditor {
     }
     return false;
   }
+  // Exit, Yes, and No at "Text changed. Save it?": the editor ends unsaved.
+  void leave_without_saving() {
+    keys("M-x");
+    ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
+    keys("Enter");
+    ASSERT_TRUE(wait_for("Text changed. Save it?")) << screen();
+    keys("n");
+    EXPECT_TRUE(wait_for("VORNAK-ENDED")) << screen();
+  }
 };
 
 // loop.85P and LOOP.85P side by side: saving loop.85P writes loop.85P.
@@ -65,12 +74,7 @@ TEST_F(NothingLostEndToEnd, ACutTextIsNotSavedOverItsFile) {
   EXPECT_TRUE(read_file("big.txt") == big) << "the file keeps every byte";
   EXPECT_TRUE(wait_for("ine 0")) << screen();
   // Leave without saving, so that no rescue is written as the test ends.
-  keys("M-x");
-  ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
-  keys("Enter");
-  ASSERT_TRUE(wait_for("Text changed. Save it?")) << screen();
-  keys("n");
-  EXPECT_TRUE(wait_for("VORNAK-ENDED")) << screen();
+  leave_without_saving();
   EXPECT_TRUE(read_file("big.txt") == big);
 }
 
@@ -100,12 +104,7 @@ TEST_F(NothingLostEndToEnd, EscAtTheQuestionKeepsTheEditorAndTheText) {
   EXPECT_EQ(read_file("notes.txt"), "first line\n");
 
   // No keeps its meaning: the editor ends without saving.
-  keys("M-x");
-  ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
-  keys("Enter");
-  ASSERT_TRUE(wait_for("Text changed. Save it?")) << screen();
-  keys("n");
-  EXPECT_TRUE(wait_for("VORNAK-ENDED")) << screen();
+  leave_without_saving();
   EXPECT_EQ(read_file("notes.txt"), "first line\n");
 }
 
