@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/configuration.h"
+#include "app/keyboard_test.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"
@@ -56,6 +57,7 @@ bool handle_command(Window window, int command) {
     case ID_TAB6: set_tab_width(6); return true;
     case ID_TAB8: set_tab_width(8); return true;
     case ID_ABOUT: show_about_box(); return true;
+    case ID_KEYBOARDTEST: run_keyboard_test(window); return true;
     case ID_DISPLAY: run_display_dialog(window); return true;
     case ID_SAVEOPTIONS: save_configuration(); return true;
     case ID_HELPINDEX:

@@ -70,7 +70,11 @@
   X(ID_DESKTOP, 108)           \
   X(ID_PGMWINDOW, 109)         \
   X(ID_DIALOG, 111)            \
-  X(ID_CONSAVE, 112)
+  X(ID_CONSAVE, 112)           \
+  X(ID_KEYBOARDTEST, 140)      \
+  X(ID_KEYNAME, 141)           \
+  X(ID_KEYBYTES, 142)          \
+  X(ID_SHIFTCTRL, 143)
 
 // Plain ints, like the kit's, so that the two mix in one list.
 #define EDITOR_COMMAND_CONSTANT(name, number) inline constexpr int name = number;

@@ -104,6 +104,7 @@ MenuBar make_menu_bar() {
                             item("About the Pulldown ~Menus...", ID_PULLDOWNS),
                             item("About the Dialog ~Boxes...", ID_DIALOG),
                             item("~Keyboard Commands...", ID_KEYSHELP),
+                            item("Keyboard ~Test...", ID_KEYBOARDTEST),
                             item("VORNAK ~Setup...", ID_HELPSETUP),
                             separator(),
                             item("~About VORNAK...", ID_ABOUT)}));

@@ -110,6 +110,15 @@ void headless_post_text(const char* screen_codes) {
   }
 }
 
+void headless_post_key_bytes(int key, int modifiers, const std::string& bytes) {
+  InputEvent e;
+  e.type = InputType::Key;
+  e.key = key;
+  e.modifiers = modifiers;
+  e.bytes = bytes;
+  headless().input.push_back(e);
+}
+
 void headless_post_paste(const std::string& utf8) {
   InputEvent e;
   e.type = InputType::Paste;

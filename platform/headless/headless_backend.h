@@ -11,6 +11,8 @@
 // and clock is forgotten.
 Backend headless_backend(int rows, int cols);
 void headless_post_key(int key, int modifiers = 0);
+// A key with the bytes a terminal would have sent for it.
+void headless_post_key_bytes(int key, int modifiers, const std::string& bytes);
 void headless_post_text(const char* screen_codes);      // one key per byte
 void headless_post_paste(const std::string& utf8);       // text pasted into the terminal
 void headless_post_mouse(MouseAction action, int row, int col, int button = 0);

@@ -219,6 +219,7 @@ struct InputEvent {
   MouseAction action = MouseAction::Press;  // Mouse
   int button = 0;         // 0 left, 1 middle, 2 right; 3/4 wheel up/down
   int row = 0, col = 0;   // Mouse: screen cell
+  std::string bytes;      // Key: what the terminal sent for it (empty when not known)
   std::string text;       // Paste: the pasted bytes as the terminal sent them (UTF-8)
   bool cut_short = false; // Paste: more arrived than the decoder keeps
 };
@@ -376,6 +377,12 @@ void kit_register_class(int number, const char* name, int base, WindowProc proc,
                         std::uint32_t attributes);
 int kit_base_class(int window_class);
 const char* kit_class_name(int window_class);
+
+// What the terminal sent for the last key from the backend (for a keyboard
+// test): its bytes, or empty when the backend does not say.
+const std::string& kit_key_bytes();
+// A key's name as the menus show accelerators ("Shift+Ctrl+A", "F1").
+std::string key_name(const KeyCombo& key);
 
 // Collect pending input and clock events, deliver queued messages, draw.
 // False when the loop is to end (MSG_STOP delivered).

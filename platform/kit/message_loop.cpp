@@ -135,6 +135,7 @@ void collect_input(int wait_ms) {
     if (char code = typed_code(ev); code != 0 && typed < kMaxTypedPerCall) {
       if (!in_run) clear_status_note();
       post_typed(code, in_run);
+      if (!in_run) k.queue.back().key_bytes = std::move(ev.bytes);
       in_run = true;
       ++typed;
       continue;
@@ -145,6 +146,7 @@ void collect_input(int wait_ms) {
       case InputType::Key:
         clear_status_note();
         post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
+        k.queue.back().key_bytes = std::move(ev.bytes);
         break;
       case InputType::Mouse:
         if (ev.action == MouseAction::Press) clear_status_note();
@@ -352,6 +354,7 @@ std::size_t deliver(const QueuedMessage& m) {
   std::size_t put_back = 0;
   const bool was_forwarded = k.delivering_forwarded;
   k.delivering_forwarded = m.forwarded;
+  if (m.message == MSG_KEYBOARD && m.route == Route::Focus) k.key_bytes = m.key_bytes;
   if (m.message == MSG_TYPED_TEXT) {
     put_back = deliver_typed(m, target);
   } else if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
@@ -415,6 +418,8 @@ bool dispatch_once() {
 }
 
 }  // namespace
+
+const std::string& kit_key_bytes() { return kit().key_bytes; }
 
 bool dispatch_messages() {
   KitState& k = kit();

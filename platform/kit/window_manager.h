@@ -32,6 +32,7 @@ struct QueuedMessage {
   int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
   std::shared_ptr<const PastedText> pasted;  // MSG_PASTE_TEXT: what p1 points to
   std::string typed;       // MSG_TYPED_TEXT: the keys of the run (line ends for Enter)
+  std::string key_bytes;   // MSG_KEYBOARD from the backend: what the terminal sent
 };
 
 struct ClassRow {
@@ -68,6 +69,7 @@ struct KitState {
   int last_press_col = -1, last_press_row = -1;
 
   std::deque<QueuedMessage> queue;
+  std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
   bool esc_as_alt = false;             // kit_set_esc_as_alt
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
@@ -125,7 +127,6 @@ void reset_display_map();
 // menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
 const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
-std::string key_name(const KeyCombo& key);
 bool key_matches(const KeyCombo& combo, int key, int modifiers);
 Window menu_bar_window();                  // the application window's menu bar
 bool menu_active();                        // a menu is selected or open

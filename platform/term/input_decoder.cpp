@@ -689,7 +689,9 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
   if (!decoder->pending.empty() && now_ms - decoder->pending_time >= esc_timeout_ms) {
     std::string held;
     held.swap(decoder->pending);
+    const std::size_t first = events.size();
     release_pending(out, held);
+    for (std::size_t e = first; e < events.size(); ++e) events[e].bytes = held;
   }
   if (bytes.empty() && decoder->pending.empty()) return events;
 
@@ -705,7 +707,12 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
       i = paste_bytes(out, s, i);
       continue;
     }
+    const std::size_t first = events.size();
     Result r = parse_one(out, s, i);
+    // What the terminal sent for each key (the keyboard test shows it).
+    for (std::size_t e = first; e < events.size(); ++e) {
+      if (events[e].type == InputType::Key) events[e].bytes.assign(s.substr(i, r.length));
+    }
     if (r.status == Parse::Need) {
       if (s.size() - i > MAX_SEQUENCE) {
         ++i;  // never held past the limit: drop the introducer and go on
