@@ -240,7 +240,8 @@ struct Backend {
   void (*flush)(void* context, const std::vector<Cell>& cells, int rows, int cols) = nullptr;
   // Place the text cursor; visible false hides it; insert selects its shape.
   void (*set_cursor)(void* context, int row, int col, bool visible, bool insert) = nullptr;
-  // Next input event, waiting at most timeout_ms (0: do not wait). False when none.
+  // Next input event, waiting at most timeout_ms (0: do not wait; -1: until an
+  // event comes). False when none.
   bool (*poll_event)(void* context, InputEvent* event, int timeout_ms) = nullptr;
   void (*beep)(void* context) = nullptr;
   // Give the terminal back (DOS shell) and take it again.

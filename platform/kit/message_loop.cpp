@@ -4,6 +4,7 @@
 // dispatch_messages() may be called from inside a message (a modal dialog runs
 // its own loop); every queued message is taken off the queue before it is
 // delivered, so nested loops simply share the queue.
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kIdleWaitMs = 55;          // one clock tick
 constexpr int kDoubleClickMs = 300;
 constexpr int kMaxEventsPerCall = 256;
 constexpr std::size_t kMaxTypedPerCall = 65536;  // keys of typed runs gathered per call
@@ -176,6 +176,21 @@ void fire_timers() {
       post_message(w, MSG_TIMER, 0, 0);
     }
   }
+}
+
+// How long the idle loop may wait for input: until the next timer is due, or
+// without end (-1) when no window has a timer, so an idle editor costs no
+// wake-ups.
+int idle_wait_ms() {
+  const KitState& k = kit();
+  const std::int64_t now = now_ms();
+  std::int64_t wait = -1;
+  for (Window w : k.live) {
+    if (w->timer_period_ms <= 0) continue;
+    const std::int64_t due = std::max<std::int64_t>(w->timer_next_ms - now, 0);
+    if (wait < 0 || due < wait) wait = due;
+  }
+  return static_cast<int>(std::min<std::int64_t>(wait, 1 << 30));
 }
 
 // Popup menus opened from inside a modal dialog (its system menu) belong to it.
@@ -403,7 +418,7 @@ void out_of_memory_shutdown() {
 bool dispatch_once() {
   KitState& k = kit();
   const bool idle = k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
-  collect_input(idle ? kIdleWaitMs : 0);
+  collect_input(idle ? idle_wait_ms() : 0);
   fire_timers();
   std::size_t budget = k.queue.size();
   while (budget-- > 0 && !k.queue.empty()) {

@@ -99,10 +99,10 @@ void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
   w->pen = cell.attr;
   out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
   if (++w->cursor_col >= w->cols) {
-    // Without auto-margins the cursor stays in the last column on some
-    // terminals and waits for a wrap on others: count it as unknown.
-    w->cursor_row = -1;
-    w->cursor_col = -1;
+    // Auto-margins are off: the cursor stays in the last column (some
+    // terminals hold a wrap pending there, which any cursor move clears and
+    // which, without auto-margins, never wraps).
+    w->cursor_col = w->cols - 1;
   }
 }
 
@@ -161,6 +161,225 @@ void show_cursor(ScreenWriter* w, std::string* out) {
   }
 }
 
+
+// Writes the changed cells of row r (all of them when the terminal's row is
+// unknown) and records the row as shown.
+void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
+  const int cols = w->cols;
+  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
+  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
+  auto same = [&](int c) {
+    return !all && now[c].code == before[c].code && now[c].attr == before[c].attr;
+  };
+  if (!all && std::memcmp(now, before, sizeof(Cell) * cols) == 0) return;
+  int first = 0, last = cols - 1;
+  while (first < cols && same(first)) ++first;
+  if (first == cols) return;
+  while (last > first && same(last)) --last;
+  for (int c = first; c <= last; ++c) {
+    if (same(c)) continue;
+    move_to(w, now, r, c, out);
+    put_cell(w, now[c], out);
+  }
+  std::memcpy(before, now, sizeof(Cell) * cols);
+}
+
+// Rows [top, bottom] of the terminal scrolled by `lines`: up (the rows move
+// towards the top) when positive, down when negative.
+struct Shift {
+  int top = 0, bottom = -1;
+  int lines = 0;
+};
+
+// Scrolling a region costs about this many bytes (margins, move, index,
+// margins back); it has to save more than that.
+constexpr int SHIFT_COST = 24;
+
+int same_cells(const Cell* a, const Cell* b, int cols) {
+  int n = 0;
+  for (int c = 0; c < cols; ++c) n += a[c].code == b[c].code && a[c].attr == b[c].attr;
+  return n;
+}
+
+// The scroll that saves the most: the distance most changed rows moved by
+// unchanged, then the run of rows over which moving them gains.
+Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
+  const int rows = w.rows, cols = w.cols;
+  if (rows < 3) return Shift{};
+  auto row_now = [&](int r) { return cells.data() + static_cast<std::size_t>(r) * cols; };
+  auto row_was = [&](int r) { return w.last.data() + static_cast<std::size_t>(r) * cols; };
+  const std::size_t row_bytes = sizeof(Cell) * cols;
+  std::vector<std::uint64_t> hash_now(rows), hash_was(rows);
+  auto hash = [&](const Cell* row) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+    for (std::size_t i = 0; i < row_bytes; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+  };
+  int changed = 0;
+  for (int r = 0; r < rows; ++r) {
+    hash_now[r] = hash(row_now(r));
+    hash_was[r] = hash(row_was(r));
+    changed += hash_now[r] != hash_was[r];
+  }
+  if (changed < 3) return Shift{};
+  // Votes for each distance: changed rows found unchanged that far away.
+  const int reach = rows / 2;
+  std::vector<int> votes(static_cast<std::size_t>(2 * reach + 1), 0);
+  for (int r = 0; r < rows; ++r) {
+    if (hash_now[r] == hash_was[r]) continue;
+    for (int k = -reach; k <= reach; ++k) {
+      const int from = r + k;
+      if (k == 0 || from < 0 || from >= rows || hash_now[r] != hash_was[from]) continue;
+      if (std::memcmp(row_now(r), row_was(from), row_bytes) == 0) ++votes[k + reach];
+    }
+  }
+  int best = 0, best_votes = 1;  // two rows at least
+  for (int k = -reach; k <= reach; ++k) {
+    if (votes[k + reach] > best_votes) {
+      best = k;
+      best_votes = votes[k + reach];
+    }
+  }
+  if (best == 0) return Shift{};
+  // Gain of each row (cells that would not need writing) and the best run.
+  int run_start = 0, run_gain = 0, best_gain = 0, best_first = 0, best_last = -1;
+  for (int r = 0; r < rows; ++r) {
+    const int from = r + best;
+    int gain = -cols;  // outside: cannot move
+    if (from >= 0 && from < rows)
+      gain = same_cells(row_now(r), row_was(from), cols) - same_cells(row_now(r), row_was(r), cols);
+    if (run_gain <= 0) {
+      run_start = r;
+      run_gain = 0;
+    }
+    run_gain += gain;
+    if (run_gain > best_gain) {
+      best_gain = run_gain;
+      best_first = run_start;
+      best_last = r;
+    }
+  }
+  if (best_gain <= SHIFT_COST) return Shift{};
+  // Rows best_first..best_last take the rows `best` away: the region reaches
+  // over both.
+  Shift s;
+  s.lines = best;
+  s.top = best > 0 ? best_first : best_first + best;
+  s.bottom = best > 0 ? best_last + best : best_last;
+  return s;
+}
+
+// Scrolls the region on the terminal and in the record of what it shows. The
+// lines brought in are blank in the pen's colours where the terminal erases
+// so (the pen is set to the colour most of them will have), else unknown.
+void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells,
+                 std::vector<char>* unknown, std::string* out) {
+  const int cols = w->cols;
+  const int n = s.lines > 0 ? s.lines : -s.lines;
+  const int fresh_first = s.lines > 0 ? s.bottom - n + 1 : s.top;
+  const int fresh_last = fresh_first + n - 1;
+  if (w->erase_in_pen) {
+    int counts[256] = {};
+    for (int r = fresh_first; r <= fresh_last; ++r) {
+      const Cell* row = cells.data() + static_cast<std::size_t>(r) * cols;
+      for (int c = 0; c < cols; ++c)
+        if (row[c].code == ' ') ++counts[row[c].attr];
+    }
+    int attr = w->pen >= 0 ? w->pen : 0;
+    for (int a = 0; a < 256; ++a)
+      if (counts[a] > counts[attr]) attr = a;
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr));
+    w->pen = attr;
+  }
+  Seq margins;
+  margins.add("\x1b[");
+  margins.add_number(s.top + 1);
+  margins.add(';');
+  margins.add_number(s.bottom + 1);
+  margins.add('r');
+  out->append(margins.bytes, static_cast<std::size_t>(margins.length));
+  Seq at = cursor_address(s.lines > 0 ? s.bottom : s.top, 0);
+  out->append(at.bytes, static_cast<std::size_t>(at.length));
+  for (int i = 0; i < n; ++i) out->append(s.lines > 0 ? "\n" : "\x1bM");
+  out->append("\x1b[r");  // margins back (the cursor goes home on most terminals)
+  w->cursor_row = -1;
+  w->cursor_col = -1;
+
+  Cell* last = w->last.data();
+  const std::size_t row_cells = static_cast<std::size_t>(cols);
+  if (s.lines > 0) {
+    std::memmove(last + s.top * row_cells, last + (s.top + n) * row_cells,
+                 sizeof(Cell) * row_cells * static_cast<std::size_t>(s.bottom - s.top + 1 - n));
+  } else {
+    std::memmove(last + (s.top + n) * row_cells, last + s.top * row_cells,
+                 sizeof(Cell) * row_cells * static_cast<std::size_t>(s.bottom - s.top + 1 - n));
+  }
+  for (int r = fresh_first; r <= fresh_last; ++r) {
+    if (w->erase_in_pen) {
+      std::fill(last + r * row_cells, last + (r + 1) * row_cells,
+                Cell{' ', static_cast<std::uint8_t>(w->pen)});
+    } else {
+      (*unknown)[static_cast<std::size_t>(r)] = 1;
+    }
+  }
+}
+
+// Writes the changed cells of the rows other than skip_row (-1: none), one
+// colour after another, and records the rows as shown.
+void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row,
+                     const std::vector<char>& unknown, std::string* out) {
+  const int rows = w->rows, cols = w->cols;
+  std::vector<int> changed;
+  std::vector<std::uint8_t> colours;
+  bool seen[256] = {};
+  for (int r = 0; r < rows; ++r) {
+    if (r == skip_row) continue;
+    const std::size_t at = static_cast<std::size_t>(r) * cols;
+    const bool all = unknown[static_cast<std::size_t>(r)] != 0;
+    if (!all && std::memcmp(cells.data() + at, w->last.data() + at, sizeof(Cell) * cols) == 0)
+      continue;
+    for (int c = 0; c < cols; ++c) {
+      const Cell& now = cells[at + c];
+      const Cell& before = w->last[at + c];
+      if (!all && now.code == before.code && now.attr == before.attr) continue;
+      changed.push_back(r * cols + c);
+      if (!seen[now.attr]) {
+        seen[now.attr] = true;
+        colours.push_back(now.attr);
+      }
+    }
+  }
+  for (std::uint8_t colour : colours) {
+    for (int position : changed) {
+      const Cell& cell = cells[static_cast<std::size_t>(position)];
+      if (cell.attr != colour) continue;
+      move_to(w, nullptr, position / cols, position % cols, out);
+      put_cell(w, cell, out);
+    }
+  }
+  for (int position : changed) w->last[static_cast<std::size_t>(position)] = cells[static_cast<std::size_t>(position)];
+}
+
+// Save cursor, the scroll, the changes of every row but main_row, restore
+// cursor (and with it the pen).
+void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, const Shift& shift,
+                 std::vector<char>* unknown, bool by_colour, std::string* out) {
+  const int saved_row = w->cursor_row, saved_col = w->cursor_col, saved_pen = w->pen;
+  out->append("\x1b" "7");
+  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
+  if (by_colour) {
+    write_by_colour(w, cells, main_row, *unknown, out);
+  } else {
+    for (int r = 0; r < w->rows; ++r) {
+      if (r != main_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], out);
+    }
+  }
+  out->append("\x1b" "8");
+  w->cursor_row = saved_row;
+  w->cursor_col = saved_col;
+  w->pen = saved_pen;
+}
 }  // namespace
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
@@ -195,25 +414,62 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     w->last.assign(static_cast<std::size_t>(rows) * cols, Cell{});
     if (w->pen < 0) out->append("\x1b[0m");
   }
-  for (int r = 0; r < rows; ++r) {
-    const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
-    Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
-    auto same = [&](int c) {
-      return !full && now[c].code == before[c].code && now[c].attr == before[c].attr;
-    };
-    if (!full && std::memcmp(now, before, sizeof(Cell) * cols) == 0) continue;
-    int first = 0, last = cols - 1;
-    while (first < cols && same(first)) ++first;
-    if (first == cols) continue;
-    while (last > first && same(last)) --last;
-    for (int c = first; c <= last; ++c) {
-      if (same(c)) continue;
-      move_to(w, now, r, c, out);
-      put_cell(w, now[c], out);
+  std::vector<char> unknown(static_cast<std::size_t>(rows), full ? 1 : 0);
+  const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(*w, cells);
+
+  // With the text cursor showing, changes away from it (the status line, a
+  // scroll) go between save and restore cursor, which puts the cursor and the
+  // pen back for the next key. A row whose changes start at the cursor (the
+  // line being typed) comes after: writing it takes the cursor on.
+  const bool block = !full && w->saves_cursor && w->want_visible && w->cursor_row >= 0 &&
+                     w->pen >= 0 && cursor_in_grid(*w);
+  int main_row = -1;
+  if (block && shift.lines == 0 && w->want_row == w->cursor_row && w->want_col != w->cursor_col) {
+    const std::size_t at = static_cast<std::size_t>(w->cursor_row) * cols;
+    int first = 0;
+    while (first < cols && cells[at + first].code == w->last[at + first].code &&
+           cells[at + first].attr == w->last[at + first].attr)
+      ++first;
+    if (first == w->cursor_col) main_row = w->cursor_row;
+  }
+  bool block_changes = shift.lines != 0;
+  for (int r = 0; block && r < rows && !block_changes; ++r) {
+    const std::size_t at = static_cast<std::size_t>(r) * cols;
+    block_changes = r != main_row && std::memcmp(cells.data() + at, w->last.data() + at,
+                                                 sizeof(Cell) * cols) != 0;
+  }
+  if (block && block_changes) {
+    // Row by row, or colour by colour when fewer pen changes pay for the
+    // longer moves: whichever is shorter.
+    ScreenWriter by_colour = *w;
+    std::vector<char> unknown_by_colour = unknown;
+    std::string colour_out;
+    write_block(&by_colour, cells, main_row, shift, &unknown_by_colour, true, &colour_out);
+    std::string row_out;
+    write_block(w, cells, main_row, shift, &unknown, false, &row_out);
+    if (colour_out.size() < row_out.size()) {
+      *w = std::move(by_colour);
+      unknown = std::move(unknown_by_colour);
+      out->append(colour_out);
+    } else {
+      out->append(row_out);
     }
-    std::memcpy(before, now, sizeof(Cell) * cols);
+    if (main_row >= 0) write_row(w, cells, main_row, unknown[static_cast<std::size_t>(main_row)], out);
+  } else {
+    if (shift.lines != 0) apply_shift(w, shift, cells, &unknown, out);
+    for (int r = 0; r < rows; ++r) write_row(w, cells, r, unknown[static_cast<std::size_t>(r)], out);
   }
   w->valid = true;
+}
+
+void render_frame(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int cols, int row,
+                  int col, bool visible, bool insert, std::string* out) {
+  w->want_row = row;
+  w->want_col = col;
+  w->want_visible = visible;
+  w->want_insert = insert;
+  render_cells(w, cells, rows, cols, out);
+  place_cursor(w, out);
 }
 
 void place_cursor(ScreenWriter* w, std::string* out) {

@@ -1,6 +1,10 @@
 // The cell grid as terminal output: each flush writes only the cells that
 // changed since the last frame, with the cheapest cursor moves between them,
-// and pen changes that name only what differs. A pure transformation of
+// and pen changes that name only what differs. Rows of the new frame that are
+// rows of the old one moved up or down are moved by scrolling a region of the
+// terminal instead of being written again. Changes away from the text cursor
+// (the status line) are written between save and restore cursor, which puts
+// back the cursor and the pen for the next key. A pure transformation of
 // frames into bytes; the backend writes the bytes.
 #pragma once
 
@@ -15,6 +19,9 @@
 struct ScreenWriter {
   ColorMode color_mode = ColorMode::Palette16;
   bool cursor_shapes = true;  // the terminal takes DECSCUSR
+  bool saves_cursor = true;    // ESC 7 / ESC 8 save and restore the cursor and the pen
+  bool scroll_region = true;  // DECSTBM with LF (index) and ESC M (reverse index)
+  bool erase_in_pen = false;  // lines a scroll brings in take the pen's colours (bce)
 
   // UTF-8 for each screen code through the display map (control characters
   // show as blanks: the terminal would act on them).
@@ -43,11 +50,15 @@ void writer_set_display_map(ScreenWriter* writer, const char32_t* map256);
 // the next flush writes every cell.
 void writer_invalidate(ScreenWriter* writer);
 
-// Appends what turns the last frame into this one. The cursor is left where
-// the writing ended: place it afterwards (the kit sets the cursor after each
-// flush, so placing it here as well would move it twice).
+// Appends what turns the last frame into this one, for the cursor last
+// wanted. The cursor is left where the writing ended: place it afterwards.
 void render_cells(ScreenWriter* writer, const std::vector<Cell>& cells, int rows, int cols,
                   std::string* out);
+
+// A frame and the cursor it wants, together: knowing where the cursor goes
+// lets the cells be written in the order that leaves it there.
+void render_frame(ScreenWriter* writer, const std::vector<Cell>& cells, int rows, int cols, int row,
+                  int col, bool visible, bool insert, std::string* out);
 
 // Records the wanted cursor and appends what shows it.
 void render_cursor(ScreenWriter* writer, int row, int col, bool visible, bool insert,

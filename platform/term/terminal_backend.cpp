@@ -33,7 +33,11 @@ struct Terminal {
   int rows = 25, cols = 80;
   std::string out;
   bool suspended = false;
-  bool cursor_due = false;  // cells written, cursor not yet placed
+  // The last frame, shown with the cursor placement that follows it (or
+  // before the next wait when none does).
+  std::vector<Cell> frame;
+  int frame_rows = 0, frame_cols = 0;
+  bool frame_due = false;
 };
 
 Terminal* g_terminal = nullptr;
@@ -178,15 +182,20 @@ int backend_cols(void* context) {
 void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
-  // Sent with the cursor placement that follows (or before the next wait).
-  render_cells(&t.writer, cells, rows, cols, &t.out);
-  t.cursor_due = true;
+  t.frame.assign(cells.begin(), cells.end());
+  t.frame_rows = rows;
+  t.frame_cols = cols;
+  t.frame_due = true;
 }
 
 void backend_set_cursor(void* context, int row, int col, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
-  render_cursor(&t.writer, row, col, visible, insert, &t.out);
-  t.cursor_due = false;
+  if (t.frame_due && !t.suspended) {
+    render_frame(&t.writer, t.frame, t.frame_rows, t.frame_cols, row, col, visible, insert, &t.out);
+  } else {
+    render_cursor(&t.writer, row, col, visible, insert, &t.out);
+  }
+  t.frame_due = false;
   if (t.suspended) {
     t.out.clear();
     return;
@@ -197,8 +206,11 @@ void backend_set_cursor(void* context, int row, int col, bool visible, bool inse
 bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (signals_in_hangup()) return false;  // the hangup handler must not wait for keys
-  if (t.cursor_due && !t.suspended) place_cursor(&t.writer, &t.out);
-  t.cursor_due = false;
+  if (t.frame_due && !t.suspended) {
+    render_cells(&t.writer, t.frame, t.frame_rows, t.frame_cols, &t.out);
+    place_cursor(&t.writer, &t.out);
+  }
+  t.frame_due = false;
   send_output(t);
   check_signals(t);
   std::int64_t start = monotonic_ms();
@@ -245,7 +257,7 @@ void backend_suspend(void* context) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
   t.out.clear();
-  t.cursor_due = false;
+  t.frame_due = false;
   terminal_restore();
   signals_ignore_interrupts(false);
   t.suspended = true;
@@ -317,6 +329,9 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   if (colours_refused(std::getenv("NO_COLOR"), t->info.colors))
     t->writer.color_mode = ColorMode::Monochrome;
   t->writer.cursor_shapes = t->info.xterm_keys;
+  t->writer.saves_cursor = t->info.saves_cursor;
+  t->writer.scroll_region = t->info.scroll_region;
+  t->writer.erase_in_pen = t->info.erases_in_background;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   build_sequences(*t);

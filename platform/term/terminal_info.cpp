@@ -42,6 +42,23 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   read_string("smcup", &info.enter_screen);
   read_string("rmcup", &info.leave_screen);
   read_string("bel", &info.beep_sequence);
+  // The screen writer writes these sequences itself, so it uses them only
+  // where the entry names exactly them.
+  auto is = [](const char* name, const char* wanted) {
+    std::string value;
+    read_string(name, &value);
+    // Padding ($<5>) is for terminals of a slow line; the sequence is the same.
+    for (std::size_t at; (at = value.find("$<")) != std::string::npos;) {
+      std::size_t end = value.find('>', at);
+      if (end == std::string::npos) break;
+      value.erase(at, end - at + 1);
+    }
+    return value == wanted;
+  };
+  info.saves_cursor = is("sc", "\x1b" "7") && is("rc", "\x1b" "8");
+  info.scroll_region =
+      is("csr", "\x1b[%i%p1%d;%p2%dr") && is("ind", "\n") && is("ri", "\x1bM");
+  info.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

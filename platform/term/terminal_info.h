@@ -13,6 +13,9 @@ struct TerminalInfo {
   std::string leave_screen = "\x1b[?1049l";  // rmcup
   std::string beep_sequence = "\a";          // bel
   bool xterm_keys = true;  // takes the extended keyboard, mouse and cursor-shape modes
+  bool saves_cursor = true;     // sc/rc are ESC 7 / ESC 8
+  bool scroll_region = true;   // csr is DECSTBM, ind LF and ri ESC M
+  bool erases_in_background = false;  // bce: erased cells take the background colour
 };
 
 // term nullptr: $TERM.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -263,6 +264,139 @@ TEST_F(ScreenWriterTest, InvalidatedOrResizedMeansAFullRedraw) {
   vt.autowrap = false;
   flush(bigger);
   expect_shows(bigger);
+}
+
+
+// An editor's screen: title, menu bar, a program window with a scroll bar,
+// the status line with the cursor's line; the text cursor in the window.
+struct EditorView {
+  static constexpr int ROWS = 12, COLS = 30;
+  static constexpr int TEXT_TOP = 3, TEXT_ROWS = 6;  // window rows 2..9
+  std::vector<std::string> lines;
+  int top_line = 0;           // first line shown
+  int line = 0, column = 0;   // the cursor in the text
+
+  Grid draw() const {
+    Grid g(ROWS, COLS);
+    for (Cell& c : g.cells) c = Cell{' ', 0x17};
+    g.text(0, 0, std::string(COLS, ' '), 0x70);
+    g.text(0, 10, "VORNAK", 0x70);
+    g.text(1, 0, " File  Edit" + std::string(COLS - 11, ' '), 0x70);
+    g.text(2, 0, "\xC9" + std::string(COLS - 2, '\xCD') + "\xBB", 0x7F);
+    g.text(9, 0, "\xC8" + std::string(COLS - 2, '\xCD') + "\xBC", 0x7F);
+    const int thumb = top_line * (TEXT_ROWS - 1) / std::max<int>(1, lines.size() - TEXT_ROWS);
+    for (int r = 0; r < TEXT_ROWS; ++r) {
+      const int row = TEXT_TOP + r;
+      g.text(row, 0, "\xBA", 0x7F);
+      g.text(row, 1, std::string(COLS - 3, ' '), 0x70);
+      const std::size_t n = static_cast<std::size_t>(top_line + r);
+      if (n < lines.size()) g.text(row, 1, lines[n].substr(0, COLS - 3), 0x70);
+      g.text(row, COLS - 2, r == thumb ? "\xDB" : "\xB0", 0x70);
+      g.text(row, COLS - 1, "\xBA", 0x7F);
+    }
+    g.text(ROWS - 1, 0, std::string(COLS, ' '), 0x30);
+    g.text(ROWS - 1, 1, "Line: " + std::to_string(line + 1), 0x30);
+    return g;
+  }
+  int cursor_row() const { return TEXT_TOP + line - top_line; }
+  int cursor_col() const { return 1 + column; }
+};
+
+struct Terminal {
+  const char* name;
+  bool saves_cursor, scroll_region, bce;
+};
+
+struct Edit {
+  const char* name;
+  std::function<void(EditorView*)> apply;
+  bool scrolls;  // rows of the window move
+};
+
+TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
+  const Terminal terminals[] = {
+      {"xterm", true, true, true},
+      {"tmux (no bce)", true, true, false},
+      {"no scroll region", true, false, false},
+      {"vt52-like", false, false, false},
+  };
+  const Edit edits[] = {
+      {"type at the end of a line",
+       [](EditorView* v) {
+         v->lines[v->line] += "x";
+         v->column = static_cast<int>(v->lines[v->line].size());
+       },
+       false},
+      {"type in the middle of a line",
+       [](EditorView* v) {
+         v->lines[v->line].insert(2, "x");
+         v->column = 3;
+       },
+       false},
+      {"scroll down a line at the bottom",
+       [](EditorView* v) {
+         ++v->top_line;
+         ++v->line;
+       },
+       true},
+      {"scroll up a line at the top",
+       [](EditorView* v) {
+         --v->top_line;
+         --v->line;
+       },
+       true},
+      {"Enter at the top of the window",
+       [](EditorView* v) {
+         v->lines.insert(v->lines.begin() + v->line, "");
+         ++v->line;
+         v->column = 0;
+       },
+       true},
+  };
+  for (const Terminal& terminal : terminals) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(terminal.name) + ": " + edit.name);
+      vt = VtScreen(EditorView::ROWS, EditorView::COLS);
+      vt.autowrap = false;
+      vt.back_color_erase = terminal.bce;
+      writer = ScreenWriter{};
+      writer.saves_cursor = terminal.saves_cursor;
+      writer.scroll_region = terminal.scroll_region;
+      writer.erase_in_pen = terminal.bce;
+      start(ColorMode::Palette16);
+
+      EditorView view;
+      const char* program[] = {":ClLCD", ":Disp \"HELLO\"", ":For(I,1,10)", ":Output(I,1,I)",
+                               ":End", ":Prompt A,B,C", ":If D<0", ":Pause"};
+      for (int i = 0; i < 20; ++i) view.lines.push_back(program[i % 8] + std::to_string(i));
+      view.top_line = 4;
+      view.line = std::string(edit.name).find("bottom") != std::string::npos ? 9 : 4;
+      view.column = 3;
+      auto show = [&](const EditorView& v) {
+        Grid grid = v.draw();
+        std::string out;
+        render_frame(&writer, grid.cells, grid.rows, grid.cols, v.cursor_row(), v.cursor_col(), true,
+                     true, &out);
+        vt.feed(out);
+        expect_shows(grid);
+        EXPECT_EQ(vt.row, v.cursor_row());
+        EXPECT_EQ(vt.col, v.cursor_col());
+      };
+      show(view);
+      // Twice, so that the second starts from what the first left behind.
+      for (int step = 0; step < 2; ++step) {
+        vt.printed = 0;
+        vt.scrolled_lines = 0;
+        edit.apply(&view);
+        show(view);
+        if (edit.scrolls && terminal.scroll_region) {
+          // The window's rows moved on the terminal, not written again.
+          EXPECT_EQ(vt.scrolled_lines, 1);
+          EXPECT_LT(vt.printed, 2 * EditorView::COLS);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A small terminal for tests: interprets exactly the output the backend may
-// produce (cursor moves, SGR colours, cursor modes, UTF-8 text) and flags
+// produce (cursor moves, SGR colours, cursor modes, save and restore cursor,
+// scroll margins with index and reverse index, UTF-8 text) and flags
 // anything else, so tests can compare what a terminal would show with the
 // kit's cell grid.
 #pragma once
@@ -23,12 +24,40 @@ struct VtScreen {
   bool cursor_visible = true;
   int cursor_style = 0;  // DECSCUSR parameter
   bool autowrap = true;
-  int printed = 0;  // characters written
+  bool back_color_erase = true;  // lines scrolled in take the pen's colours, else 7 on 0
+  int top = 0, bottom = -1;      // scroll margins (bottom -1: the last row)
+  int printed = 0;               // characters written
+  int scrolled_lines = 0;        // lines moved by index or reverse index
+  struct Saved {
+    int row = 0, col = 0, fg = 7, bg = 0;
+    bool bold = false;
+  } saved;
   std::vector<std::string> errors;
 
   VtScreen(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r) * c) {}
 
   VtCell& at(int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; }
+  int bottom_margin() const { return bottom < 0 ? rows - 1 : bottom; }
+
+  // Moves the rows of the scroll region up (lines > 0) or down by one.
+  void scroll(int lines) {
+    ++scrolled_lines;
+    const int b = bottom_margin();
+    VtCell blank;
+    if (back_color_erase) {
+      blank.fg = fg | (bold ? 8 : 0);
+      blank.bg = bg;
+    }
+    if (lines > 0) {
+      for (int r = top; r < b; ++r)
+        for (int c = 0; c < cols; ++c) at(r, c) = at(r + 1, c);
+      for (int c = 0; c < cols; ++c) at(b, c) = blank;
+    } else {
+      for (int r = b; r > top; --r)
+        for (int c = 0; c < cols; ++c) at(r, c) = at(r - 1, c);
+      for (int c = 0; c < cols; ++c) at(top, c) = blank;
+    }
+  }
 
   // The terminal palette (ANSI order) back to PC colour numbers.
   static int pc_from_ansi(int a) {
@@ -142,17 +171,39 @@ struct VtScreen {
           i = j + 1;
           continue;
         }
-        errors.push_back("ESC without [");
-        ++i;
+        const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
+        if (next == '7') {
+          saved = Saved{row, col, fg, bg, bold};
+        } else if (next == '8') {
+          row = saved.row;
+          col = saved.col;
+          fg = saved.fg;
+          bg = saved.bg;
+          bold = saved.bold;
+        } else if (next == 'M') {
+          if (col >= cols) col = cols - 1;
+          if (row == top)
+            scroll(-1);
+          else if (row > 0)
+            --row;
+        } else {
+          errors.push_back("ESC without [");
+          ++i;
+          continue;
+        }
+        i += 2;
         continue;
       }
       if (b == '\r') {
         col = 0;
       } else if (b == '\n') {
-        if (row + 1 < rows)
+        if (col >= cols) col = cols - 1;
+        if (row == bottom_margin() && bottom >= 0)
+          scroll(1);
+        else if (row + 1 < rows)
           ++row;
         else
-          errors.push_back("scrolled");
+          errors.push_back("scrolled the whole screen");
       } else if (b == '\b') {
         if (col >= cols) col = cols - 1;
         if (col > 0) --col;
@@ -240,6 +291,20 @@ struct VtScreen {
         break;
       case 'm':
         sgr(p);
+        break;
+      case 'r':
+        // DECSTBM: margins (none: the whole screen); the cursor goes home.
+        if (p.size() == 1 && p[0] == 0) {
+          top = 0;
+          bottom = -1;
+        } else if (p.size() == 2 && p[0] >= 1 && p[1] > p[0] && p[1] <= rows) {
+          top = p[0] - 1;
+          bottom = p[1] - 1;
+        } else {
+          errors.push_back("bad margins");
+        }
+        row = 0;
+        col = 0;
         break;
       default:
         errors.push_back(std::string("CSI final ") + final_byte);

@@ -1,5 +1,6 @@
 // Windows, messages, focus and stacking, the loop.
 #include <new>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/drawing.h"
@@ -253,6 +254,42 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
 }
 
 int timer_logger(Window w, int m, Param p1, Param p2) { return logging_proc(w, m, p1, p2); }
+
+// The longest wait the loop asked the backend for since the last look.
+struct WaitRecord {
+  bool (*poll)(void*, InputEvent*, int) = nullptr;
+  std::vector<int> waits;
+};
+WaitRecord& wait_record() {
+  static WaitRecord record;
+  return record;
+}
+
+TEST_F(WindowTest, IdleLoopWaitsForInputOrTheNextTimerOnly) {
+  kit_shutdown();
+  Backend backend = headless_backend(25, 80);
+  wait_record() = WaitRecord{backend.poll_event, {}};
+  backend.poll_event = [](void* context, InputEvent* event, int timeout_ms) {
+    if (timeout_ms != 0) wait_record().waits.push_back(timeout_ms);
+    return wait_record().poll(context, event, timeout_ms);
+  };
+  ASSERT_TRUE(kit_init(backend));
+  Window w = create_window(NORMAL, "t", 0, 0, 5, 10, nullptr, nullptr, timer_logger, 0);
+  kit_run_until_idle();
+  wait_record().waits.clear();
+  dispatch_messages();  // idle, no timer: block until input
+  ASSERT_FALSE(wait_record().waits.empty());
+  EXPECT_EQ(wait_record().waits.back(), -1);
+
+  set_window_timer(w, 2);  // 110 ms
+  headless_advance_clock(40);
+  dispatch_messages();
+  ASSERT_FALSE(wait_record().waits.empty());
+  EXPECT_EQ(wait_record().waits.back(), 70);  // until the timer is due
+  set_window_timer(w, 0);
+  dispatch_messages();
+  EXPECT_EQ(wait_record().waits.back(), -1);
+}
 
 TEST_F(WindowTest, TimerTicksOnlyWhenTheClockPasses) {
   Window w = create_window(NORMAL, "t", 0, 0, 5, 10, nullptr, nullptr, timer_logger, 0);

@@ -1,0 +1,400 @@
+// The built editor and nano side by side on a pseudo-terminal, driven the way
+// a terminal drives them: bytes written for start-up, a typed character, a
+// one-line scroll and Enter at the top of a full window; wake-ups while idle;
+// resident memory. Each figure is the median of five and is printed with
+// nano's figure from the same run and the ratio between them. Without nano
+// only the editor's figures are printed.
+//
+// Usage: pty_compare [rows cols]   (default 30 100)
+// With PTY_COMPARE_DUMP set, the bytes of every measured key go to stderr;
+// PTY_COMPARE_ONLY=text measures only the figures whose name holds text;
+// PTY_COMPARE_BINARY=path runs another build of the editor (an older one).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int REPEATS = 5;
+constexpr int QUIET_MS = 150;  // no output for this long: the screen is drawn
+
+int g_rows = 30, g_cols = 100;
+
+const char* const DOWN = "\x1b[B";
+const char* const UP = "\x1b[A";
+const char* const RIGHT = "\x1b[C";
+const char* const END = "\x1b[F";
+
+struct Editor {
+  const char* name;
+  std::vector<std::string> command;  // program and fixed arguments
+  std::vector<std::string> maximise;  // keys that give the text the whole screen
+  const char* open_menu;             // keys that open a menu, or nullptr
+  const char* open_dialog;           // keys that open a dialog (from the plain editor)
+};
+
+struct Session {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+std::int64_t now_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+Session spawn(const Editor& editor, const std::vector<std::string>& files, const fs::path& dir,
+              bool truecolor) {
+  Session s;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(g_rows);
+  ws.ws_col = static_cast<unsigned short>(g_cols);
+  s.pid = forkpty(&s.fd, nullptr, nullptr, &ws);
+  if (s.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    unsetenv("NO_COLOR");
+    if (truecolor)
+      setenv("COLORTERM", "truecolor", 1);
+    else
+      unsetenv("COLORTERM");
+    std::vector<std::string> args = editor.command;
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return s;
+}
+
+void dump(const char* data, ssize_t length) {
+  for (ssize_t i = 0; i < length; ++i) {
+    auto c = static_cast<unsigned char>(data[i]);
+    if (c == 0x1B)
+      std::fputs("\\e", stderr);
+    else if (c < 0x20 || c == 0x7F)
+      std::fprintf(stderr, "\\x%02X", c);
+    else
+      std::fputc(c, stderr);
+  }
+}
+
+// Reads until the program has been quiet for QUIET_MS; the bytes read.
+long settle(Session& s, int max_ms = 10000, bool show = false) {
+  long total = 0;
+  std::int64_t deadline = now_ms() + max_ms;
+  char buffer[65536];
+  for (;;) {
+    pollfd pfd{s.fd, POLLIN, 0};
+    int n = poll(&pfd, 1, QUIET_MS);
+    if (n <= 0) break;
+    ssize_t got = read(s.fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    total += got;
+    if (show) dump(buffer, got);
+    if (now_ms() > deadline) break;
+  }
+  return total;
+}
+
+long press(Session& s, const std::string& keys) {
+  if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+  return settle(s);
+}
+
+// A key whose bytes are a figure.
+double measured(Session& s, const std::string& keys) {
+  static const bool show = std::getenv("PTY_COMPARE_DUMP") != nullptr;
+  if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+  long bytes = settle(s, 10000, show);
+  if (show) std::fputs("\n", stderr);
+  return static_cast<double>(bytes);
+}
+
+void finish(Session& s) {
+  if (s.pid > 0) {
+    kill(s.pid, SIGKILL);
+    waitpid(s.pid, nullptr, 0);
+  }
+  if (s.fd >= 0) close(s.fd);
+  s = Session{};
+}
+
+long status_field(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  long total = 0;
+  std::size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0) total += std::atol(line.c_str() + length);
+  return total;
+}
+
+long context_switches(pid_t pid) {
+  return status_field(pid, "voluntary_ctxt_switches:") +
+         status_field(pid, "nonvoluntary_ctxt_switches:");
+}
+
+// Wake-ups per second over two seconds of nothing happening.
+double idle_wakeups(Session& s) {
+  settle(s);
+  long before = context_switches(s.pid);
+  std::int64_t start = now_ms();
+  usleep(2000 * 1000);
+  long after = context_switches(s.pid);
+  return static_cast<double>(after - before) * 1000.0 / static_cast<double>(now_ms() - start);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// --- the files both editors open
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Ordinary program text, lines of different lengths, up to about `bytes`.
+std::string long_text(std::size_t bytes) {
+  static const char* const lines[] = {
+      "ClLCD",         "Disp \"A*X^2+B*X+C=0\"", "Prompt A,B,C", "B^2-4A*C->D",
+      "If D<0",        "Then",                    "Disp \"COMPLEX ROOTS\"", "Else",
+      "(-B+sqrt D)/(2A)->R", "(-B-sqrt D)/(2A)->S", "Disp R,S", "End",
+      "For(I,1,10)",   "Output(I,1,I)",           "Pause",        "Lbl L",
+  };
+  std::string text;
+  for (int i = 0; text.size() + 40 < bytes; ++i) {
+    text += lines[i % 16];
+    text += i % 3 == 0 ? "\n" : ":" + std::to_string(i) + "\n";
+  }
+  return text;
+}
+
+struct Scratch {
+  fs::path dir;
+  explicit Scratch(const char* binary_dir) {
+    char pattern[] = "/tmp/vornak-pty-XXXXXX";
+    dir = mkdtemp(pattern);
+    for (const char* name : {"Commset.Dat", "Charset.Dat"})
+      fs::copy_file(fs::path(binary_dir) / name, dir / name);
+    fs::create_directories(dir / "config");
+    write_file(dir / "LONG.TXT", long_text(8000));
+    for (int i = 1; i <= 10; ++i) write_file(dir / big_name(i), long_text(32000));
+    for (int i = 1; i <= 50; ++i)
+      fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "examples" / "QUADRAT.85P", dir / program_name(i));
+  }
+  ~Scratch() {
+    std::error_code error;
+    fs::remove_all(dir, error);
+  }
+  static std::string big_name(int i) { return "BIG" + std::to_string(i) + ".TXT"; }
+  static std::string program_name(int i) {
+    return std::string(i < 10 ? "PROG0" : "PROG") + std::to_string(i) + ".85P";
+  }
+  std::vector<std::string> programs(int count) const {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(program_name(i));
+    return names;
+  }
+  std::vector<std::string> big_files() const {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 10; ++i) names.push_back(big_name(i));
+    return names;
+  }
+};
+
+// --- the figures
+
+struct Figure {
+  std::string name;
+  double mine = -1, nano = -1;
+  const char* unit;
+};
+
+// Bytes written from the start until the first screen is complete.
+double startup_bytes(const Editor& e, const Scratch& sc, int programs) {
+  std::vector<double> runs;
+  for (int i = 0; i < REPEATS; ++i) {
+    Session s = spawn(e, sc.programs(programs), sc.dir, false);
+    runs.push_back(static_cast<double>(settle(s)));
+    finish(s);
+  }
+  return median(runs);
+}
+
+// Bytes for one typed character in the middle of a line (at_end false) or at
+// its end.
+double typed_char_bytes(const Editor& e, const Scratch& sc, bool at_end, bool truecolor) {
+  Session s = spawn(e, {"LONG.TXT"}, sc.dir, truecolor);
+  settle(s);
+  press(s, DOWN);
+  if (at_end) {
+    press(s, END);
+  } else {
+    for (int i = 0; i < 5; ++i) press(s, RIGHT);
+  }
+  press(s, "x");  // the first change marks the text as changed
+  std::vector<double> runs;
+  for (int i = 0; i < REPEATS; ++i) runs.push_back(measured(s, "x"));
+  finish(s);
+  return median(runs);
+}
+
+// Bytes for a one-line scroll by the cursor keys: down at the bottom of the
+// window (up false) or up at its top.
+double scroll_bytes(const Editor& e, const Scratch& sc, bool up) {
+  Session s = spawn(e, {"LONG.TXT"}, sc.dir, false);
+  settle(s);
+  for (const std::string& keys : e.maximise) press(s, keys);
+  // Past the bottom, and for up back to the top of the window.
+  for (int i = 0; i < 2 * g_rows; ++i) press(s, DOWN);
+  if (up)
+    for (int i = 0; i < g_rows; ++i) press(s, UP);
+  std::vector<double> runs;
+  for (int i = 0; i < REPEATS; ++i) runs.push_back(measured(s, up ? UP : DOWN));
+  finish(s);
+  return median(runs);
+}
+
+// Bytes for Enter on the first line of a full window.
+double enter_at_top_bytes(const Editor& e, const Scratch& sc) {
+  Session s = spawn(e, {"LONG.TXT"}, sc.dir, false);
+  settle(s);
+  for (const std::string& keys : e.maximise) press(s, keys);
+  press(s, "\r");
+  press(s, UP);
+  std::vector<double> runs;
+  for (int i = 0; i < REPEATS; ++i) {
+    runs.push_back(measured(s, "\r"));
+    press(s, UP);
+  }
+  finish(s);
+  return median(runs);
+}
+
+// Wake-ups per second: idle, with a menu open, with a dialog open.
+double wakeups(const Editor& e, const Scratch& sc, const char* keys) {
+  if (!keys) return -1;
+  std::vector<double> runs;
+  for (int i = 0; i < 3; ++i) {
+    Session s = spawn(e, {"PROG01.85P"}, sc.dir, false);
+    settle(s);
+    if (*keys) press(s, keys);
+    runs.push_back(idle_wakeups(s));
+    finish(s);
+  }
+  return median(runs);
+}
+
+// Resident memory in megabytes once the first screen is drawn.
+double resident_mb(const Editor& e, const std::vector<std::string>& files, const Scratch& sc) {
+  std::vector<double> runs;
+  for (int i = 0; i < REPEATS; ++i) {
+    Session s = spawn(e, files, sc.dir, false);
+    settle(s);
+    runs.push_back(static_cast<double>(status_field(s.pid, "VmRSS:")) / 1024.0);
+    finish(s);
+  }
+  return median(runs);
+}
+
+bool have_program(const char* name) {
+  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+void print(const std::vector<Figure>& figures, bool with_nano) {
+  (void)with_nano;
+  std::printf("%-56s %9s %9s %6s\n", "figure", "vornak", "nano", "ratio");
+  for (const Figure& f : figures) {
+    std::printf("%-56s %9.2f", (f.name + " (" + f.unit + ")").c_str(), f.mine);
+    if (f.nano >= 0) {
+      std::printf(" %9.2f", f.nano);
+      if (f.nano > 0) std::printf(" %6.2f", f.mine / f.nano);
+    }
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3) {
+    g_rows = std::atoi(argv[1]);
+    g_cols = std::atoi(argv[2]);
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const char* other = std::getenv("PTY_COMPARE_BINARY");
+  const std::string binary = other ? other : std::string(VORNAK_BINARY_DIR) + "/vornak";
+  Editor vornak{"vornak", {binary}, {"\x1b-", "x"}, "\x1b" "f", "\x1b" "fo"};
+  Editor nano{"nano", {"nano", "--ignorercfiles"}, {}, nullptr, "\x17"};
+  const bool with_nano = have_program("nano");
+  Scratch scratch(VORNAK_BINARY_DIR);
+  std::printf("pty %dx%d, TERM=xterm-256color, medians of %d%s\n", g_cols, g_rows, REPEATS,
+              with_nano ? "" : " (nano is not installed: no comparison)");
+
+  std::vector<Figure> figures;
+  const char* only = std::getenv("PTY_COMPARE_ONLY");
+  auto wanted = [only](const std::string& name) {
+    return !only || name.find(only) != std::string::npos;
+  };
+  auto both = [&](const std::string& name, const char* unit, auto measure) {
+    if (!wanted(name)) return;
+    Figure f{name, measure(vornak), with_nano ? measure(nano) : -1, unit};
+    figures.push_back(f);
+  };
+  both("typed character mid-line", "bytes",
+       [&](const Editor& e) { return typed_char_bytes(e, scratch, false, false); });
+  both("typed character at end of line", "bytes",
+       [&](const Editor& e) { return typed_char_bytes(e, scratch, true, false); });
+  if (wanted("truecolor")) {
+    // Against the editor's own 16-colour figure.
+    Figure f{"typed character mid-line, truecolor / 16 col", typed_char_bytes(vornak, scratch, false, true),
+             typed_char_bytes(vornak, scratch, false, false), "bytes"};
+    figures.push_back(f);
+  }
+  both("one-line scroll down", "bytes",
+       [&](const Editor& e) { return scroll_bytes(e, scratch, false); });
+  both("one-line scroll up", "bytes",
+       [&](const Editor& e) { return scroll_bytes(e, scratch, true); });
+  both("Enter at the top of a full window", "bytes",
+       [&](const Editor& e) { return enter_at_top_bytes(e, scratch); });
+  for (int programs : {1, 20, 50}) {
+    both("start-up, " + std::to_string(programs) + " program(s)", "bytes",
+         [&](const Editor& e) { return startup_bytes(e, scratch, programs); });
+  }
+  both("idle wake-ups", "per s", [&](const Editor& e) { return wakeups(e, scratch, ""); });
+  both("idle wake-ups, menu open", "per s",
+       [&](const Editor& e) { return wakeups(e, scratch, e.open_menu); });
+  both("idle wake-ups, dialog open", "per s",
+       [&](const Editor& e) { return wakeups(e, scratch, e.open_dialog); });
+  both("resident, one program", "MB",
+       [&](const Editor& e) { return resident_mb(e, {"PROG01.85P"}, scratch); });
+  both("resident, ten 32 KB files", "MB",
+       [&](const Editor& e) { return resident_mb(e, scratch.big_files(), scratch); });
+  print(figures, with_nano);
+  return 0;
+}
