@@ -140,7 +140,7 @@ void queue_resize(Terminal& t) {
 // the key and mouse modes are asked for again and everything is redrawn.
 void stop_and_go_on(Terminal& t) {
   t.out.clear();
-  t.cursor_due = false;
+  t.frame_due = false;
   terminal_restore();
   signals_stop_now();
   signals_take_continued();
