@@ -212,6 +212,7 @@ bool save(Window window, bool ask) {
     path = file_of(window)->path;
   }
   bool confirmed = false;
+  bool replace_confirmed = false;
   for (;;) {
     if (!window_exists(window)) return false;
     const ProgramFile* file = file_of(window);
@@ -221,6 +222,7 @@ bool save(Window window, bool ask) {
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      replace_confirmed = false;
       continue;
     }
     if (over_own_file && file->not_text && !confirmed) {
@@ -230,6 +232,17 @@ bool save(Window window, bool ask) {
                                    "Save over it?";
       if (!yes_no_box(question.c_str())) return false;
       confirmed = true;
+    }
+    // Another file that is already there is replaced only when the user
+    // says so.
+    struct stat existing {};
+    if (!over_own_file && !replace_confirmed && ::stat(path.c_str(), &existing) == 0) {
+      const std::string question = base_name(path) + " already exists.\nReplace it?";
+      if (!yes_no_box(question.c_str())) {
+        if (!ask_save_name(window, &path)) return false;
+        continue;
+      }
+      replace_confirmed = true;
     }
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
@@ -243,6 +256,7 @@ bool save(Window window, bool ask) {
     if (problem) error_message(problem);
     if (code > 0) error_message(write_error_text(code));
     if (!ask_save_name(window, &path)) return false;
+    replace_confirmed = false;
   }
 }
 

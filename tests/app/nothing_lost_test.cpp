@@ -72,6 +72,19 @@ TEST_F(NothingLost, SaveAsWritesExactlyTheNameTyped) {
   fs::create_directories(dir / "sub.dir");
   command(ID_SAVEAS);
   EXPECT_EQ(program_text_of(dir / "prog.85P"), "abc1");
+
+  // Another file already there is replaced only when the user says Yes.
+  write_file("other.txt", "other\n");
+  type("2");
+  std::string shown;
+  script({type_file_name("other.txt"), answer(&shown, 'N'), answer(nullptr, VK_ESC)});
+  command(ID_SAVEAS);
+  EXPECT_NE(shown.find("other.txt already exists."), std::string::npos) << shown;
+  EXPECT_EQ(read_file("other.txt"), "other\n");
+  EXPECT_STREQ(window_title(program_windows()[0]), "prog.85P");
+  script({type_file_name("other.txt"), answer(nullptr, 'Y')});
+  command(ID_SAVEAS);
+  EXPECT_EQ(read_file("other.txt"), "abc12");
 }
 
 // A text file longer than a window holds is shown up to the limit, and Save
