@@ -7,6 +7,13 @@
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"
 #include "app/status_line.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/help.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/commands.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 int application_proc_of_program(Window window, int message, Param p1, Param p2);
 

@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "app/text_conversion.h"
+#include "platform/kit/window_classes.h"
 #include "platform/printable_name.h"
 
 namespace {

@@ -27,7 +27,9 @@
 #include "app/program_window.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // preparation functions.
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 
 // The application's menu bar template (the kit writes check marks, inactive
 // marks and changed texts into it).

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 // The program window that last received a message, or nullptr.
 Window current_program_window();

@@ -11,7 +11,9 @@
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "charset/code_swap.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/windows.h"
 #include "platform/printable_name.h"
 #include "ti85file/program_file.h"
 

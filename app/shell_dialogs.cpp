@@ -1,5 +1,7 @@
 #include "app/commands.h"
 #include "app/shell_dialogs.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 
 namespace {
 

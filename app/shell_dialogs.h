@@ -2,7 +2,7 @@
 // the kit).
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/templates.h"
 
 DialogTemplate* exit_app_dialog();  // "ExitApp"
 DialogTemplate* display_dialog();   // "Display"

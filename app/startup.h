@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 
 constexpr const char* APPLICATION_NAME = "VORNAK";
 constexpr const char* APPLICATION_TITLE = "VORNAK Version 1.00";

@@ -7,6 +7,13 @@
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/shell_dialogs.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 void show_line_and_column(Window program_window) {
   char text[40];

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/commands.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 // "Line:%4d  Column: %2d" for the window's cursor, sent to the application
 // window, and its edit mode ("INS" or "OVR") at the right end of the bar.

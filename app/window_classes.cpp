@@ -1,6 +1,7 @@
 #include "app/window_classes.h"
 
-#include "platform/kit/kit.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include "app/program_window.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/commands.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 
 struct SendCommandContext {
   Window (*current_program_window)() = nullptr;   // the window Send acts on

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "menus/command_tables.h"
 #include "menus/menu_lines.h"
 #include "menus/table_fixture.h"
+#include "platform/kit/window_classes.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

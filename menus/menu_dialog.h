@@ -4,7 +4,8 @@
 #pragma once
 
 #include "menus/menu_descriptions.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 
 // Where insertions go: the program window that last received a message.
 void set_program_window_source(Window (*current_program_window)());

@@ -1,6 +1,7 @@
 #include "menus/menu_templates.h"
 
 #include "app/commands.h"
+#include "platform/kit/window_classes.h"
 
 namespace {
 

@@ -5,6 +5,13 @@
 
 #include "app/commands.h"
 #include "charset/code_swap.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "print/print_job.h"
 #include "print/printer_driver.h"
 

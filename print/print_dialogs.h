@@ -4,7 +4,8 @@
 #include <string>
 
 #include "app/commands.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 #include "print/printer_setup.h"
 
 // Where the dialog reads and stores the settings (the configuration record's

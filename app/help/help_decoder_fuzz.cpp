@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/help/help_file.h"
+#include "platform/kit/help.h"
 
 namespace {
 

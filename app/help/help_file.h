@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help.h"
 
 enum : int {
   HELP_LINE_SIZE = 160,  // read_help_line's buffer: a line, its line feed and a zero

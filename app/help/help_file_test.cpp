@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/help/help_compression.h"
+#include "platform/kit/help.h"
+#include "platform/kit/window_classes.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;

@@ -8,6 +8,7 @@
 
 #include "app/help/help_file.h"
 #include "app/help/help_reader.h"
+#include "platform/kit/help.h"
 #include "platform/regular_file.h"
 
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "app/help/help_file.h"
+#include "platform/kit/help.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Nothing waits: poll_event returns at once and time moves only when a test
 // advances it.
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 
 #include <cstdio>
 #include <cstdlib>

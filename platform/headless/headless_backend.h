@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 
 // A fresh headless screen of the given size; every earlier script, beep count
 // and clock is forgotten.

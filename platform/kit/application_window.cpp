@@ -3,9 +3,17 @@
 // and the commands every application gets without writing them.
 #include <algorithm>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 // The BOX class: a frame with a title around a group of controls. It draws
 // only its frame (the controls inside are drawn over it) and never takes the
 // focus.
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 int box_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {

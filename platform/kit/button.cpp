@@ -1,9 +1,13 @@
 // The BUTTON class: pressed by Enter or Space while it has the focus, by a
 // click, or by its "~" letter; a press sends MSG_COMMAND(identifier, 0) to its
 // dialog. A disabled button is drawn dim and does nothing.
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

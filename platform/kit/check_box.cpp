@@ -1,8 +1,12 @@
 // The CHECKBOX class: "[X]" when set, "[ ]" when not; Space or a click
 // toggles it.
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 int checkbox_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {

@@ -1,7 +1,7 @@
 // Class procedures of the kit's window classes (the class table refers to them).
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 int normal_proc(Window window, int message, Param p1, Param p2);  // NORMAL
 int application_proc(Window window, int message, Param p1, Param p2);  // APPLICATION

@@ -2,8 +2,11 @@
 // program's (kit_register_class). Also the colour table the kit starts with.
 #include <cstring>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

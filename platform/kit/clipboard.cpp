@@ -2,7 +2,7 @@
 // is part of it, so a text may hold any screen code).
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/edit_boxes.h"
 
 static std::string& clipboard_bytes() {
   static std::string bytes;

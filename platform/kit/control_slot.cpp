@@ -1,4 +1,6 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 
 ControlTemplate control_slot(int window_class, const char* text, int command, int col, int row,
                              int height, int width) {

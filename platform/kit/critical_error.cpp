@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/window_classes.h"
 
 bool critical_error_box(const char* what) {
   static const std::string kText = "Error accessing drive";

@@ -2,9 +2,15 @@
 // order and shortcut letters of their controls.
 #include <algorithm>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_record.h"
 
 // --- dialogs

@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

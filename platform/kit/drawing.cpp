@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

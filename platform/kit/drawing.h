@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 // PC glyphs used by frames, shadows, scroll bars and menus.
 enum : std::uint8_t {

@@ -2,7 +2,7 @@
 // window. Constant data; the help window works on a copy it sizes when shown.
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/templates.h"
 
 namespace kit_templates {
 

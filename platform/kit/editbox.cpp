@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

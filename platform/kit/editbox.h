@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/edit_history.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/line_index.h"
 
 bool edit_is_multiline(Window edit_box);

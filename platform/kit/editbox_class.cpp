@@ -9,12 +9,19 @@
 #include <cctype>
 #include <string>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/editbox.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

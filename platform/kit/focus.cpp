@@ -1,8 +1,12 @@
 // The input focus and the stacking order of windows.
 #include <algorithm>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

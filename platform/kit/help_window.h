@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help.h"
 
 // A cross-reference in the shown text: '[' marker, one more character, the
 // text, ']' and an optional "<topic>". Without a topic name the reference text

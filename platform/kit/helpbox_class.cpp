@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
 #include "platform/kit/help_window.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/kit/kit_commands.h"
 
-#include "platform/kit/kit.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

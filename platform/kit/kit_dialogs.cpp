@@ -1,4 +1,7 @@
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_dialogs.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 
 namespace kit_templates {
 

@@ -3,7 +3,7 @@
 // or texts are set when it is shown works on a copy.
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/templates.h"
 
 namespace kit_templates {
 

@@ -6,10 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

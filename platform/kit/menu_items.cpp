@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_manager.h"
 
 namespace {

@@ -1,7 +1,11 @@
 // The ERRORBOX and MESSAGEBOX classes: dialogs whose buttons carry no "~"
 // letter, so the first letter of a button's text presses it (Y, N, O).
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

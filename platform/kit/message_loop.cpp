@@ -10,9 +10,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

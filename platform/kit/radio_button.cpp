@@ -4,9 +4,13 @@
 // may stand between them).
 #include <algorithm>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

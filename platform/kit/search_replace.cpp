@@ -7,10 +7,17 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/edit_dialogs.h"
 #include "platform/kit/editbox.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

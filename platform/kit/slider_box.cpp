@@ -4,10 +4,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/textbox.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 // The TEXT class: a label of one or more lines. Its "~" letter is shown
 // highlighted; a label never takes the focus, and a click on it acts on the
 // control it names (the one with the same identifier) as its letter does.
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/editbox.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 // --- lines of a text
 

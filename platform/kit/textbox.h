@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 inline constexpr char LINE_END = 0x0A;
 inline constexpr char TAB_CHAR = 0x09;

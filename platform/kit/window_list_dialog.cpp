@@ -1,7 +1,13 @@
 // The Windows dialog: every document window by title; the chosen one comes to
 // the front with the focus.
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

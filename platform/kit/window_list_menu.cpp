@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kit/basic_types.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

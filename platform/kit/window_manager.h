@@ -9,8 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 // Kit-private messages (numbers kit.h leaves free below MSG_USER).
 enum : int {

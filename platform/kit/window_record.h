@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 
 enum class WindowCondition { Normal, Minimized, Maximized, Closing };
 

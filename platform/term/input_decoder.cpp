@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/kit/basic_types.h"
 #include "platform/utf8.h"
 
 namespace {

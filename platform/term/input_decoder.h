@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 // A lone ESC (or an unfinished sequence) is held this long after its last
 // byte arrived; then it is released as the Esc key.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
 #include "platform/utf8.h"
 

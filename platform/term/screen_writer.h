@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 #include "platform/term/terminal_colors.h"
 
 struct ScreenWriter {

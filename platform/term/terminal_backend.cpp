@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"

@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/backend.h"
 
 struct TerminalOptions {
   // Screen code -> Unicode for every cell; nullptr: code page 437.

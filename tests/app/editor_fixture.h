@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/help/help_file.h"
 #include "app/configuration.h"
+#include "app/help/help_file.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 
 using ModalAction = std::function<void(Window dialog)>;
 

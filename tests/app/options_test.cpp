@@ -5,6 +5,9 @@
 
 #include "app/commands.h"
 #include "editor_fixture.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 #include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 
 namespace {

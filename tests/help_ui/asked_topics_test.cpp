@@ -11,8 +11,12 @@
 #include "link/send_command.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/edit_dialogs.h"
 #include "platform/kit/kit_dialogs.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "print/print_dialogs.h"
 
 namespace {

@@ -13,9 +13,15 @@
 #include "app/help/help_file.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
 #include "platform/kit/help_window.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 // What one help window showed at one moment.
 struct HelpShown {

@@ -7,7 +7,12 @@
 #include "app/commands.h"
 #include "help_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

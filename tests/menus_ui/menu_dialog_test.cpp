@@ -8,6 +8,10 @@
 #include "app/help/help_file.h"
 #include "menu_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -10,7 +10,12 @@
 #include "editor_fixture.h"
 #include "menus/command_tables.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 class MenuTest : public EditorTest {
  protected:

@@ -7,6 +7,9 @@
 
 #include "app/commands.h"
 #include "menu_fixture.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 
 namespace {

@@ -8,6 +8,11 @@
 
 #include "app/configuration.h"
 #include "menu_fixture.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 #include "ti85file/detokenizer.h"
 
 namespace {

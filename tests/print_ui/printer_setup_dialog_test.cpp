@@ -2,6 +2,9 @@
 
 #include "app/commands.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/windows.h"
 #include "print_fixture.h"
 
 namespace {

@@ -10,6 +10,11 @@
 #include "editor_fixture.h"
 #include "link/link_driver.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "send_fixture.h"
 #include "ti85file/program_file.h"
 

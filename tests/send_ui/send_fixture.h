@@ -20,7 +20,12 @@
 #include "link/testing/images.h"
 #include "link/testing/simulated_calculator.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 inline constexpr const char* SEND_NOTICE_TEXT = "Sending the Program";
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "charset/text_form.h"
+#include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
 #include "platform/term/input_decoder.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
 
 namespace {

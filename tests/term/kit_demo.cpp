@@ -5,7 +5,13 @@
 #include <string>
 
 #include "app/commands.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "platform/term/cp437_map.h"
 #include "platform/term/terminal_backend.h"
 

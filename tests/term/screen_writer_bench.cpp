@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
 #include "platform/term/screen_writer.h"
 

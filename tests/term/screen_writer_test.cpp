@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
 #include "tests/term/vt_screen.h"
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
 #include "tests/term/vt_screen.h"
 
 namespace {

@@ -1,8 +1,12 @@
 // What the screen shows: the application window, frames, shadows, clipping,
 // scroll bars; minimise, maximise, move and size; a resized terminal.
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 
 namespace {

@@ -9,7 +9,12 @@
 
 #include "app/commands.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 struct LoggedMessage {
   std::string window;

@@ -2,8 +2,15 @@
 // toggle and cascading items, the Window menu, the system menu.
 #include "app/commands.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 
 namespace {

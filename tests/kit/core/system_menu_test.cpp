@@ -1,8 +1,12 @@
 // A document window's system menu: every item by keyboard and by mouse,
 // moving and sizing with the arrows, and the items that do not apply dimmed.
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 
 namespace {

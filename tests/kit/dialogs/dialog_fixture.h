@@ -14,10 +14,15 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 
 class DialogTest : public ::testing::Test {
  protected:

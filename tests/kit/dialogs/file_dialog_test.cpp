@@ -8,6 +8,12 @@
 #include <fstream>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

@@ -1,6 +1,13 @@
 // Message boxes, question boxes, notices and the busy indicator: their texts,
 // buttons, sizes and results.
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

@@ -1,5 +1,8 @@
 // The progress box: its bar follows the percentage, and Cancel ends the work.
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
 
 namespace {

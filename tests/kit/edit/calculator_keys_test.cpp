@@ -2,6 +2,10 @@
 
 #include "menus/calculator_keys.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
 
 namespace {

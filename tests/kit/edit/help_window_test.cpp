@@ -6,8 +6,15 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/help.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/edit/modal_script.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/dialogs.h"
 
 using ModalStep = std::function<void(Window dialog)>;
 

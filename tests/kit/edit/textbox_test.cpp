@@ -4,7 +4,12 @@
 
 #include <string>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
 
 TEST(TextLines, CountingAndAccess) {

@@ -1,0 +1,36 @@
+// The interface of a backend: it shows the cell grid and supplies input.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/kit/basic_types.h"
+
+// A backend shows the cell grid and supplies input. The terminal backend
+// (platform/term) and the test backend (platform/headless) fill this in.
+struct Backend {
+  void* context = nullptr;
+  int (*rows)(void* context) = nullptr;
+  int (*cols)(void* context) = nullptr;
+  // Show the grid: only the cells that changed since the last flush need writing.
+  void (*flush)(void* context, const std::vector<Cell>& cells, int rows, int cols) = nullptr;
+  // Place the text cursor; visible false hides it; insert selects its shape.
+  void (*set_cursor)(void* context, int row, int col, bool visible, bool insert) = nullptr;
+  // Next input event, waiting at most timeout_ms (0: do not wait; -1: until an
+  // event comes). False when none.
+  bool (*poll_event)(void* context, InputEvent* event, int timeout_ms) = nullptr;
+  void (*beep)(void* context) = nullptr;
+  // Give the terminal back (DOS shell) and take it again.
+  void (*suspend)(void* context) = nullptr;
+  void (*resume)(void* context) = nullptr;
+  // Milliseconds of a monotonic clock (the kit's timer and double clicks).
+  std::int64_t (*now_ms)(void* context) = nullptr;
+  // True when the screen shows no colours (the counterpart of the PC's
+  // monochrome text modes); nullptr: it does.
+  bool (*monochrome)(void* context) = nullptr;
+  // True while scripted input waits to be read (a test backend); nullptr: the
+  // kit never counts on input arriving without a wait.
+  bool (*input_pending)(void* context) = nullptr;
+  // kit_run_until_idle starts a run (a test backend's hang watch starts anew).
+  void (*run_begins)(void* context) = nullptr;
+};

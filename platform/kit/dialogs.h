@@ -1,0 +1,88 @@
+// Message boxes, notices, dialogs run from templates and their controls, the
+// file dialogs, the progress box, the DOS shell.
+#pragma once
+
+#include <string>
+
+#include "platform/kit/basic_types.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+
+// Message boxes and notices (platform/kit: message_box.cpp). Texts may hold
+// line feeds. Buttons: "   OK   ", "  Yes   ", "   No   ".
+
+void error_message(const char* text);               // title "Error", one button
+bool yes_no_box(const char* text);                  // no title, Yes/No; true for Yes
+// Yes/No where Esc, or closing the box, cancels: ANSWER_YES, ANSWER_NO or
+// ANSWER_CANCEL.
+enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
+int yes_no_cancel_box(const char* text);
+void message_box(const char* title, const char* text);  // one "   OK   " button
+int generic_message(Window parent, const char* title, const char* text, int buttons,
+                    int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style
+Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
+// A note on the status bar until the next key or click (nullptr: none).
+void status_note(const char* text);
+void show_busy();                                   // busy indicator
+void hide_busy();
+void out_of_memory();                               // fatal: "Out of Memory!" and shutdown
+
+// ---------------------------------------------------------------------------
+// Dialogs and controls (platform/kit: dialog.cpp, controls).
+
+// Modal: runs until the dialog ends; true for OK. Modeless: returns the dialog window.
+bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
+                int window_class = DIALOG, Window* created = nullptr);
+int default_dialog_proc(Window dialog, int message, Param p1, Param p2);
+void end_dialog(Window dialog, bool ok);
+Window control_window(Window dialog, int command, int window_class = NO_CLASS);
+ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class = NO_CLASS);
+void set_control_text(Window dialog, int command, const char* text);   // the labelled control
+std::string control_text(Window dialog, int command);
+void set_check_box(Window dialog, int command, bool on);
+bool check_box_set(Window dialog, int command);
+void push_radio_button(Window dialog, int command);
+bool radio_button_set(Window dialog, int command);
+void enable_button(Window dialog, int command, bool enabled);
+void add_list_item(Window dialog, int command, const char* item);
+void clear_list(Window dialog, int command);
+void select_list_item(Window dialog, int command, int index);
+int selected_list_item(Window dialog, int command);
+std::string list_item_text(Window dialog, int command, int index);
+void set_spin_value(Window dialog, int command, int value);
+int spin_value(Window dialog, int command);
+void set_focus_control(Window dialog, int command);
+
+// File dialogs: true when a file was chosen; path gets the full path.
+bool open_file_dialog(const char* pattern, std::string* path);
+bool save_as_dialog(const char* initial_name, std::string* path);
+bool input_box(Window parent, const char* title, const char* prompt, std::string* text,
+               int length);
+
+// Progress box: the SliderBoxDB.
+Window slider_box(int length, const char* title, const char* text);
+bool slider_update(Window box, int percent);  // false when the user chose Cancel (box closed)
+void slider_close(Window box);
+
+// Critical error: an I/O error while searching or opening. true = retry.
+bool critical_error_box(const char* what);
+
+// The DOS shell (ID_DOS).
+void run_dos_shell();
+
+// What varies, for tests and callers. Where the file dialogs start (empty: the
+// process's current directory); each later one starts where the last OK left.
+void kit_set_file_dialog_directory(const std::string& directory);
+// Runs the DOS shell's program: banner is printed first. Returns its exit
+// status, or -1 when it could not be started (nullptr: fork and exec it).
+using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
+void kit_set_shell_runner(ShellRunner runner);
+std::string dos_shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
+// Called whenever a modal dialog's loop has nothing left to do; headless
+// tests look at the screen and post the next input there.
+using ModalIdleHook = void (*)(Window dialog);
+void kit_set_modal_idle_hook(ModalIdleHook hook);
+
+// ID_MOREWINDOWS: the Windows dialog listing every document window; the chosen
+// window, or nullptr when cancelled.
+Window more_windows_dialog();

@@ -1,0 +1,20 @@
+// The help window; the kit asks the program's topic source.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/kit/basic_types.h"
+
+// Help window (platform/kit: help window). The kit asks a topic source.
+
+struct HelpTopic {
+  std::string title;
+  std::vector<std::string> lines;  // with the cross-reference markup
+  std::string previous, next;      // topic names, or empty
+};
+
+using HelpTopicSource = bool (*)(const char* name, HelpTopic* topic);
+void kit_set_help_source(HelpTopicSource source);
+// Shows the topic beside the asking window; nothing when absent or a help window is open.
+void show_help(Window asking, const char* topic);

@@ -1,0 +1,116 @@
+// Setting up the kit and running its message loop; creating windows, sending
+// them messages and asking about them; the composed screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kit/backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/window_classes.h"
+
+struct MenuBar;  // platform/kit/templates.h
+
+// Kit set-up and the message loop (platform/kit core).
+
+struct KitHooks {
+  // The name of one of the program's command identifiers (its help topic).
+  const char* (*command_name)(int command) = nullptr;
+  // The character a key inserts in every edit box (a screen code), or -1.
+  int (*calculator_key)(int key, int modifiers) = nullptr;
+  // The same after the calculator prefix key (CALCULATOR_PREFIX_KEY), or -1.
+  int (*prefixed_calculator_key)(int key, int modifiers) = nullptr;
+  // Name checks of the file dialogs: true when the typed name is acceptable.
+  bool (*valid_file_name)(const char* name) = nullptr;
+  // Called after any edit box (program window or dialog field) has closed.
+  void (*edit_box_closed)() = nullptr;
+  // Pasted UTF-8 text as screen codes (lines end with 0x0A). False, with
+  // *why saying what was refused, when it has a character without a screen
+  // code. nullptr: printable ASCII and line ends only.
+  bool (*pasted_text_codes)(std::string_view utf8, std::string* codes, std::string* why) = nullptr;
+};
+const KitHooks& kit_hooks();
+
+bool kit_init(const Backend& backend);   // false on failure
+void kit_shutdown();                      // restores the backend
+void kit_set_hooks(const KitHooks& hooks);
+// The display map: screen code -> Unicode, for grid text and the terminal.
+void kit_set_display_map(const char32_t* map256);
+// Colour table: COLOR_ROWS rows of 8 bytes (4 fg/bg pairs); 0xFF first byte = parent's row.
+void kit_set_color_table(const std::uint8_t (*table)[8]);
+// Copies built-in colour scheme 0 (colour), 1 (monochrome) or 2 (reverse)
+// into a colour table of COLOR_ROWS rows.
+void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
+void kit_set_tab_width(int width);
+int kit_tab_width();
+void kit_set_textured_desktop(bool on);
+// On: Esc that reaches the application window (nothing to cancel) makes the
+// next key Alt with that key, for terminals that send no Meta.
+void kit_set_esc_as_alt(bool on);
+void kit_set_application_name(const char* name);  // the DOS shell text, the Help topic
+
+// Register a program window class (rows 20..41): base class, procedure (nullptr:
+// the base's), attributes.
+void kit_register_class(int number, const char* name, int base, WindowProc proc,
+                        std::uint32_t attributes);
+int kit_base_class(int window_class);
+const char* kit_class_name(int window_class);
+
+// What the terminal sent for the last key from the backend (for a keyboard
+// test): its bytes, or empty when the backend does not say.
+const std::string& kit_key_bytes();
+// A key's name as the menus show accelerators ("Shift+Ctrl+A", "F1").
+std::string key_name(const KeyCombo& key);
+
+// Collect pending input and clock events, deliver queued messages, draw.
+// False when the loop is to end (MSG_STOP delivered).
+bool dispatch_messages();
+// Headless tests: dispatch until nothing is pending (no input, no message).
+void kit_run_until_idle();
+
+Window create_window(int window_class, const char* title, int left, int top, int height,
+                     int width, void* extension, Window parent, WindowProc proc,
+                     std::uint32_t attributes);
+int send_message(Window window, int message, Param p1 = 0, Param p2 = 0);
+void post_message(Window window, int message, Param p1 = 0, Param p2 = 0);
+// The class behaviour of the window's own class (what a window procedure calls
+// for messages it does not handle).
+int default_window_proc(Window window, int message, Param p1, Param p2);
+// The behaviour of window_class's base class (what a class procedure calls).
+int base_window_proc(int window_class, Window window, int message, Param p1, Param p2);
+
+bool window_exists(Window window);       // still alive (handles of closed windows are stale)
+Window application_window();
+Window in_focus();                       // the window that has the input focus
+Window front_document_window();          // last-focused child of the app other than bar/status
+int window_class(Window window);
+Window window_parent(Window window);
+Window first_child(Window window);       // children in creation order
+Window next_sibling(Window window);
+void* window_extension(Window window);
+void set_window_extension(Window window, void* extension);
+const char* window_title(Window window);
+void set_window_title(Window window, const char* title);
+std::uint32_t window_attributes(Window window);
+bool is_derived_from(Window window, int window_class);  // class or any base
+Rect window_rect(Window window);
+Rect client_rect(Window window);
+void kit_beep();
+MenuBar* application_menu_bar();
+// MSG_TIMER to the window every ticks clock ticks (18.2 a second); 0 stops.
+void set_window_timer(Window window, int ticks);
+// The application window's document windows (children other than the menu
+// bar, the status bar and dialogs), in creation order.
+std::vector<Window> document_windows();
+
+// Screen access (tests, backends).
+int screen_rows();
+int screen_cols();
+bool screen_monochrome();
+const std::vector<Cell>& screen_cells();
+std::string screen_row_text(int row);    // a row as UTF-8 through the display map
+std::string screen_text();               // every row, '\n' after each
+void screen_cursor(int* row, int* col, bool* visible, bool* insert);
+void repaint_all();
