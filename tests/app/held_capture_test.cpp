@@ -10,6 +10,9 @@
 #include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 
 namespace {
 
