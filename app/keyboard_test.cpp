@@ -4,6 +4,12 @@
 #include <string>
 
 #include "app/commands.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

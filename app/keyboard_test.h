@@ -3,7 +3,7 @@
 // calculator characters where they do not.
 #pragma once
 
-#include "platform/kit/kit.h"
+#include "platform/kit/basic_types.h"
 
 void run_keyboard_test(Window application);
 

@@ -5,6 +5,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_manager.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

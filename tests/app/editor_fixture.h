@@ -23,6 +23,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
 

@@ -4,6 +4,9 @@
 
 #include "app/keyboard_test.h"
 #include "editor_fixture.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/kit/windows.h"
 #include "platform/term/cp437_map.h"
 
 namespace {
