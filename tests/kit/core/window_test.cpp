@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
