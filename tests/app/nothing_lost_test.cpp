@@ -265,6 +265,16 @@ TEST_F(NothingLost, AFileThatCannotBeReadOpensNoWindow) {
   EXPECT_EQ(read_file("x.85P"), elf);
 }
 
+TEST_F(NothingLost, APipeNamedOnTheCommandLineIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
+  std::string shown;
+  script({answer(&shown, VK_ENTER)});
+  start({"PIPE.85P"});
+  EXPECT_NE(shown.find("PIPE.85P:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Not a regular file"), std::string::npos) << shown;
+  EXPECT_TRUE(program_windows().empty());
+}
+
 // A program name the calculator cannot take is refused with the reason
 // before anything is written.
 TEST_F(NothingLost, ProgramNamesThatCannotBeAreRefusedWithTheReason) {
