@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -96,6 +97,55 @@ TEST_F(MenusEndToEnd, SpecialCharacterSavesAsTheStoreArrow) {
   literal("A");
   ASSERT_TRUE(wait_for("5→A")) << screen();
   save_and_expect("PROG.85P", "5→A\n");
+}
+
+// Typing, a paste and a function-menu name are three steps: undone three
+// times and redone once, the saved file is the one the typing and the paste
+// give.
+TEST_F(MenusEndToEnd, UndoThreeTimesAndRedoOnceThenSave) {
+  make_program("UNDO.85P", "1");
+  start("UNDO.85P");
+  ASSERT_TRUE(wait_for("║1")) << screen();
+  keys("End");
+  literal("+2");
+  ASSERT_TRUE(wait_for("║1+2")) << screen();
+  tmux("set-buffer -b undo '+30'");
+  tmux("paste-buffer -p -d -b undo -t e2e");
+  ASSERT_TRUE(wait_for("║1+2+30")) << screen();
+  keys("M-m");
+  ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
+  keys("m");
+  ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
+  keys("M-n");
+  keys("Down");
+  ASSERT_TRUE(wait_for("Math:        iPart")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("║1+2+30iPart")) << screen();
+  literal("X");
+  ASSERT_TRUE(wait_for("║1+2+30iPart X")) << screen();
+
+  // The menu dialog stays open beside the window: its list shows iPart too.
+  keys("C-z");
+  ASSERT_TRUE(wait_for("║1+2+30iPart  ")) << screen();
+  keys("M-BSpace");
+  ASSERT_TRUE(wait_for("║1+2+30  ")) << screen();
+  keys("C-z");
+  ASSERT_TRUE(wait_for("║1+2  ")) << screen();
+  keys("C-y");
+  ASSERT_TRUE(wait_for("║1+2+30  ")) << screen();
+
+  // The file is what --pack makes of the same text, byte for byte.
+  std::filesystem::create_directories(dir + "/expected");
+  std::ofstream(dir + "/expected.txt") << "1+2+30\n";
+  run_command(std::string(VORNAK_BINARY_DIR) + "/vornak --pack " + dir + "/expected.txt " + dir +
+              "/expected/UNDO.85P 2>&1");
+  const std::string expected = read_file("expected/UNDO.85P");
+  ASSERT_FALSE(expected.empty());
+  keys("M-v");
+  for (int i = 0; i < 200 && read_file("UNDO.85P") != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(read_file("UNDO.85P"), expected) << screen();
 }
 
 }  // namespace

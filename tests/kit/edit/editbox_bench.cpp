@@ -137,4 +137,53 @@ void BM_PasteBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteBlock)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 
+// One undo step and its redo in a full program window (each with the repaint).
+void BM_UndoStep(benchmark::State& state) {
+  Window box = program_window(program_text(32000));
+  for (int i = 0; i < 900; ++i) headless_post_key(VK_DOWN);
+  headless_post_text("Goto A");
+  kit_run_until_idle();
+  for (auto _ : state) {
+    edit_undo(box);
+    kit_run_until_idle();
+    edit_redo(box);
+    kit_run_until_idle();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  kit_shutdown();
+}
+BENCHMARK(BM_UndoStep);
+
+// 10,000 edits that do not merge (a key typed, then a line further on a
+// Backspace) in a program of 32,000 characters: the time per edit, the memory
+// the history holds afterwards and how many steps it keeps.
+void BM_HistoryAfterTenThousandEdits(benchmark::State& state) {
+  std::size_t bytes = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    Window box = program_window(program_text(32000));
+    for (int i = 0; i < 5000; ++i) {
+      headless_post_key(VK_DOWN);
+      headless_post_key('X');
+      headless_post_key(VK_DOWN);
+      headless_post_key(VK_BACKSPACE);
+      kit_run_until_idle();
+      if (edit_cursor_line(box) > 1800) {
+        headless_post_key(VK_HOME, MOD_CTRL);
+        kit_run_until_idle();
+      }
+    }
+    state.PauseTiming();
+    bytes = edit_history_bytes(box);
+    for (steps = 0; edit_undo(box); ++steps) {
+    }
+    kit_shutdown();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["history_bytes"] = static_cast<double>(bytes);
+  state.counters["steps_kept"] = steps;
+}
+BENCHMARK(BM_HistoryAfterTenThousandEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

@@ -159,3 +159,25 @@ TEST_F(SearchReplace, ReplacingBeyondTheLimitChangesNothing) {
   EXPECT_EQ(headless_beep_count(), beeps + 1);
   EXPECT_FALSE(text_changed(box));
 }
+
+TEST_F(SearchReplace, ReplaceEveryMatchIsOneUndoStep) {
+  const char* const before = "Lbl A\nGoto A\nDisp A\nEnd";
+  set_text(before);
+  cursor_at(3, 1);
+  script_modal({[](Window dialog) {
+    options(dialog, false, true);
+    headless_post_text("A");
+    headless_post_key(VK_TAB);
+    headless_post_text("LOOP");
+    headless_post_key(VK_ENTER);
+  }});
+  command(ID_REPLACE);
+  ASSERT_EQ(window_text(box), "Lbl LOOP\nGoto LOOP\nDisp LOOP\nEnd");
+  command(ID_UNDO);
+  EXPECT_EQ(window_text(box), before);
+  EXPECT_EQ(cursor(), std::make_pair(3, 1));
+  EXPECT_FALSE(text_changed(box));
+  command(ID_REDO);
+  EXPECT_EQ(window_text(box), "Lbl LOOP\nGoto LOOP\nDisp LOOP\nEnd");
+  EXPECT_EQ(cursor(), std::make_pair(2, 9)) << "behind the last replacement";
+}
