@@ -7,6 +7,11 @@
 #include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/windows.h"
 
 namespace {
 

@@ -3,7 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/edit_history.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
 
 namespace {
