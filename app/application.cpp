@@ -59,6 +59,12 @@ bool handle_command(Window window, int command) {
       g_handlers.comm_setup();
       return true;
     case ID_INSERT: take_insert_setting_from_menu(); return true;
+    case ID_SYSCLIPBOARD: {
+      const bool on = menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD);
+      configuration().system_clipboard = on ? 80 : 0;
+      kit_set_system_clipboard(on);
+      return true;
+    }
     case ID_TAB2: set_tab_width(2); return true;
     case ID_TAB4: set_tab_width(4); return true;
     case ID_TAB6: set_tab_width(6); return true;
@@ -131,6 +137,8 @@ int application_proc_of_program(Window window, int message, Param p1, Param p2) 
     case MSG_CREATE: {
       int result = default_window_proc(window, message, p1, p2);
       if (configuration().insert_setting) set_menu_item_check(main_menu_bar(), ID_INSERT, true);
+      set_menu_item_check(main_menu_bar(), ID_SYSCLIPBOARD, configuration().system_clipboard != 0);
+      kit_set_system_clipboard(configuration().system_clipboard != 0);
       update_tabs_item();
       return result;
     }

@@ -37,7 +37,7 @@ Configuration make_defaults() {
   c.screen_lines = 25;
   std::memcpy(c.printer_port, "Lpt1", 5);
   c.reserved_35 = 66;
-  c.reserved_37 = 80;
+  c.system_clipboard = 80;
   c.left_margin = 6;
   c.right_margin = 70;
   c.top_margin = 3;
@@ -59,7 +59,7 @@ void for_each_field(Configuration& c, Visitor&& visit) {
     visit(field);
   }
   visit(reinterpret_cast<std::uint8_t*>(c.printer_port), sizeof c.printer_port);
-  for (std::int16_t* field : {&c.reserved_35, &c.reserved_37, &c.left_margin, &c.right_margin,
+  for (std::int16_t* field : {&c.reserved_35, &c.system_clipboard, &c.left_margin, &c.right_margin,
                               &c.top_margin, &c.bottom_margin}) {
     visit(field);
   }

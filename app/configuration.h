@@ -25,7 +25,8 @@ struct Configuration {
   std::int16_t screen_lines;
   char printer_port[5];          // "Lpt1"; empty: no printer
   std::int16_t reserved_35;
-  std::int16_t reserved_37;
+  std::int16_t system_clipboard; // reserved in earlier files (80); 0: Copy and Cut leave the
+                                 // terminal's clipboard alone, any other value: they fill it
   std::int16_t left_margin;
   std::int16_t right_margin;
   std::int16_t top_margin;

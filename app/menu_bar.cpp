@@ -96,6 +96,7 @@ MenuBar make_menu_bar() {
                             separator(),
                             item("~Insert", ID_INSERT, {VK_INS, 0}, ITEM_TOGGLE),
                             item("~Tabs ( )", ID_TABS, {}, ITEM_CASCADED, &g_tabs_menu),
+                            item("System ~Clipboard", ID_SYSCLIPBOARD, {}, ITEM_TOGGLE),
                             separator(),
                             item("~Save Opts", ID_SAVEOPTIONS)}));
   Menu window_menu = menu("~Window", "Select/close document windows", nullptr, {});

@@ -48,6 +48,7 @@ void install_kit_hooks() {
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
+  hooks.clipboard_utf8 = window_text_as_utf8;
   kit_set_hooks(hooks);
 }
 

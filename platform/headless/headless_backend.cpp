@@ -20,6 +20,7 @@ struct Headless {
   int cursor_row = 0, cursor_col = 0;
   bool cursor_visible = false;
   long empty_polls = 0;  // polls in a row that found nothing, since the last run began
+  std::string system_clipboard;
 };
 
 // A loop that polls this often with nothing scripted is waiting for input the
@@ -94,6 +95,7 @@ Backend headless_backend(int rows, int cols) {
   b.resume = resume;
   b.now_ms = now_ms;
   b.input_pending = input_pending;
+  b.set_system_clipboard = [](void*, const std::string& utf8) { headless().system_clipboard = utf8; };
   b.run_begins = run_begins;
   return b;
 }
@@ -149,3 +151,4 @@ void headless_post_resize(int rows, int cols) {
 void headless_advance_clock(std::int64_t ms) { headless().clock_ms += ms; }
 
 int headless_beep_count() { return headless().beeps; }
+const std::string& headless_system_clipboard() { return headless().system_clipboard; }

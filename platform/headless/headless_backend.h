@@ -19,4 +19,6 @@ void headless_post_paste(const std::string& utf8);       // text pasted into the
 void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
 void headless_post_resize(int rows, int cols);
 void headless_advance_clock(std::int64_t ms);
-int headless_beep_count();                              // beeps since headless_backend()
+int headless_beep_count();
+// What Copy and Cut last put on the system clipboard (UTF-8).
+const std::string& headless_system_clipboard();                              // beeps since headless_backend()

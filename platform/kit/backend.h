@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
@@ -33,4 +34,7 @@ struct Backend {
   bool (*input_pending)(void* context) = nullptr;
   // kit_run_until_idle starts a run (a test backend's hang watch starts anew).
   void (*run_begins)(void* context) = nullptr;
+  // Puts UTF-8 text on the system clipboard where the terminal takes it (a
+  // terminal that does not just ignores it); nullptr: no system clipboard.
+  void (*set_system_clipboard)(void* context, const std::string& utf8) = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/textbox.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_manager.h"
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
@@ -422,6 +423,10 @@ void copy_marked_to_clipboard(Window edit_box) {
   if (!edit_box || !text_marked(edit_box)) return;
   std::string block = edit_block_text(edit_box);
   clipboard_set(block.data(), static_cast<int>(block.size()));
+  // Also for other programs (a forum post, a mail), where the terminal lets us.
+  const KitState& k = kit();
+  if (k.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
+    k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
 }
 
 void clear_mark(Window edit_box) {

@@ -79,6 +79,10 @@ bool kit_init(const Backend& backend) {
   k.last_press_ms = -1000000;
   k.window_menu_choice = 0;
   k.delivering_forwarded = false;
+  k.key_bytes.clear();
+  k.calculator_prefix = nullptr;
+  k.esc_as_alt = k.esc_means_alt = false;
+  k.system_clipboard = true;
   reset_class_table();
   reset_color_table();
   reset_display_map();
@@ -116,6 +120,8 @@ void kit_set_textured_desktop(bool on) {
   kit().textured_desktop = on;
   invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
 }
+void kit_set_system_clipboard(bool on) { kit().system_clipboard = on; }
+bool kit_system_clipboard() { return kit().system_clipboard; }
 void kit_set_esc_as_alt(bool on) {
   kit().esc_as_alt = on;
   kit().esc_means_alt = false;

@@ -76,6 +76,7 @@ struct KitState {
   std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
   bool esc_as_alt = false;             // kit_set_esc_as_alt
+  bool system_clipboard = true;        // kit_set_system_clipboard
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 

@@ -30,6 +30,9 @@ struct KitHooks {
   // *why saying what was refused, when it has a character without a screen
   // code. nullptr: printable ASCII and line ends only.
   bool (*pasted_text_codes)(std::string_view utf8, std::string* codes, std::string* why) = nullptr;
+  // Window text (screen codes) as UTF-8 for the system clipboard; nullptr:
+  // Copy and Cut fill the kit's clipboard only.
+  std::string (*clipboard_utf8)(std::string_view screen_codes) = nullptr;
 };
 const KitHooks& kit_hooks();
 
@@ -49,6 +52,10 @@ void kit_set_textured_desktop(bool on);
 // On: Esc that reaches the application window (nothing to cancel) makes the
 // next key Alt with that key, for terminals that send no Meta.
 void kit_set_esc_as_alt(bool on);
+// On (the default): Copy and Cut also put the marked text on the system
+// clipboard through the backend.
+void kit_set_system_clipboard(bool on);
+bool kit_system_clipboard();
 void kit_set_application_name(const char* name);  // the DOS shell text, the Help topic
 
 // Register a program window class (rows 20..41): base class, procedure (nullptr:

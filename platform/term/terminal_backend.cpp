@@ -13,6 +13,7 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
@@ -250,6 +251,14 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
   }
 }
 
+// Terminals outside the xterm family may print an unknown string.
+void backend_set_system_clipboard(void* context, const std::string& utf8) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (t.suspended || !t.info.xterm_keys) return;
+  t.out += clipboard_sequence(utf8);
+  send_output(t);
+}
+
 void backend_beep(void* context) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (!t.suspended) write_all(t.output_fd, t.info.beep_sequence);
@@ -357,6 +366,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.resume = backend_resume;
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
+  b.set_system_clipboard = backend_set_system_clipboard;
   return b;
 }
 

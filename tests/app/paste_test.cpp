@@ -111,3 +111,41 @@ TEST_F(Paste, ADialogFieldTakesTheFirstLineInPlaceOfItsMarkedText) {
 }
 
 }  // namespace
+
+namespace {
+
+using SystemClipboard = EditorTest;
+
+TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
+  start();
+  command(ID_NEW);
+  Window w = program_windows().at(0);
+  headless_post_paste("A\x1B\r\\x{1A}¹→C");  // a stray ESC is refused
+  std::string shown;
+  script({record(&shown)});
+  kit_run_until_idle();
+  EXPECT_NE(shown.find("character U+001B has no TI-85 code"), std::string::npos) << shown;
+  headless_post_paste("π→A\r-1⁻¹");
+  kit_run_until_idle();
+  key(VK_HOME, MOD_CTRL);
+  key(VK_END, MOD_SHIFT | MOD_CTRL);
+  command(ID_COPY);
+  EXPECT_EQ(headless_system_clipboard(), "π→A\n-1¹");
+  key(VK_HOME, MOD_CTRL);
+  key(VK_RIGHT, MOD_SHIFT);
+  command(ID_CUT);
+  EXPECT_EQ(headless_system_clipboard(), "π");
+  // Options, System Clipboard turns it off; the kit's own clipboard still works.
+  EXPECT_TRUE(menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD));
+  key('O', MOD_ALT);
+  key('C');
+  EXPECT_FALSE(menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD));
+  EXPECT_EQ(configuration().system_clipboard, 0);
+  key(VK_RIGHT, MOD_SHIFT);
+  command(ID_COPY);
+  EXPECT_EQ(headless_system_clipboard(), "π");
+  EXPECT_EQ(clipboard(), "\xFD");  // →
+  EXPECT_EQ(window_text(w), "\xFD" "A\n-1\xF8");
+}
+
+}  // namespace
