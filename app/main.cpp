@@ -10,6 +10,7 @@
 #include "link/link_driver.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/printer_port.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {
@@ -26,6 +27,15 @@ bool poll_terminal_key(void*, int* key) {
     }
   }
   return false;
+}
+
+// While a printer port waits for its device, pipe or command, Esc stops the
+// wait; the terminal is read, so a hang-up is seen there too.
+bool printer_wait_cancelled() {
+  int key = 0;
+  bool cancelled = false;
+  while (poll_terminal_key(nullptr, &key)) cancelled = cancelled || key == VK_ESC;
+  return cancelled;
 }
 
 // SIGTERM, SIGHUP or a terminal gone: the texts are rescued, the terminal and
@@ -67,6 +77,7 @@ int main(int argc, char** argv) {
   }
   terminal_set_hangup_handler(on_hangup);
   link_set_key_poller(LinkKeyPoller{nullptr, poll_terminal_key});
+  printer_set_wait_check(printer_wait_cancelled);
   int status = run_editor(static_cast<int>(editor_argv.size()) - 1, editor_argv.data(), g_backend);
   terminal_close();
   link_remove();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/ports_file.h"
 #include "print/print_dialogs.h"
 #include "print/printer_driver.h"
 #include "ti85file/program_names.h"
@@ -216,6 +218,9 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   load_help_index();
   kit_set_help_source(help_topic_source);
   send_message(application, MSG_SETFOCUS, 1);
+  // Said once at start: its commands and devices are not used.
+  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!distrust.empty()) error_message(distrust.c_str());
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
   return true;
 }

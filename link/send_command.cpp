@@ -1,5 +1,6 @@
 #include "link/send_command.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/commands.h"
@@ -13,6 +14,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/ports_file.h"
 
 namespace {
 
@@ -63,6 +65,12 @@ void send_current_program() {
 }
 
 void send_program_window(Window window, const std::string& file_name) {
+  // A ports file others could change names no device to use.
+  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!distrust.empty()) {
+    error_message(distrust.c_str());
+    return;
+  }
   SendMessageId port_problem = send_check_port();
   if (port_problem != SEND_MSG_NONE) {
     show(port_problem);

@@ -1,5 +1,8 @@
 #include "platform/ports_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/regular_file.h"
@@ -12,6 +15,26 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// "mode 0666" as ls would not say it, but as chmod takes it.
+std::string mode_text(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// Who besides the user could change what the ports file says.
+std::string distrust_of(const std::string& what, const struct stat& info) {
+  if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+    return what + "\nbelongs to another user (uid " + std::to_string(info.st_uid) + ", mode " +
+           mode_text(info.st_mode) + "):\nits ports are not used";
+  }
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return what + "\nis writable by others (mode " + mode_text(info.st_mode) +
+           "):\nits ports are not used";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ports_file_path(const char* xdg_config_home, const char* home) {
@@ -22,9 +45,32 @@ std::string ports_file_path(const char* xdg_config_home, const char* home) {
   return {};
 }
 
+std::string ports_file_distrust(const std::string& path) {
+  OpenFault fault = OpenFault::NONE;
+  const int fd = open_regular_file(path, &fault);
+  if (fd < 0) return {};
+  struct stat file_info {};
+  const bool known = ::fstat(fd, &file_info) == 0;
+  ::close(fd);
+  if (!known) return "The ports file\n" + path + "\ncannot be checked: its ports are not used";
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat directory_info {};
+  if (::stat(directory.c_str(), &directory_info) != 0) {
+    return "The ports file\n" + path + "\ncannot be checked: its ports are not used";
+  }
+  if (const std::string why = distrust_of("The ports file\n" + path, file_info); !why.empty()) return why;
+  return distrust_of("The ports file's directory\n" + directory, directory_info);
+}
+
+std::string ports_file_distrust(const char* xdg_config_home, const char* home) {
+  const std::string path = ports_file_path(xdg_config_home, home);
+  return path.empty() ? std::string() : ports_file_distrust(path);
+}
+
 std::string read_ports_file(const char* xdg_config_home, const char* home) {
   const std::string path = ports_file_path(xdg_config_home, home);
-  if (path.empty()) return {};
+  if (path.empty() || !ports_file_distrust(path).empty()) return {};
   std::FILE* file = fopen_regular(path);
   if (file == nullptr) return {};
   std::string text(PORTS_FILE_LIMIT, '\0');

@@ -10,8 +10,17 @@
 // XDG_CONFIG_HOME is ignored, as the XDG rules say).
 std::string ports_file_path(const char* xdg_config_home, const char* home);
 
-// The file's text (at most 64 KiB), or empty when it cannot be read.
+// The file's text (at most 64 KiB), or empty when it cannot be read or
+// cannot be trusted (below): its commands would run with the user's rights.
 std::string read_ports_file(const char* xdg_config_home, const char* home);
+
+// Why the ports file at path is not used, naming the file (or its directory)
+// and its mode: when either is writable by anyone but the user, or is owned
+// by someone other than the user or root. Empty when it may be used, or when
+// there is no such file.
+std::string ports_file_distrust(const std::string& path);
+// The same for the file the environment names.
+std::string ports_file_distrust(const char* xdg_config_home, const char* home);
 
 // Calls entry(number, value) for every line whose key is the prefix ("Com",
 // "Lpt", any case) followed by a digit from 1 to count; number counts from 0,

@@ -26,6 +26,31 @@ namespace {
 // per byte on usblp devices.
 constexpr std::size_t WRITE_CHUNK = 4096;
 
+// How often a wait looks whether the user wants to stop.
+constexpr int WAIT_SLICE_MS = 50;
+// A command's end is looked for more often: most end at once.
+constexpr int COMMAND_POLL_MS = 5;
+
+bool (*g_wait_cancelled)() = nullptr;
+
+long long monotonic_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Waits one slice (or less, up to the deadline); false once the deadline has
+// passed or the user stopped the wait.
+bool wait_a_slice(long long deadline_ms, int slice_ms) {
+  if (g_wait_cancelled != nullptr && g_wait_cancelled()) return false;
+  const long long left = deadline_ms - monotonic_ms();
+  if (left <= 0) return false;
+  const long long slice = left < slice_ms ? left : slice_ms;
+  const timespec pause{0, static_cast<long>(slice) * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+  return true;
+}
+
 // Commands that outlived the wait at the end of their job; reaped later so
 // they leave no zombies.
 std::vector<int> g_lingering_children;
@@ -71,19 +96,31 @@ void set_nonblocking(int fd) {
 
 bool open_device(PrinterPort& port) {
   const std::string& path = port.target.device;
-  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  // Never a blocking open: a named pipe nobody reads, or a device that
+  // waits, would hold the editor (and its hang-up rescue) for ever.
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   // A named file collects the output (appended, so no earlier capture is
   // lost); nothing is ever created under /dev.
   if (!starts_with(path, "/dev/")) flags |= O_CREAT | O_APPEND;
+  const long long deadline = monotonic_ms() + port.timeout_ms;
   int fd = -1;
-  do {
+  for (;;) {
     fd = open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    port.failure = status_of_errno(errno);
-    return false;
+    if (fd >= 0) break;
+    // A named pipe without a reader yet (ENXIO): wait for one within the
+    // time-out. A device that says ENXIO is not there.
+    const int error = errno;
+    struct stat info {};
+    const bool pipe_waiting = error == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    if (error != EINTR && !pipe_waiting) {
+      port.failure = status_of_errno(error);
+      return false;
+    }
+    if (!wait_a_slice(deadline, WAIT_SLICE_MS)) {
+      port.failure = PORT_STATUS_TIMED_OUT;
+      return false;
+    }
   }
-  set_nonblocking(fd);
   port.fd = fd;
   port.usb = starts_with(path, "/dev/usb/");
   return true;
@@ -155,12 +192,20 @@ void write_pending(PrinterPort& port) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd waiting{port.fd, POLLOUT, 0};
-      int ready = 0;
-      do {
-        ready = poll(&waiting, 1, port.timeout_ms);
-      } while (ready < 0 && errno == EINTR);
-      if (ready == 0) {
+      // Bytes not taken: wait in slices, so that the user can stop it.
+      const long long deadline = monotonic_ms() + port.timeout_ms;
+      bool ready = false;
+      for (;;) {
+        pollfd waiting{port.fd, POLLOUT, 0};
+        const int result = poll(&waiting, 1, WAIT_SLICE_MS);
+        if (result > 0) {
+          ready = true;
+          break;
+        }
+        if (result < 0 && errno != EINTR) break;
+        if ((g_wait_cancelled != nullptr && g_wait_cancelled()) || monotonic_ms() >= deadline) break;
+      }
+      if (!ready) {
         port.failure = PORT_STATUS_TIMED_OUT;
         break;
       }
@@ -173,30 +218,28 @@ void write_pending(PrinterPort& port) {
   port.pending.clear();
 }
 
-// Waits up to the time-out for the command; true when it exited with 0.
+// Waits up to the time-out for the command (the user may stop the wait);
+// true when it exited with 0.
 bool finish_command(PrinterPort& port) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  const long long deadline = monotonic_ms() + port.timeout_ms;
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(port.child, &status, WNOHANG);
     if (done == port.child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (done < 0 && errno != EINTR) return false;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long elapsed_ms =
-        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
-    if (elapsed_ms >= port.timeout_ms) {
+    if (!wait_a_slice(deadline, COMMAND_POLL_MS)) {
       g_lingering_children.push_back(port.child);
       port.failure = port.failure != 0 ? port.failure : PORT_STATUS_TIMED_OUT;
       return true;  // failure already says how it ended
     }
-    const timespec pause{0, 5 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
   }
 }
 
 }  // namespace
+
+void printer_set_wait_check(bool (*cancelled)()) {
+  g_wait_cancelled = cancelled;
+}
 
 std::string printer_default_device(int port, bool (*exists)(const std::string& path)) {
   const std::string usb = "/dev/usb/lp" + std::to_string(port);

@@ -50,6 +50,12 @@ void printer_apply_ports_file(std::string_view text, PrinterPortTable& table);
 // The defaults, overridden by the ports file that the environment names.
 PrinterPortTable printer_load_ports();
 
+// Called again and again while a port waits (a device or named pipe that
+// takes no bytes yet, a command still running): true when the user wants to
+// stop waiting. It may look at the terminal, where a hang-up is noticed.
+// Without one a wait ends only at the port's time-out.
+void printer_set_wait_check(bool (*cancelled)());
+
 // One port in use. The device is opened, or the command started, by the first
 // byte or status request; failures stay reported until the port is closed.
 // Never copy a port while it is open.

@@ -1,6 +1,7 @@
 #include "print/print_dialogs.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "app/commands.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/ports_file.h"
 #include "print/print_job.h"
 #include "print/printer_driver.h"
 
@@ -123,6 +125,13 @@ void print_window(Window window) {
   };
   ui.ask_form_feed = [] { return yes_no_box(MSG_FORM_FEED); };
   ui.show_error = [](const char* message) { message_box(PRINT_ERROR_TITLE, message); };
+
+  // A ports file others could change names no command or device to use.
+  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!distrust.empty()) {
+    error_message(distrust.c_str());
+    return;
+  }
 
   PrintRequest request;
   request.port_setting = printer_port_setting(settings.printer_port);

@@ -1,6 +1,8 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ports_file.h"
 #include "print/port_sink.h"
 #include "print/print_job.h"
 #include "print/printer_picture.h"
@@ -161,6 +164,94 @@ TEST(PrinterPorts, CommandThatStopsReadingTimesOut) {
     status = printer_port_send(port, 'z');
   EXPECT_EQ(status, PORT_STATUS_TIMED_OUT);
   EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+}
+
+int g_wait_checks = 0;
+
+// A named pipe nobody reads would block a plain open() for ever: the port
+// waits at most its time-out, the user may stop it sooner, and once a reader
+// is there the bytes go through.
+TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
+  ScratchDirectory scratch;
+  const std::string fifo = scratch.file("lpt.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  PrinterPortTable table;
+  table.timeout_ms = 150;
+  table.ports[0].device = fifo;
+
+  PrinterPort port = printer_port(table, 0);
+  EXPECT_FALSE(printer_port_open(port));
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+
+  // The user stops the wait: Esc is seen at the first look.
+  table.timeout_ms = 60 * 60 * 1000;
+  g_wait_checks = 0;
+  printer_set_wait_check([] { return ++g_wait_checks >= 2; });
+  port = printer_port(table, 0);
+  EXPECT_EQ(printer_port_send(port, 'x'), PORT_STATUS_TIMED_OUT);
+  EXPECT_EQ(g_wait_checks, 2);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+  printer_set_wait_check(nullptr);
+
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  port = printer_port(table, 0);
+  for (char c : std::string("hi")) EXPECT_EQ(printer_port_send(port, std::uint8_t(c)), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  char got[4] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 2);
+  EXPECT_STREQ(got, "hi");
+  close(reader);
+}
+
+// A ports file that anyone but the user could change names no command or
+// device: its commands would run with the user's rights.
+TEST(PrinterPorts, APortsFileOthersCanChangeIsNotUsed) {
+  ScratchDirectory scratch;
+  const fs::path config = scratch.path / "config";
+  const fs::path directory = config / "vornak";
+  fs::create_directories(directory);
+  chmod(directory.c_str(), 0700);
+  const fs::path file = directory / "ports";
+  std::ofstream(file) << "Lpt3 = |id > " << scratch.file("ran") << "\n";
+  struct Case {
+    const char* what;
+    mode_t file_mode;
+    mode_t directory_mode;
+    uid_t owner;  // 0: the user's own
+    const char* named;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"private", 0600, 0700, 0, nullptr, nullptr},
+      {"readable by all", 0644, 0755, 0, nullptr, nullptr},
+      {"writable by all", 0666, 0700, 0, "ports", "0666"},
+      {"writable by the group", 0620, 0700, 0, "ports", "0620"},
+      {"in a directory writable by all", 0600, 0777, 0, "vornak", "0777"},
+      {"another user's", 0600, 0700, 12345, "ports", "0600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.owner != 0 && geteuid() != 0) continue;  // needs root to give the file away
+    chmod(file.c_str(), c.file_mode);
+    chmod(directory.c_str(), c.directory_mode);
+    if (chown(file.c_str(), c.owner != 0 ? c.owner : geteuid(), static_cast<gid_t>(-1)) != 0 && c.owner != 0) {
+      continue;
+    }
+    const std::string why = ports_file_distrust(config.c_str(), nullptr);
+    PrinterPortTable table = printer_default_ports();
+    printer_apply_ports_file(read_ports_file(config.c_str(), nullptr), table);
+    if (c.named == nullptr) {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(table.ports[2].command, "id > " + scratch.file("ran"));
+    } else {
+      EXPECT_NE(why.find(std::string("/") + c.named + "\n"), std::string::npos) << why;
+      EXPECT_NE(why.find(std::string("mode ") + c.mode), std::string::npos) << why;
+      EXPECT_EQ(table.ports[2].command, "");
+      EXPECT_EQ(table.ports[2].device, printer_default_ports().ports[2].device);
+    }
+  }
+  EXPECT_FALSE(fs::exists(scratch.file("ran")));
 }
 
 TEST(PrinterPorts, ListingThroughASpoolerCommandDecodes) {

@@ -352,3 +352,26 @@ TEST_F(PrintCommand, ConfiguredMarginsOutsideTheListsStayInsideTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ports file anyone may change: said once at start and again at Print,
+// naming the file and its mode; nothing goes to the ports it names.
+TEST_F(PrintCommand, APortsFileWritableByOthersIsRefusedWithItsName) {
+  write_file("NOTES.TXT", "some notes\n");
+  const std::filesystem::path ports = dir / "config" / "vornak" / "ports";
+  ASSERT_EQ(chmod(ports.c_str(), 0666), 0);
+  std::string at_start;
+  script({look_then(&at_start, {VK_ENTER})});
+  start({"NOTES.TXT"});
+  EXPECT_NE(at_start.find("is writable by others (mode 0666)"), std::string::npos) << at_start;
+  set_port_setting("Lpt1");
+  std::string box;
+  script({look_then(&box, {VK_ENTER})});
+  print(window_titled("NOTES.TXT"));
+  EXPECT_NE(box.find("The ports file"), std::string::npos) << box;
+  EXPECT_NE(box.find("mode 0666"), std::string::npos) << box;
+  EXPECT_FALSE(port_written(0));
+}
+
+}  // namespace
