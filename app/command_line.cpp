@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/link_command_line.h"
 #include "app/startup.h"
 #include "app/text_conversion.h"
 #include "platform/kit/window_classes.h"
@@ -13,6 +14,9 @@ constexpr const char* kUsage =
     "usage: vornak [--] [FILE | PATTERN]...\n"
     "       vornak --text FILE.85P\n"
     "       vornak --pack TEXTFILE OUT.85P\n"
+    "       vornak --send FILE.85P... [--port COM2]\n"
+    "       vornak --receive [--port COM2] [DIR]\n"
+    "       vornak --capture [--port COM2] OUT.png|OUT.pbm\n"
     "\n"
     "Without options the editor opens every FILE in a window of its own; a\n"
     "PATTERN with * or ? (quote it for the shell) opens every file it matches.\n"
@@ -22,6 +26,13 @@ constexpr const char* kUsage =
     "  --text FILE.85P          print a program as UTF-8 text\n"
     "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
     "                           name is the name part of OUT.85P, in upper case)\n"
+    "  --send FILE...           send programs (and other variable files) to a\n"
+    "                           TI-85 in one transmission\n"
+    "  --receive [DIR]          write what the calculator sends into DIR (or .),\n"
+    "                           printing each file name\n"
+    "  --capture OUT            save the calculator's screen as PNG or PBM\n"
+    "  --port COMn              the link's port (Com1 to Com4, as the ports file\n"
+    "                           names them); default: the configured port\n"
     "  -h, --help               print this text\n"
     "  --version                print the version\n"
     "  --                       end of options: what follows are file names\n";
@@ -54,15 +65,30 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.mode = RunMode::VERSION;
         return line;
       }
+      if (argument == "--port" || argument.rfind("--port=", 0) == 0) {
+        if (argument == "--port") {
+          if (i + 1 >= argc) return misuse("--port takes a port name (Com1 to Com4)");
+          line.port = argv[++i];
+        } else {
+          line.port = std::string(argument.substr(7));
+        }
+        continue;
+      }
       options.emplace_back(argument);
     } else {
       line.files.emplace_back(argument);
     }
   }
-  if (options.empty()) return line;
+  if (options.empty()) {
+    if (!line.port.empty()) return misuse("--port goes with --send, --receive or --capture");
+    return line;
+  }
   const std::string& option = options.front();
   if (options.size() > 1) {
     return misuse("'" + option + "' and '" + options[1] + "' do not go together");
+  }
+  if (!line.port.empty() && (option == "--text" || option == "--pack")) {
+    return misuse("--port goes with --send, --receive or --capture");
   }
   if (option == "--text") {
     if (line.files.size() != 1) return misuse("--text takes one program file");
@@ -72,6 +98,21 @@ CommandLine parse_command_line(int argc, char** argv) {
   if (option == "--pack") {
     if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
     line.mode = RunMode::PACK;
+    return line;
+  }
+  if (option == "--send") {
+    if (line.files.empty()) return misuse("--send takes one or more program files");
+    line.mode = RunMode::SEND;
+    return line;
+  }
+  if (option == "--receive") {
+    if (line.files.size() > 1) return misuse("--receive takes at most one directory");
+    line.mode = RunMode::RECEIVE;
+    return line;
+  }
+  if (option == "--capture") {
+    if (line.files.size() != 1) return misuse("--capture takes one picture file (.png or .pbm)");
+    line.mode = RunMode::CAPTURE;
     return line;
   }
   return misuse("unknown option '" + option + "'");
@@ -91,6 +132,12 @@ int run_command_line(const CommandLine& line) {
       return convert_to_text(line.files[0]);
     case RunMode::PACK:
       return pack_text(line.files[0], line.files[1]);
+    case RunMode::SEND:
+      return run_link_send(line.files, line.port);
+    case RunMode::RECEIVE:
+      return run_link_receive(line.files.empty() ? "." : line.files[0], line.port);
+    case RunMode::CAPTURE:
+      return run_link_capture(line.files[0], line.port);
     case RunMode::MISUSE:
       std::fprintf(stderr, "vornak: %s\n%s\n", printable_name(line.error).c_str(), kHint);
       return 2;

@@ -9,6 +9,9 @@ enum class RunMode {
   EDITOR,   // files and patterns in program windows
   TEXT,     // --text FILE.85P
   PACK,     // --pack TEXTFILE OUT.85P
+  SEND,     // --send FILE.85P... [--port COM2]
+  RECEIVE,  // --receive [--port COM2] [DIR]
+  CAPTURE,  // --capture [--port COM2] OUT.png|OUT.pbm
   HELP,     // --help, -h
   VERSION,  // --version
   MISUSE,   // an unknown option or a wrong number of files: error holds why
@@ -17,6 +20,7 @@ enum class RunMode {
 struct CommandLine {
   RunMode mode = RunMode::EDITOR;
   std::vector<std::string> files;  // after the options; "--" ends the options
+  std::string port;                // --port COM2: the link's port for this run
   std::string error;
 };
 

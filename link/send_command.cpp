@@ -31,7 +31,7 @@ DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 14, 32,
 // message boxes.
 void show(SendMessageId id) {
   const SendMessage& message = SEND_MESSAGES[id];
-  const std::string text = send_message_text(id, link_port_number());
+  const std::string text = send_port_message(id, link_port_number());
   if (std::strcmp(message.title, "Error") == 0) {
     error_message(text.c_str());
   } else {

@@ -24,6 +24,7 @@ const SendMessage SEND_MESSAGES[SEND_MSG_COUNT] = {
     {SEND_MSG_QUIT, "Warning", "Send Program Quit\nFrom Calculator"},
     {SEND_MSG_FAILED, "Error", "Transmission Error\nPlease Check TI-85"},
     {SEND_MSG_TOO_BIG, "Error", "Program Too Big\nto Send"},
+    {SEND_MSG_CANCELLED, "Send TI85", "Send Cancelled"},
 };
 
 std::string send_message_text(SendMessageId id, int port) {
@@ -32,6 +33,19 @@ std::string send_message_text(SendMessageId id, int port) {
   const std::size_t at = text.find("%d");
   if (at == std::string_view::npos) return std::string(text);
   return std::string(text.substr(0, at)) + std::to_string(port) + std::string(text.substr(at + 2));
+}
+
+std::string send_port_message(SendMessageId id, int port) {
+  std::string text = send_message_text(id, port);
+  if (port < 1 || port > LINK_PORT_COUNT) return text;
+  if (id == SEND_MSG_NO_PORT) {
+    const std::string& problem = link_open_problem();
+    text += " (" + link_port_label(port) + "): " + (problem.empty() ? "not opened" : problem) +
+            ". Set ports in " + link_ports_file_shown();
+  } else if (id == SEND_MSG_NO_HARDWARE) {
+    text += " (" + link_port_label(port) + "): both wires are low, no cable answers";
+  }
+  return text;
 }
 
 bool send_file_name_valid(std::string_view file_name) {
@@ -90,6 +104,8 @@ SendMessageId send_result_message(int result) {
       return SEND_MSG_SKIPPED;
     case LINK_CALC_EXIT:
       return SEND_MSG_QUIT;
+    case LINK_ABORTED:
+      return SEND_MSG_CANCELLED;
     case SEND_TEXT_TOO_LONG:
       return SEND_MSG_TOO_BIG;
     default:

@@ -40,6 +40,7 @@ enum SendMessageId {
   SEND_MSG_QUIT,
   SEND_MSG_FAILED,
   SEND_MSG_TOO_BIG,
+  SEND_MSG_CANCELLED,
   SEND_MSG_COUNT
 };
 
@@ -55,6 +56,11 @@ extern const SendMessage SEND_MESSAGES[SEND_MSG_COUNT];
 
 // The box's text, with the port number put in where the text asks for it.
 std::string send_message_text(SendMessageId id, int port);
+
+// The same, and for the two port messages what stands behind the port and
+// what is wrong with it: "No Comm Port #2 (/dev/ttyS1): not found. Set ports
+// in ~/.config/vornak/ports".
+std::string send_port_message(SendMessageId id, int port);
 
 // True when the window's file name ends in "85P" or "85p".
 bool send_file_name_valid(std::string_view file_name);
@@ -76,8 +82,8 @@ int send_program(const std::uint8_t* text, std::size_t length, std::string_view 
 int send_window_text(const char* screen_text, std::string_view file_name);
 
 // The message a transfer's result gives: none for LINK_OK, the two warnings
-// for skip and quit, SEND_MSG_TOO_BIG, and SEND_MSG_FAILED for every other
-// failure.
+// for skip and quit, SEND_MSG_CANCELLED for Esc, SEND_MSG_TOO_BIG, and
+// SEND_MSG_FAILED for every other failure.
 SendMessageId send_result_message(int result);
 
 // The last image sent (the link image buffer), for inspection.

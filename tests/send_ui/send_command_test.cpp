@@ -85,7 +85,9 @@ TEST_P(SendRefused, ShowsOneBoxAndSendsNothing) {
   record_boxes(2);
   command(ID_TI_SEND);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], c.on_send);
+  // The port messages go on to name the device and what is wrong with it.
+  EXPECT_EQ(boxes[0].title, c.on_send.title);
+  EXPECT_EQ(boxes[0].text.substr(0, c.on_send.text.size()), c.on_send.text);
   EXPECT_EQ(boxes[0].window_class, ERRORBOX);
   EXPECT_FALSE(boxes[0].notice_behind) << "no notice window before the checks pass";
   EXPECT_TRUE(calculator.received.empty());
@@ -107,6 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoCable", "Com2", 0x0F, false, nullptr, true, {},
                     {"Error", "No Hardware on Port #2"}}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SendCommand, PortMessagesNameTheDeviceAndThePortsFile) {
+  configure_port("Com2");
+  calculator.present_ports = 0x01;
+  start_recording();
+  command(ID_NEW);
+  record_boxes(2);
+  command(ID_TI_SEND);
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string ports = (dir / "config" / "vornak" / "ports").string();
+  EXPECT_EQ(boxes[0].text, "No Comm Port #2 (" + (dir / "no-such-serial").string() +
+                               "2): not found. Set ports in " + ports);
+}
 
 // --- the transfer and its outcomes -----------------------------------------
 
@@ -283,7 +298,8 @@ TEST_F(SendCommand, EscWhileWaitingEndsTheTransferAndKeysNeverReachTheEditor) {
   send_message(application_window(), MSG_COMMAND, ID_TI_SEND, 0);
   kit_run_until_idle();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], (Shown{"Error", FAILED}));
+  EXPECT_EQ(boxes[0], (Shown{"Send TI85", "Send Cancelled"})) << "cancelled, not an error";
+  EXPECT_EQ(boxes[0].window_class, MESSAGEBOX);
   EXPECT_EQ(computer_packets(calculator).size(), 1u) << "no end of transmission after Esc";
   EXPECT_EQ(window_text(window), "Disp 1") << "keys typed during the transfer are dropped";
   EXPECT_FALSE(link_keys_watched());

@@ -1,0 +1,210 @@
+#include "app/link_command_line.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/configuration.h"
+#include "link/comm_setup.h"
+#include "link/link_driver.h"
+#include "link/link_receive.h"
+#include "link/received_files.h"
+#include "link/screen_picture.h"
+#include "link/send_program.h"
+#include "platform/printable_name.h"
+#include "ti85file/file_replace.h"
+#include "ti85file/program_file.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void on_interrupt(int) { g_interrupted = 1; }
+
+// During a transfer Ctrl-C reads as Esc: the driver ends the wait.
+bool interrupt_as_escape(void*, int* key) {
+  if (!g_interrupted) return false;
+  *key = LINK_KEY_ESC;
+  return true;
+}
+
+void say(const std::string& text) {
+  std::string line = text;
+  for (char& c : line) {
+    if (c == '\n') c = ' ';
+  }
+  std::fprintf(stderr, "vornak: %s\n", printable_name(line).c_str());
+}
+
+// The link's hooks, with Ctrl-C turned into a cancel; the port is let go
+// whatever way the command ends.
+struct LinkSession {
+  LinkSession() {
+    link_install();
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, &saved_terminate);
+    link_set_key_poller({nullptr, interrupt_as_escape});
+  }
+  ~LinkSession() {
+    link_unwatch_keys();
+    link_release_lines();
+    link_set_key_poller({});
+    link_remove();  // puts SIGINT back as it was found
+    sigaction(SIGTERM, &saved_terminate, nullptr);
+  }
+  struct sigaction saved_terminate {};
+};
+
+// Opens the port; false (with the message said) when it cannot.
+bool open_port(const std::string& port_text, int* status) {
+  std::string text = port_text;
+  if (text.empty()) {
+    load_configuration();
+    text = configuration().comm_port;
+  }
+  const int index = comm_port_index(text.c_str());
+  if (index < 0) {
+    say("No Comm Port selected ('" + text + "'; the ports are Com1 to Com4)");
+    *status = 2;
+    return false;
+  }
+  const int port = index + 1;
+  if (link_open_port(port) != 0) {
+    say(send_port_message(SEND_MSG_NO_PORT, port));
+    *status = 1;
+    return false;
+  }
+  if (link_cable_present() != 0) {
+    say(send_port_message(SEND_MSG_NO_HARDWARE, port));
+    *status = 1;
+    return false;
+  }
+  return true;
+}
+
+std::string port_shown() {
+  return COMM_PORT_NAMES[link_port_number() - 1] + std::string(" (") +
+         link_port_label(link_port_number()) + ")";
+}
+
+int outcome_status(int result) {
+  if (result == LINK_OK) return 0;
+  return result == LINK_ABORTED ? EXIT_CANCELLED : 1;
+}
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+// One image holding the entries of every file, in order: one transmission.
+bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t>& image) {
+  std::vector<std::uint8_t> section;
+  for (const std::string& file : files) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_file(file, bytes) || bytes.size() >= PROGRAM_BUFFER_SIZE) {
+      say(file + ": " + (bytes.empty() ? "Cannot Open File" : "Program Too Big"));
+      return false;
+    }
+    if (ti_check_image(bytes.data(), bytes.size()) != LINK_OK) {
+      say(file + ": not a TI-85 variable file (Bad File Format)");
+      return false;
+    }
+    const std::size_t length = bytes[DATA_LENGTH_OFFSET] | (bytes[DATA_LENGTH_OFFSET + 1] << 8);
+    section.insert(section.end(), bytes.begin() + DATA_SECTION_OFFSET,
+                   bytes.begin() + static_cast<long>(DATA_SECTION_OFFSET + length));
+  }
+  if (section.size() > 0xFFFF) {
+    say("too much for one transmission; send the files in smaller groups");
+    return false;
+  }
+  image.assign(IMAGE_OVERHEAD + section.size(), 0);
+  std::copy(SIGNATURE, SIGNATURE + SIGNATURE_LENGTH, image.begin());
+  image[DATA_LENGTH_OFFSET] = static_cast<std::uint8_t>(section.size() & 0xFF);
+  image[DATA_LENGTH_OFFSET + 1] = static_cast<std::uint8_t>(section.size() >> 8);
+  std::copy(section.begin(), section.end(), image.begin() + DATA_SECTION_OFFSET);
+  const std::uint16_t sum = checksum16(section.data(), section.size());
+  image[DATA_SECTION_OFFSET + section.size()] = static_cast<std::uint8_t>(sum & 0xFF);
+  image[DATA_SECTION_OFFSET + section.size() + 1] = static_cast<std::uint8_t>(sum >> 8);
+  return true;
+}
+
+}  // namespace
+
+int run_link_send(const std::vector<std::string>& files, const std::string& port) {
+  std::vector<std::uint8_t> image;
+  if (!group_image(files, image)) return 1;
+  LinkSession session;
+  int status = 0;
+  if (!open_port(port, &status)) return status;
+  say("sending " + std::to_string(files.size()) + (files.size() == 1 ? " file" : " files") +
+      " to " + port_shown() + "; on the calculator: 2nd LINK, RECV (Ctrl-C cancels)");
+  const int result = ti_send_image(image.data(), image.size());
+  const SendMessageId message = send_result_message(result);
+  if (message == SEND_MSG_NONE) {
+    say("the calculator took " + std::to_string(files.size()) +
+        (files.size() == 1 ? " file" : " files"));
+  } else {
+    say(send_message_text(message, link_port_number()));
+  }
+  return outcome_status(result);
+}
+
+int run_link_receive(const std::string& directory, const std::string& port) {
+  LinkSession session;
+  int status = 0;
+  if (!open_port(port, &status)) return status;
+  say("waiting on " + port_shown() +
+      "; on the calculator: 2nd LINK, SEND, PRGM, select, XMIT (Ctrl-C cancels)");
+  TiReceived received;
+  const int result = ti_receive_variables(received);
+  link_unwatch_keys();
+  link_release_lines();
+  // What arrived before a failure is kept too.
+  int failed_files = 0;
+  for (const TiVariable& variable : received.variables) {
+    const std::string path = free_file_path(directory, received_file_name(variable));
+    const std::uint16_t written = save_received_variable(variable, path);
+    if (written != WRITE_OK) {
+      say(path + ": not written (error " + std::to_string(written) + ")");
+      ++failed_files;
+      continue;
+    }
+    std::printf("%s\n", printable_name(path).c_str());
+  }
+  std::fflush(stdout);
+  for (const std::string& line : refused_lines(received)) say(line);
+  if (result != LINK_OK) {
+    say(receive_failure_text(result));
+    return outcome_status(result);
+  }
+  return failed_files == 0 ? 0 : 1;
+}
+
+int run_link_capture(const std::string& out_path, const std::string& port) {
+  LinkSession session;
+  int status = 0;
+  if (!open_port(port, &status)) return status;
+  std::uint8_t picture[TI_SCREEN_BYTES] = {};
+  bool checksum_ok = true;
+  const int result = ti_capture_screen(picture, &checksum_ok);
+  if (result != LINK_OK) {
+    say(receive_failure_text(result));
+    return outcome_status(result);
+  }
+  if (!checksum_ok) say("the picture's checksum did not match (some units always get it wrong)");
+  const std::vector<std::uint8_t> bytes = screen_file_bytes(out_path, picture);
+  const std::uint16_t written = replace_file_contents(out_path, bytes);
+  if (written != WRITE_OK) {
+    say(out_path + ": not written (error " + std::to_string(written) + ")");
+    return 1;
+  }
+  say("screen saved in " + out_path);
+  return 0;
+}

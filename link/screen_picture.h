@@ -1,0 +1,19 @@
+// The calculator's 128 x 64 display as a picture file: PBM (P4) or PNG
+// (one bit a dot, stored without compression, so no library is needed).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "link/link_receive.h"
+
+std::vector<std::uint8_t> screen_pbm(const std::uint8_t picture[TI_SCREEN_BYTES]);
+std::vector<std::uint8_t> screen_png(const std::uint8_t picture[TI_SCREEN_BYTES]);
+
+// PNG for a name ending in .png (any case), else PBM.
+std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
+                                            const std::uint8_t picture[TI_SCREEN_BYTES]);
+
+// True when the dot at column x, row y is dark.
+bool screen_dot(const std::uint8_t picture[TI_SCREEN_BYTES], int x, int y);

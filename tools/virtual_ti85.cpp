@@ -1,0 +1,92 @@
+// A simulated TI-85 on the far end of the cable library's virtual link, for
+// trying the link without a calculator and for the end-to-end tests. It
+// opens its end, says "ready", then takes commands, one a line, on standard
+// input:
+//   take              take one transmission; "took NAME" for each variable
+//   send FILE...      send the variables of these files, as XMIT does
+//   send-taken        send back everything taken so far
+//   quit
+// Each command ends with "done" or "failed" on standard output. Whoever
+// drives it holds the virtual link's lock.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "link/testing/virtual_calculator.h"
+
+namespace {
+
+bool read_variables(const std::string& path, std::vector<SentVariable>& out) {
+  std::ifstream in(path, std::ios::binary);
+  const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() < 57) return false;
+  const std::size_t end = 55 + (bytes[53] | (bytes[54] << 8));
+  std::size_t at = 55;
+  while (at + 8 <= end && end <= bytes.size()) {
+    const std::size_t header = bytes[at] | (bytes[at + 1] << 8);
+    SentVariable variable;
+    variable.type = bytes[at + 4];
+    variable.name.assign(bytes.begin() + static_cast<long>(at + 6),
+                         bytes.begin() + static_cast<long>(at + 6 + bytes[at + 5]));
+    at += 2 + header;
+    const std::size_t length = bytes[at] | (bytes[at + 1] << 8);
+    if (at + 2 + length > end) return false;
+    variable.data.assign(bytes.begin() + static_cast<long>(at + 2),
+                         bytes.begin() + static_cast<long>(at + 2 + length));
+    at += 2 + length;
+    out.push_back(variable);
+  }
+  return at == end;
+}
+
+void answer(bool ok) {
+  std::printf("%s\n", ok ? "done" : "failed");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 2;
+  if (argc == 3 && std::strcmp(argv[1], "--port") == 0) port = std::atoi(argv[2]);
+  VirtualCalculator calculator;
+  if (!calculator.open(port)) {
+    std::fprintf(stderr, "virtual_ti85: cannot open port %d of the virtual link\n", port);
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::vector<SentVariable> taken;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "quit") break;
+    CalculatorSession session;
+    if (command == "take") {
+      const bool ok = calculator.run(session, false, 60000);
+      for (const SentVariable& variable : session.taken) {
+        std::printf("took %s\n", variable.name.c_str());
+        taken.push_back(variable);
+      }
+      answer(ok);
+    } else if (command == "send" || command == "send-taken") {
+      bool ok = true;
+      if (command == "send-taken") {
+        session.upload.variables = taken;
+      } else {
+        for (std::string file; words >> file;) ok = ok && read_variables(file, session.upload.variables);
+      }
+      answer(ok && calculator.run(session, true, 5000));
+    } else if (!command.empty()) {
+      answer(false);
+    }
+  }
+  calculator.close();
+  return 0;
+}
