@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "link/received_files.h"
+#include "link/screen_picture.h"
 #include "link/testing/link_fixture.h"
 #include "link/testing/receive_cases.h"
 #include "ti85file/variable_file.h"
@@ -186,6 +187,42 @@ TEST_F(ReceivedFiles, FreeNameAfterTheTakenOnes) {
   std::ofstream(dir / "A.85P") << "x";
   std::ofstream(dir / "A-2.85P") << "x";
   EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A-3.85P").string());
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t be32(const Bytes& b, std::size_t at) {
+  return (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+TEST(ScreenPicture, PbmAndPngHoldTheDots) {
+  std::uint8_t picture[TI_SCREEN_BYTES] = {};
+  picture[0] = 0x80;                    // top left
+  picture[TI_SCREEN_BYTES - 1] = 0x01;  // bottom right
+  EXPECT_TRUE(screen_dot(picture, 0, 0));
+  EXPECT_TRUE(screen_dot(picture, 127, 63));
+  EXPECT_FALSE(screen_dot(picture, 1, 0));
+
+  const Bytes pbm = screen_file_bytes("shot.pbm", picture);
+  ASSERT_EQ(pbm.size(), 10 + TI_SCREEN_BYTES);
+  EXPECT_EQ(std::string(pbm.begin(), pbm.begin() + 10), "P4\n128 64\n");
+  EXPECT_EQ(pbm[10], 0x80);
+
+  const Bytes png = screen_file_bytes("SHOT.PNG", picture);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+  EXPECT_EQ(be32(png, 16), 128u);
+  EXPECT_EQ(be32(png, 20), 64u);
+  // IDAT after the 25-byte IHDR chunk: zlib header, one stored block of
+  // 64 rows of a filter byte and 16 inverted bytes (1 is white in PNG).
+  const std::size_t idat = 8 + 25;
+  EXPECT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+  const std::size_t raw = idat + 8 + 2 + 5;
+  EXPECT_EQ(png[raw], 0x00) << "filter byte";
+  EXPECT_EQ(png[raw + 1], 0x7F) << "the top-left dot dark";
+  EXPECT_EQ(png[raw + 63 * 17 + 16], 0xFE) << "the bottom-right dot dark";
 }
 
 }  // namespace
