@@ -115,7 +115,8 @@ class VirtualLink : public testing::Test {
   // starts only once our end is open (go()); otherwise it opens and then
   // tells us it is there.
   void start_calculator(CalculatorSession session, bool upload) {
-    int go[2], ready[2], outcome[2];
+    int go[2], ready[2], outcome[2], release[2];
+    ASSERT_EQ(::pipe(release), 0);
     ASSERT_EQ(::pipe(go), 0);
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(outcome), 0);
@@ -125,6 +126,7 @@ class VirtualLink : public testing::Test {
       ::close(go[1]);
       ::close(ready[0]);
       ::close(outcome[0]);
+      ::close(release[1]);
       char byte = 0;
       if (upload && ::read(go[0], &byte, 1) != 1) ::_exit(2);
       VirtualCalculator calculator;
@@ -132,12 +134,19 @@ class VirtualLink : public testing::Test {
       if (!upload && ::write(ready[1], "r", 1) != 1) ::_exit(4);
       const bool ran = calculator.run(session, upload, 2500);
       write_outcome(outcome[1], ran, session);
+      ::close(outcome[1]);
+      // Bytes sent just before an end closes can be lost to the other end:
+      // the link stays open until the test is done with it.
+      while (::read(release[0], &byte, 1) > 0) {
+      }
       calculator.close();
       ::_exit(0);
     }
     ::close(go[0]);
     ::close(ready[1]);
     ::close(outcome[1]);
+    ::close(release[0]);
+    release_fd = release[1];
     go_fd = go[1];
     ready_fd = ready[0];
     outcome_fd = outcome[0];
@@ -157,6 +166,7 @@ class VirtualLink : public testing::Test {
   Outcome finish() {
     Outcome o = read_outcome(outcome_fd);
     ::close(outcome_fd);
+    ::close(release_fd);
     int status = 0;
     ::waitpid(child, &status, 0);
     child = -1;
@@ -167,7 +177,7 @@ class VirtualLink : public testing::Test {
   std::filesystem::path dir;
   std::string old_xdg;
   pid_t child = -1;
-  int go_fd = -1, ready_fd = -1, outcome_fd = -1;
+  int go_fd = -1, ready_fd = -1, outcome_fd = -1, release_fd = -1;
 };
 
 class VirtualLinkReceive : public VirtualLink, public testing::WithParamInterface<ReceiveCase> {};
