@@ -45,13 +45,13 @@ void judge_shift_ctrl(Window dialog, int key, int modifiers, const std::string& 
   char text[160];
   if (modifiers == (MOD_SHIFT | MOD_CTRL)) {
     std::snprintf(text, sizeof text,
-                  "Shift+Ctrl+%c arrived as such: this terminal sends Shift+Ctrl\n"
-                  "keys distinctly.",
+                  "Shift+Ctrl+%c arrived as such: this terminal sends\n"
+                  "Shift+Ctrl keys distinctly.",
                   key);
   } else if (modifiers == MOD_CTRL && bytes.size() == 1) {
     std::snprintf(text, sizeof text,
-                  "Ctrl+%c arrived as the plain byte %02X: if Shift was held, this\n"
-                  "terminal does not tell Shift+Ctrl keys apart (use Ctrl+K).",
+                  "Ctrl+%c arrived as the plain byte %02X. If Shift was held,\n"
+                  "this terminal drops it: use Ctrl+K, then the letter.",
                   key, static_cast<unsigned char>(bytes[0]));
   } else {
     return;

@@ -60,7 +60,8 @@ class TmuxEditor : public ::testing::Test {
     // A server killed just before may still be going away: try again until
     // the session is there.
     for (int attempt = 0; attempt < 50; ++attempt) {
-      tmux("start-server \\; set -g extended-keys always \\; set -as terminal-features "
+      tmux("start-server \\; set -g extended-keys " + extended_keys +
+           " \\; set -as terminal-features "
            "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x " +
            std::to_string(cols) + " -y " + std::to_string(rows) + " -s e2e 'sh " + dir +
            "/run.sh'");
@@ -96,4 +97,7 @@ class TmuxEditor : public ::testing::Test {
   }
 
   std::string dir, socket;
+  // tmux's extended-keys for the next start(): "always" passes Shift+Ctrl
+  // keys on; "off" is a terminal that sends them as plain control bytes.
+  std::string extended_keys = "always";
 };
