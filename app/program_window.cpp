@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -37,6 +39,25 @@ constexpr std::uint32_t kProgramWindowAttributes = MOVEABLE | SIZEABLE | SHADOW 
 
 int g_cascade = 0;
 Window g_current = nullptr;
+
+// A new window at its cascade place, 10 rows by 40 columns, made to fit the
+// desktop: smaller where the place leaves too little room, and moved towards
+// the desktop's corner only where even the smallest would not fit there.
+Rect fitted_window_place(int left, int top) {
+  constexpr int kHeight = 10, kWidth = 40, kMinHeight = 5, kMinWidth = 20;
+  const Rect desk = desktop_rect();
+  auto fit = [](int start, int wanted, int smallest, int first, int last) {
+    const int size = std::min(wanted, last - first + 1);
+    const int kept = std::min(size, smallest);
+    start = std::max(start, first);
+    const int left_over = last - start + 1;
+    if (left_over >= kept) return std::make_pair(start, std::min(size, left_over));
+    return std::make_pair(last - kept + 1, kept);
+  };
+  const auto [col, width] = fit(left, kWidth, kMinWidth, desk.left, desk.right);
+  const auto [row, height] = fit(top, kHeight, kMinHeight, desk.top, desk.bottom);
+  return Rect{col, row, col + width - 1, row + height - 1};
+}
 
 // A program window's file (its extension data).
 struct ProgramFile {
@@ -343,7 +364,9 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const std::string title = un_named ? std::string(kUnNamed) : base_name(path);
-  Window window = create_window(EDITBOX, title.c_str(), 2 * (g_cascade - 1), g_cascade, 10, 40,
+  const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
+  Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
+                                place.bottom - place.top + 1, place.right - place.left + 1,
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
   if (!un_named) {

@@ -14,6 +14,7 @@ namespace {
 struct Headless {
   int rows = 25, cols = 80;
   std::vector<Cell> shown;
+  int shown_rows = 0, shown_cols = 0;
   std::deque<InputEvent> input;
   std::int64_t clock_ms = 0;
   int beeps = 0;
@@ -39,7 +40,12 @@ Headless& of(void* context) { return *static_cast<Headless*>(context); }
 int rows_of(void* context) { return of(context).rows; }
 int cols_of(void* context) { return of(context).cols; }
 
-void flush(void* context, const std::vector<Cell>& cells, int, int) { of(context).shown = cells; }
+void flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
+  Headless& h = of(context);
+  h.shown = cells;
+  h.shown_rows = rows;
+  h.shown_cols = cols;
+}
 
 void set_cursor(void* context, int row, int col, bool visible, bool) {
   Headless& h = of(context);
@@ -152,3 +158,15 @@ void headless_advance_clock(std::int64_t ms) { headless().clock_ms += ms; }
 
 int headless_beep_count() { return headless().beeps; }
 const std::string& headless_system_clipboard() { return headless().system_clipboard; }
+
+std::string headless_shown_text() {
+  const Headless& h = headless();
+  std::string text;
+  for (int r = 0; r < h.shown_rows; ++r) {
+    for (int c = 0; c < h.shown_cols; ++c) {
+      text.push_back(static_cast<char>(h.shown[static_cast<std::size_t>(r) * h.shown_cols + c].code));
+    }
+    text.push_back('\n');
+  }
+  return text;
+}

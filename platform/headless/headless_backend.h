@@ -19,6 +19,10 @@ void headless_post_paste(const std::string& utf8);       // text pasted into the
 void headless_post_mouse(MouseAction action, int row, int col, int button = 0);
 void headless_post_resize(int rows, int cols);
 void headless_advance_clock(std::int64_t ms);
-int headless_beep_count();
+int headless_beep_count();                              // beeps since headless_backend()
 // What Copy and Cut last put on the system clipboard (UTF-8).
-const std::string& headless_system_clipboard();                              // beeps since headless_backend()
+const std::string& headless_system_clipboard();
+// What the backend last showed, each cell's screen code, '
+' after each row
+// (below the smallest usable size that is the notice, not the windows).
+std::string headless_shown_text();

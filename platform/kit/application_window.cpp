@@ -234,6 +234,17 @@ void close_application(Window app) {
 
 }  // namespace
 
+Rect desktop_rect() {
+  Window app = application_window();
+  if (!app) return make_rect(0, 0, screen_cols() - 1, screen_rows() - 1);
+  Rect desk = client_rect(app);
+  if (Window bar = child_of_class(app, MENUBAR)) desk.top = std::max(desk.top, bar->rect.bottom + 1);
+  if (Window status = child_of_class(app, STATUSBAR)) {
+    desk.bottom = std::min(desk.bottom, status->rect.top - 1);
+  }
+  return desk;
+}
+
 int application_proc(Window window, int message, Param p1, Param p2) {
   Window app = window;
   switch (message) {

@@ -18,16 +18,36 @@ ModalIdleHook g_modal_idle_hook = nullptr;
 
 bool modal_loop_idle() { return kit().queue.empty() && !backend_input_pending(); }
 
+// Centred, or where the template says; a dialog larger than the screen keeps
+// its size (its controls stand where the template puts them) and starts at
+// the screen's corner, moving as the focus goes to controls beyond the edge.
 Rect dialog_rect(const DialogTemplate& t) {
   const int rows = screen_rows();
   const int cols = screen_cols();
-  const int height = std::clamp(t.height, 3, std::max(3, rows));
-  const int width = std::clamp(t.width, 3, std::max(3, cols));
+  const int height = std::max(t.height, 3);
+  const int width = std::max(t.width, 3);
   int left = t.col;
   int top = t.row;
-  if (left < 0) left = (cols - width) / 2;
-  if (top < 0) top = (rows - height) / 2;
+  if (left < 0) left = std::max(0, (cols - width) / 2);
+  if (top < 0) top = std::max(0, (rows - height) / 2);
   return make_rect(left, top, left + width - 1, top + height - 1);
+}
+
+// Moves the dialog just far enough that the control can be seen whole, as
+// far as it fits on the screen.
+void bring_into_view(Window dialog, Window control) {
+  if (!window_exists(dialog) || !window_exists(control)) return;
+  auto shift = [](int first, int last, int limit) {
+    if (last > limit) return limit - last;
+    if (first < 0) return -first;
+    return 0;
+  };
+  const Rect c = control->rect;
+  int dx = shift(c.left, c.right, screen_cols() - 1);
+  int dy = shift(c.top, c.bottom, screen_rows() - 1);
+  if (c.left + dx < 0) dx = -c.left;  // wider than the screen: its start shows
+  if (c.top + dy < 0) dy = -c.top;
+  if (dx != 0 || dy != 0) send_message(dialog, MSG_MOVE, dialog->rect.left + dx, dialog->rect.top + dy);
 }
 
 }  // namespace
@@ -65,6 +85,7 @@ int dialog_control_proc(Window control, int message, Param p1, Param p2) {
     const int result = default_window_proc(control, message, p1, p2);
     if (!had && in_focus() == control && window_exists(dialog)) {
       dialog->focus_control = control;
+      bring_into_view(dialog, control);
       send_message(dialog, MSG_COMMAND, id, MSG_CONTROL_FOCUS);
     }
     return result;

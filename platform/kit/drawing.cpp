@@ -5,7 +5,10 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
@@ -87,7 +90,30 @@ void place_cursor() {
   int row = 0, col = 0;
   bool visible = false, insert = false;
   screen_cursor(&row, &col, &visible, &insert);
+  if (k.too_small) visible = false;
   k.backend.set_cursor(k.backend.context, row, col, visible, insert);
+}
+
+constexpr const char* kTooSmall = "Terminal too small";
+
+// What a terminal below the smallest usable size shows instead of the grid.
+std::vector<Cell> too_small_notice(int rows, int cols) {
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * cols, Cell{' ', 0x07});
+  char size[32];
+  std::snprintf(size, sizeof size, "(at least %dx%d)", MIN_SCREEN_COLS, MIN_SCREEN_ROWS);
+  const std::string lines[] = {kTooSmall, size};
+  const int count = rows >= 2 ? 2 : 1;
+  const int top = std::max(0, (rows - count) / 2);
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = lines[i];
+    const int length = std::min(static_cast<int>(line.size()), cols);
+    const int left = std::max(0, (cols - length) / 2);
+    for (int c = 0; c < length; ++c) {
+      cells[static_cast<std::size_t>(top + i) * cols + left + c] =
+          Cell{static_cast<std::uint8_t>(line[static_cast<std::size_t>(c)]), 0x07};
+    }
+  }
+  return cells;
 }
 
 }  // namespace
@@ -271,6 +297,38 @@ void invalidate_window(Window window) {
   invalidate_rect(r);
 }
 
+namespace {
+
+// The dialog the user works in: the one holding the focus.
+Window focus_dialog() {
+  for (Window w = in_focus(); w; w = window_parent(w)) {
+    if (is_derived_from(w, DIALOG)) return w;
+  }
+  return nullptr;
+}
+
+// Where the dialog in use is larger than the screen and goes on beyond an
+// edge, a mark at that edge says so (Tab and the shortcut letters bring its
+// controls in).
+void draw_overflow_marks() {
+  Window dialog = focus_dialog();
+  if (!dialog || !dialog->visible) return;
+  const Rect r = dialog->rect;
+  // Only a dialog the screen cannot hold: one moved partly off is the user's.
+  if (rect_width(r) <= kit().cols && rect_height(r) <= kit().rows) return;
+  const Rect seen = intersect_rects(r, screen_rect());
+  if (rect_empty(seen)) return;
+  const std::uint8_t attr = window_color(dialog, FRAME_COLOR);
+  const int mid_row = (seen.top + seen.bottom) / 2;
+  const int mid_col = (seen.left + seen.right) / 2;
+  if (r.right > seen.right) put_char(seen.right, mid_row, GLYPH_RIGHT_GUILLEMET, attr);
+  if (r.left < seen.left) put_char(seen.left, mid_row, GLYPH_LEFT_GUILLEMET, attr);
+  if (r.bottom > seen.bottom) put_char(mid_col, seen.bottom, GLYPH_TRIANGLE_DOWN, attr);
+  if (r.top < seen.top) put_char(mid_col, seen.top, GLYPH_TRIANGLE_UP, attr);
+}
+
+}  // namespace
+
 void compose_screen() {
   KitState& k = kit();
   const Rect damage = intersect_rects(k.damage, screen_rect());
@@ -282,6 +340,9 @@ void compose_screen() {
     fill_rect(damage, ' ', 0x07);
     const std::vector<Window> roots = k.top_level;
     for (Window w : roots) paint_tree(w, damage, damage);
+    // Drawn whatever the damage: the focus may have moved since the last mark.
+    k.clip = screen_rect();
+    draw_overflow_marks();
   } catch (...) {
     k.composing = false;
     throw;
@@ -297,10 +358,19 @@ void update_screen() {
   compose_screen();
   if (k.flush_needed) {
     k.flush_needed = false;
-    k.backend.flush(k.backend.context, k.cells, k.rows, k.cols);
+    if (k.too_small) {
+      // The windows go on being drawn into the grid, unseen, so that the
+      // screen comes back whole.
+      k.backend.flush(k.backend.context, too_small_notice(k.terminal_rows, k.terminal_cols),
+                      k.terminal_rows, k.terminal_cols);
+    } else {
+      k.backend.flush(k.backend.context, k.cells, k.rows, k.cols);
+    }
     place_cursor();
   }
 }
+
+bool screen_too_small() { return kit().too_small; }
 
 void repaint_all() {
   KitState& k = kit();
@@ -310,8 +380,11 @@ void repaint_all() {
 
 void resize_grid(int rows, int cols) {
   KitState& k = kit();
-  k.rows = std::max(rows, 1);
-  k.cols = std::max(cols, 1);
+  k.terminal_rows = std::max(rows, 1);
+  k.terminal_cols = std::max(cols, 1);
+  k.too_small = rows < MIN_SCREEN_ROWS || cols < MIN_SCREEN_COLS;
+  k.rows = std::max(rows, MIN_SCREEN_ROWS);
+  k.cols = std::max(cols, MIN_SCREEN_COLS);
   k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
   k.damage = screen_rect();
   k.flush_needed = true;

@@ -42,6 +42,8 @@ enum : std::uint8_t {
   GLYPH_TRIANGLE_UP = 0x1E,       // maximise button
   GLYPH_TRIANGLE_DOWN = 0x1F,     // minimise button
   GLYPH_RESTORE = 0x12,           // restore button (up-down arrow)
+  GLYPH_LEFT_GUILLEMET = 0xAE,    // a dialog goes on beyond the screen's edge
+  GLYPH_RIGHT_GUILLEMET = 0xAF,
   GLYPH_CONTROL_BOX = 0xF0,       // the system-menu box at a title's left
 };
 // Only the codes above keep their PC shape under the program's display map

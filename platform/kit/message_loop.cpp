@@ -150,11 +150,14 @@ void collect_input(int wait_ms) {
     ++count;
     switch (ev.type) {
       case InputType::Key:
+        // Nothing can be seen: a key would act blindly.
+        if (k.too_small) break;
         clear_status_note();
         post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
         k.queue.back().key_bytes = std::move(ev.bytes);
         break;
       case InputType::Mouse:
+        if (k.too_small) break;
         if (ev.action == MouseAction::Press) clear_status_note();
         convert_mouse(ev);
         break;

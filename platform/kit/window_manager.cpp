@@ -323,8 +323,14 @@ void resize_window(Window window, int right, int bottom) {
 
 void relayout_screen(int rows, int cols) {
   KitState& k = kit();
+  const int grid_rows = k.rows, grid_cols = k.cols;
   resize_grid(rows, cols);
-  if (Window app = k.application) {
+  // Too small: the windows keep their places for when the terminal grows.
+  if (k.too_small) {
+    k.rows = std::max(grid_rows, MIN_SCREEN_ROWS);
+    k.cols = std::max(grid_cols, MIN_SCREEN_COLS);
+    k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
+  } else if (Window app = k.application) {
     send_message(app, MSG_MOVE, 0, 0);
     send_message(app, MSG_SIZE, cols - 1, rows - 1);
   }

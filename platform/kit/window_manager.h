@@ -51,7 +51,11 @@ struct KitState {
   Backend backend{};
   bool initialised = false;
   bool stopped = false;          // MSG_STOP delivered (or the kit failed)
-  int rows = 25, cols = 80;
+  int rows = 25, cols = 80;          // the grid the windows live in
+  // The terminal's own size; below MIN_SCREEN_ROWS x MIN_SCREEN_COLS the grid
+  // keeps the smallest usable size and the terminal shows only a notice.
+  int terminal_rows = 25, terminal_cols = 80;
+  bool too_small = false;
   std::vector<Cell> cells;       // the composed screen
   bool flush_needed = true;
   Rect damage{0, 0, -1, -1};

@@ -92,6 +92,9 @@ bool window_exists(Window window);       // still alive (handles of closed windo
 Window application_window();
 Window in_focus();                       // the window that has the input focus
 Window front_document_window();          // last-focused child of the app other than bar/status
+// Where document windows go: the application's client area between its menu
+// bar and its status bar (the screen when there is no application window).
+Rect desktop_rect();
 int window_class(Window window);
 Window window_parent(Window window);
 Window first_child(Window window);       // children in creation order
@@ -111,6 +114,12 @@ void set_window_timer(Window window, int ticks);
 // The application window's document windows (children other than the menu
 // bar, the status bar and dialogs), in creation order.
 std::vector<Window> document_windows();
+
+// The smallest terminal the editor draws on: below it the screen says
+// "Terminal too small", keys and clicks are ignored and nothing changes
+// until the terminal is large enough again.
+inline constexpr int MIN_SCREEN_ROWS = 12, MIN_SCREEN_COLS = 40;
+bool screen_too_small();
 
 // Screen access (tests, backends).
 int screen_rows();

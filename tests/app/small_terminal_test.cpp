@@ -1,0 +1,170 @@
+// The editor on small terminals: new windows fit the desktop, every dialog's
+// OK and Cancel can be reached by keys and then seen, and below the smallest
+// usable size the screen says so and nothing is lost.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor_fixture.h"
+#include "platform/headless/headless_backend.h"
+
+namespace {
+
+using SmallTerminal = EditorTest;
+
+bool on_screen(const Rect& r) {
+  return r.left >= 0 && r.top >= 0 && r.right < screen_cols() && r.bottom < screen_rows();
+}
+
+bool inside(const Rect& r, const Rect& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+         r.bottom <= area.bottom;
+}
+
+// Tabs through the dialog until the button has the focus; then it must be on
+// the screen whole. False when Tab never reaches it.
+bool reach_by_tab(Window dialog, int id, std::string* fault) {
+  Window button = control_window(dialog, id, BUTTON);
+  if (!button) return false;
+  for (int tabs = 0; tabs < 40 && in_focus() != button; ++tabs) {
+    send_message(in_focus(), MSG_KEYBOARD, VK_TAB, 0);
+  }
+  if (in_focus() != button) {
+    *fault += "Tab does not reach button " + std::to_string(id) + "; ";
+    return true;
+  }
+  if (!on_screen(window_rect(button))) *fault += "button " + std::to_string(id) + " off screen; ";
+  return true;
+}
+
+struct DialogCase {
+  const char* name;
+  int command;
+  bool needs_program_window;
+  bool has_cancel;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryDialog : public EditorTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(EveryDialog, OkAndCancelAreReachedAndSeenAt40x12) {
+  const DialogCase& c = GetParam();
+  start({}, 12, 40);
+  if (c.needs_program_window) command(ID_NEW);
+  struct Seen {
+    bool opened = false, ok = false, cancel = false;
+    std::string fault;
+  };
+  auto seen = std::make_shared<Seen>();
+  const bool has_cancel = c.has_cancel;
+  script({[seen, has_cancel](Window dialog) {
+    seen->opened = true;
+    seen->ok = reach_by_tab(dialog, ID_OK, &seen->fault);
+    seen->cancel = !has_cancel || reach_by_tab(dialog, ID_CANCEL, &seen->fault);
+    headless_post_key(VK_ESC);
+  }});
+  command(c.command);
+  ASSERT_TRUE(seen->opened) << "no dialog";
+  EXPECT_TRUE(seen->ok) << "no OK button";
+  EXPECT_TRUE(seen->cancel) << "no Cancel button";
+  EXPECT_EQ(seen->fault, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, EveryDialog,
+    ::testing::Values(DialogCase{"FileOpen", ID_OPEN, false, true},
+                      DialogCase{"SaveAs", ID_SAVEAS, true, true},
+                      DialogCase{"ExitApp", ID_EXIT, false, true},
+                      DialogCase{"SearchTextDB", ID_SEARCH, true, true},
+                      DialogCase{"ReplaceTextDB", ID_REPLACE, true, true},
+                      DialogCase{"Display", ID_DISPLAY, false, true},
+                      DialogCase{"About", ID_ABOUT, false, false},
+                      DialogCase{"Windows", ID_MOREWINDOWS, true, true},
+                      DialogCase{"PrintSetup", ID_PRINTSETUP, false, true},
+                      DialogCase{"SendSetup", ID_SENDSETUP, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The function menus are modeless: the same by keys in the running editor.
+TEST_F(SmallTerminal, EveryFunctionMenuShowsOkAndCancelAt40x12) {
+  start({}, 12, 40);
+  command(ID_NEW);
+  for (int id : {ID_BASE, ID_CALC, ID_CHAR, ID_CONS, ID_CONV, ID_CPLX, ID_GRAPH, ID_LIST, ID_MATH,
+                 ID_MATRX, ID_MODE, ID_PRGM, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS,
+                 ID_VECTR, ID_CATALOG, ID_SPECIALS}) {
+    command(id);
+    Window dialog = in_focus() ? window_parent(in_focus()) : nullptr;
+    ASSERT_TRUE(dialog && is_derived_from(dialog, DIALOG)) << id;
+    for (int button : {ID_OK, ID_CANCEL}) {
+      Window target = control_window(dialog, button, BUTTON);
+      ASSERT_NE(target, nullptr) << id;
+      for (int tabs = 0; tabs < 20 && in_focus() != target; ++tabs) key(VK_TAB);
+      ASSERT_EQ(in_focus(), target) << id << " " << button;
+      EXPECT_TRUE(on_screen(window_rect(target))) << id << " " << button;
+    }
+    key(VK_ENTER);  // Cancel
+    EXPECT_FALSE(window_exists(dialog)) << id;
+  }
+}
+
+TEST_F(SmallTerminal, NewWindowsFitTheDesktop) {
+  for (auto [rows, cols] : {std::pair{12, 40}, std::pair{25, 80}, std::pair{15, 50}}) {
+    start({}, rows, cols);
+    const Rect desk = desktop_rect();
+    for (int i = 0; i < 10; ++i) command(ID_NEW);
+    for (Window w : program_windows()) {
+      const Rect r = window_rect(w);
+      EXPECT_TRUE(inside(r, desk)) << rows << "x" << cols << ": " << r.left << "," << r.top
+                                   << " to " << r.right << "," << r.bottom;
+      EXPECT_GE(r.bottom - r.top + 1, 5) << "room for three lines of text";
+    }
+    finish_editor();
+    started = false;
+  }
+}
+
+TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
+  start({}, 25, 80);
+  command(ID_NEW);
+  type("Disp 1");
+  Window w = program_windows()[0];
+  const Rect before = window_rect(w);
+  const std::string screen_before = headless_shown_text();
+
+  headless_post_resize(6, 20);
+  kit_run_until_idle();
+  EXPECT_TRUE(screen_too_small());
+  const std::string notice = headless_shown_text();
+  EXPECT_NE(notice.find("Terminal too small"), std::string::npos) << notice;
+  EXPECT_EQ(notice.size(), 6u * 21u) << "the terminal's own size";
+  type("xyz");
+  key(VK_F4, MOD_CTRL);
+  key('X', MOD_ALT);
+  ASSERT_TRUE(window_exists(w));
+  EXPECT_EQ(window_text(w), "Disp 1");
+
+  headless_post_resize(25, 80);
+  kit_run_until_idle();
+  EXPECT_FALSE(screen_too_small());
+  EXPECT_EQ(window_rect(w).top, before.top);
+  EXPECT_EQ(window_rect(w).left, before.left);
+  EXPECT_EQ(headless_shown_text(), screen_before);
+  type("!");
+  EXPECT_EQ(window_text(w), "Disp 1!");
+}
+
+TEST_F(SmallTerminal, StartingTooSmallLaysOutForTheSmallestSize) {
+  write_file("NOTES.TXT", "a\n");
+  start({"NOTES.TXT"}, 6, 20);
+  EXPECT_NE(headless_shown_text().find("Terminal too small"), std::string::npos);
+  EXPECT_EQ(screen_rows(), MIN_SCREEN_ROWS);
+  EXPECT_EQ(screen_cols(), MIN_SCREEN_COLS);
+  headless_post_resize(12, 40);
+  kit_run_until_idle();
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_TRUE(inside(window_rect(program_windows()[0]), desktop_rect()));
+  EXPECT_NE(headless_shown_text().find("NOTES.TXT"), std::string::npos) << headless_shown_text();
+}
+
+}  // namespace
