@@ -138,6 +138,11 @@ void collect_input(int wait_ms) {
     ev = InputEvent{};
     const bool first = count == 0 && typed == 0;
     if (!k.backend.poll_event(k.backend.context, &ev, first ? wait_ms : 0)) break;
+    // Too small, nothing can be seen: keys, clicks and pastes would act blindly.
+    if (k.too_small && ev.type != InputType::Resize) {
+      ++count;
+      continue;
+    }
     if (char code = typed_code(ev); code != 0 && typed < kMaxTypedPerCall) {
       if (!in_run) clear_status_note();
       post_typed(code, in_run);
@@ -150,14 +155,11 @@ void collect_input(int wait_ms) {
     ++count;
     switch (ev.type) {
       case InputType::Key:
-        // Nothing can be seen: a key would act blindly.
-        if (k.too_small) break;
         clear_status_note();
         post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
         k.queue.back().key_bytes = std::move(ev.bytes);
         break;
       case InputType::Mouse:
-        if (k.too_small) break;
         if (ev.action == MouseAction::Press) clear_status_note();
         convert_mouse(ev);
         break;
