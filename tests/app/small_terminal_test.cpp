@@ -6,8 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 
 namespace {
 
