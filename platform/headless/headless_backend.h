@@ -22,7 +22,6 @@ void headless_advance_clock(std::int64_t ms);
 int headless_beep_count();                              // beeps since headless_backend()
 // What Copy and Cut last put on the system clipboard (UTF-8).
 const std::string& headless_system_clipboard();
-// What the backend last showed, each cell's screen code, '
-' after each row
+// What the backend last showed, each cell's screen code, '\n' after each row
 // (below the smallest usable size that is the notice, not the windows).
 std::string headless_shown_text();
