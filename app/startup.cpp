@@ -221,7 +221,10 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   // Said once at start: its commands and devices are not used.
   const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (!distrust.empty()) error_message(distrust.c_str());
+  // The first screen shows every window at once, not one frame per window.
+  hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
+  hold_notices(false);
   return true;
 }
 

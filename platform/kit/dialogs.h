@@ -25,6 +25,9 @@ Window momentary_message(const char* text);         // notice without buttons; c
 void status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();
+// While held, notices and the busy indicator wait for the message loop to
+// show them (start-up opens its windows and shows the screen once).
+void hold_notices(bool hold);
 void out_of_memory();                               // fatal: "Out of Memory!" and shutdown
 
 // ---------------------------------------------------------------------------

@@ -89,13 +89,15 @@ bool is_dialog_class(int window_class) {
   return false;
 }
 
+bool g_notices_held = false;
+
 // A bordered box of text without buttons that never takes the focus.
 Window show_notice(const char* text) {
   std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, nullptr, nullptr);
   DialogTemplate* t = box.get();
   Window w = run_dialog(nullptr, t, false, nullptr, MESSAGEBOX, std::move(box), false).dialog;
   // The caller goes on with a long operation before the loop runs again.
-  update_screen();
+  if (!g_notices_held) update_screen();
   return w;
 }
 
@@ -159,6 +161,8 @@ int generic_message(Window parent, const char* title, const char* text, int butt
 }
 
 Window momentary_message(const char* text) { return show_notice(text); }
+
+void hold_notices(bool hold) { g_notices_held = hold; }
 
 void show_busy() {
   if (g_busy_depth++ > 0 && window_exists(g_busy_window)) return;

@@ -13,6 +13,11 @@ namespace {
 // them when that is cheaper, looking this far ahead.
 constexpr int MAX_GAP = 8;
 
+// Blanks to the end of a row and blanks within it that are erased rather
+// than written (erasing within a row needs a jump over the run afterwards).
+constexpr int MIN_ERASE_TO_END = 4;
+constexpr int MIN_ERASE_CHARS = 12;
+
 // A short escape sequence built on the stack.
 struct Seq {
   char bytes[24];
@@ -180,6 +185,26 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
   for (int c = first; c <= last; ++c) {
     if (same(c)) continue;
     move_to(w, now, r, c, out);
+    if (w->erase_in_pen && now[c].code == ' ') {
+      // A run of blanks is erased in the pen's colours: to the end of the
+      // row (EL), or over a stretch (ECH) that the cursor then jumps.
+      int end = c + 1;
+      while (end < cols && now[end].code == ' ' && now[end].attr == now[c].attr) ++end;
+      const int run = end - c;
+      if ((end == cols && run >= MIN_ERASE_TO_END) || (w->erase_chars && run >= MIN_ERASE_CHARS)) {
+        append_sgr(out, w->color_mode, w->pen, now[c].attr);
+        w->pen = now[c].attr;
+        Seq erase;
+        if (end == cols) {
+          erase.add("\x1b[K");
+        } else {
+          erase.csi(run, 'X');
+        }
+        out->append(erase.bytes, static_cast<std::size_t>(erase.length));
+        c = end - 1;
+        continue;
+      }
+    }
     put_cell(w, now[c], out);
   }
   std::memcpy(before, now, sizeof(Cell) * cols);
@@ -416,6 +441,21 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     if (w->pen < 0) out->append("\x1b[0m");
   }
   std::vector<char> unknown(static_cast<std::size_t>(rows), full ? 1 : 0);
+  if (full && w->erase_in_pen) {
+    // Erasing fills the screen with the pen's colours: erase in the colour of
+    // most blanks, and only what differs is left to write.
+    int counts[256] = {};
+    for (const Cell& cell : cells)
+      if (cell.code == ' ') ++counts[cell.attr];
+    int attr = 0x07;
+    for (int a = 0; a < 256; ++a)
+      if (counts[a] > counts[attr]) attr = a;
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr));
+    w->pen = attr;
+    out->append("\x1b[2J");
+    std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
+    std::fill(unknown.begin(), unknown.end(), 0);
+  }
   const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(*w, cells);
 
   // With the text cursor showing, changes away from it (the status line, a

@@ -21,7 +21,8 @@ struct ScreenWriter {
   bool cursor_shapes = true;  // the terminal takes DECSCUSR
   bool saves_cursor = true;    // ESC 7 / ESC 8 save and restore the cursor and the pen
   bool scroll_region = true;  // DECSTBM with LF (index) and ESC M (reverse index)
-  bool erase_in_pen = false;  // lines a scroll brings in take the pen's colours (bce)
+  bool erase_in_pen = false;  // erased cells take the pen's colours (bce)
+  bool erase_chars = false;   // ECH (CSI n X) erases n cells
 
   // UTF-8 for each screen code through the display map (control characters
   // show as blanks: the terminal would act on them).

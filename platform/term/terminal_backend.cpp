@@ -343,6 +343,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.saves_cursor = t->info.saves_cursor;
   t->writer.scroll_region = t->info.scroll_region;
   t->writer.erase_in_pen = t->info.erases_in_background;
+  t->writer.erase_chars = t->info.erases_chars;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   build_sequences(*t);

@@ -59,6 +59,7 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.scroll_region =
       is("csr", "\x1b[%i%p1%d;%p2%dr") && is("ind", "\n") && is("ri", "\x1bM");
   info.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
+  info.erases_chars = is("ech", "\x1b[%p1%dX");
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

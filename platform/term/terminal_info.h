@@ -16,6 +16,7 @@ struct TerminalInfo {
   bool saves_cursor = true;     // sc/rc are ESC 7 / ESC 8
   bool scroll_region = true;   // csr is DECSTBM, ind LF and ri ESC M
   bool erases_in_background = false;  // bce: erased cells take the background colour
+  bool erases_chars = false;          // ech is CSI n X
 };
 
 // term nullptr: $TERM.

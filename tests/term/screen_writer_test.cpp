@@ -196,6 +196,55 @@ TEST_F(ScreenWriterTest, RandomEditsKeepTheTerminalInStep) {
   }
 }
 
+TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
+  // Frames whose rows move up or down within a band, with runs of blanks and
+  // scattered changes: scrolling, erasing and save/restore stay in step.
+  for (bool bce : {false, true}) {
+    SCOPED_TRACE(bce ? "bce" : "no bce");
+    vt = VtScreen(16, 40);
+    vt.autowrap = false;
+    vt.back_color_erase = bce;
+    writer = ScreenWriter{};
+    writer.erase_in_pen = bce;
+    writer.erase_chars = bce;
+    start(ColorMode::Palette16);
+    std::mt19937 random(7);
+    Grid grid(16, 40);
+    auto random_row = [&](int r) {
+      for (int c = 0; c < 40; ++c) {
+        const bool blank = random() % 3 != 0;
+        grid.at(r, c) = Cell{static_cast<std::uint8_t>(blank ? ' ' : 'A' + random() % 26),
+                             static_cast<std::uint8_t>(random() % 5 == 0 ? 0x1F : 0x70)};
+      }
+    };
+    for (int r = 0; r < 16; ++r) random_row(r);
+    for (int frame = 0; frame < 300; ++frame) {
+      const int top = static_cast<int>(random() % 8), bottom = top + 3 + static_cast<int>(random() % 5);
+      const int lines = 1 + static_cast<int>(random() % 3);
+      if (random() % 2) {
+        for (int r = top; r + lines <= bottom; ++r)
+          for (int c = 0; c < 40; ++c) grid.at(r, c) = grid.at(r + lines, c);
+        for (int r = bottom - lines + 1; r <= bottom; ++r) random_row(r);
+      } else {
+        for (int r = bottom; r - lines >= top; --r)
+          for (int c = 0; c < 40; ++c) grid.at(r, c) = grid.at(r - lines, c);
+        for (int r = top; r < top + lines; ++r) random_row(r);
+      }
+      if (random() % 2) grid.text(15, static_cast<int>(random() % 30), std::to_string(frame), 0x30);
+      const int cr = static_cast<int>(random() % 16), cc = static_cast<int>(random() % 40);
+      std::string out;
+      render_frame(&writer, grid.cells, 16, 40, cr, cc, random() % 4 != 0, true, &out);
+      vt.feed(out);
+      expect_shows(grid);
+      if (writer.want_visible) {
+        ASSERT_EQ(vt.row, cr);
+        ASSERT_EQ(vt.col, cc);
+      }
+    }
+    EXPECT_GT(vt.scrolled_lines, 100);  // most frames scrolled
+  }
+}
+
 TEST_F(ScreenWriterTest, ControlCharactersOfTheMapShowBlank) {
   // A display map may hold U+000A for the line end; the terminal must never
   // receive it as a line feed.
@@ -364,6 +413,7 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
       writer.saves_cursor = terminal.saves_cursor;
       writer.scroll_region = terminal.scroll_region;
       writer.erase_in_pen = terminal.bce;
+      writer.erase_chars = terminal.bce;
       start(ColorMode::Palette16);
 
       EditorView view;

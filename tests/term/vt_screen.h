@@ -39,15 +39,21 @@ struct VtScreen {
   VtCell& at(int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; }
   int bottom_margin() const { return bottom < 0 ? rows - 1 : bottom; }
 
+  // What erasing leaves in a cell.
+  VtCell blank() const {
+    VtCell cell;
+    if (back_color_erase) {
+      cell.fg = fg | (bold ? 8 : 0);
+      cell.bg = bg;
+    }
+    return cell;
+  }
+
   // Moves the rows of the scroll region up (lines > 0) or down by one.
   void scroll(int lines) {
     ++scrolled_lines;
     const int b = bottom_margin();
-    VtCell blank;
-    if (back_color_erase) {
-      blank.fg = fg | (bold ? 8 : 0);
-      blank.bg = bg;
-    }
+    const VtCell blank = this->blank();
     if (lines > 0) {
       for (int r = top; r < b; ++r)
         for (int c = 0; c < cols; ++c) at(r, c) = at(r + 1, c);
@@ -291,6 +297,17 @@ struct VtScreen {
         break;
       case 'm':
         sgr(p);
+        break;
+      case 'K':  // EL: to the end of the line
+        if (p[0] != 0) errors.push_back("EL " + std::to_string(p[0]));
+        for (int c = col; c < cols; ++c) at(row, c) = blank();
+        break;
+      case 'X':  // ECH: n cells from the cursor, which stays
+        for (int c = col; c < cols && c < col + n(0); ++c) at(row, c) = blank();
+        break;
+      case 'J':  // ED 2: the whole screen
+        if (p[0] != 2) errors.push_back("ED " + std::to_string(p[0]));
+        for (VtCell& cell : cells) cell = blank();
         break;
       case 'r':
         // DECSTBM: margins (none: the whole screen); the cursor goes home.
