@@ -141,7 +141,9 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   VtScreen vt(10, 30);
   vt.autowrap = false;
   std::string bytes = output("\x1b[?25h");
-  vt.feed(bytes.substr(bytes.find("\x1b[?25l") + 6));  // after the set-up modes
+  // After the set-up modes (when they came with the frame).
+  const std::size_t modes_end = bytes.find("\x1b[?25l");
+  vt.feed(modes_end == std::string::npos ? bytes : bytes.substr(modes_end + 6));
   EXPECT_TRUE(vt.errors.empty()) << vt.errors.front();
   EXPECT_EQ(vt.row_text(1), "  ╔═ Demo ═╗                  ");
   EXPECT_EQ(vt.at(1, 2).fg, 15);
