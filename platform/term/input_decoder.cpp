@@ -141,7 +141,8 @@ struct Emitter {
       if (cp >= 0x80 && mods == 0 && screen_code_below_space(static_cast<char32_t>(cp))) {
         std::string text;
         append_utf8(text, static_cast<char32_t>(cp));
-        paste(std::move(text), false);
+        paste(text, false);
+        events->back().bytes = std::move(text);  // a paste without brackets
       }
       return;
     }
@@ -573,6 +574,43 @@ Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   return r;
 }
 
+// Plain text as a paste without brackets brings it: a character or Enter
+// sent as itself (not in an escape sequence), or a character no key types.
+bool plain_text(const InputEvent& e) {
+  if (e.type == InputType::Paste) return !e.bytes.empty();
+  if (e.type != InputType::Key || e.modifiers != 0 || e.bytes.empty() || e.bytes[0] == '\x1b')
+    return false;
+  return e.key == VK_ENTER || (e.key >= 0x20 && e.key <= 0xFF);
+}
+
+// A run of plain text in one read that holds a character beyond ASCII was
+// pasted without brackets: it becomes one Paste event, read as a bracketed
+// paste is (one insertion; "⁻¹" the inverse). Typing never brings such a
+// character together with others in one read; a run of ASCII stays keys
+// (menus and dialogs take keys).
+void join_unbracketed_pastes(std::vector<InputEvent>& events) {
+  std::vector<InputEvent> joined;
+  for (std::size_t i = 0; i < events.size();) {
+    std::size_t end = i;
+    bool pasted = false;
+    while (end < events.size() && plain_text(events[end])) {
+      pasted = pasted || static_cast<unsigned char>(events[end].bytes[0]) >= 0x80;
+      ++end;
+    }
+    if (end - i >= 2 && pasted) {
+      InputEvent paste;
+      paste.type = InputType::Paste;
+      for (std::size_t e = i; e < end; ++e) paste.text += events[e].bytes;
+      joined.push_back(std::move(paste));
+      i = end;
+      continue;
+    }
+    if (end == i) end = i + 1;
+    for (; i < end; ++i) joined.push_back(std::move(events[i]));
+  }
+  events.swap(joined);
+}
+
 constexpr std::string_view PASTE_END = "\x1b[201~";
 
 void keep_pasted(InputDecoder& d, std::string_view bytes) {
@@ -725,6 +763,7 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     }
     i += std::max<std::size_t>(r.length, 1);
   }
+  join_unbracketed_pastes(events);
   return events;
 }
 

@@ -11,9 +11,10 @@
 // bracketed paste (CSI 200 ~ text CSI 201 ~), whose text arrives whole as one
 // Paste event. Sequences that are not understood are dropped whole.
 //
-// A typed character whose screen code lies below 0x20 would read as a key
-// (Backspace, Tab, Enter, Esc); it can only come from a paste without
-// brackets, and arrives as a Paste event of its own.
+// A paste without brackets arrives as typed characters. A character whose
+// screen code lies below 0x20 would read as a key (Backspace, Tab, Enter,
+// Esc) and arrives as a Paste event instead; a run of characters and Enters
+// in one read that holds one beyond ASCII arrives as one Paste event.
 #pragma once
 
 #include <cstdint>

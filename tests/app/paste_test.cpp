@@ -41,6 +41,12 @@ TEST_F(Paste, CalculatorCharactersArriveAsTheirCodesInOneInsertion) {
   EXPECT_TRUE(text_changed(w));
   EXPECT_EQ(edit_cursor_line(w), 2);  // behind the text
   EXPECT_EQ(edit_cursor_column(w), 2);
+  // One insertion: one step to undo and redo.
+  const std::string pasted = window_text(w);
+  command(ID_UNDO);
+  EXPECT_EQ(window_text(w), "Q");
+  command(ID_REDO);
+  EXPECT_EQ(window_text(w), pasted);
   command(ID_SAVE);
   EXPECT_EQ(program_text_of((dir / "PASTE.85P").string()),
             "X\x17"

@@ -52,6 +52,19 @@ TEST_F(CharactersEndToEnd, ABracketedPasteSavesAsTheCalculatorsBytes) {
             "C");
 }
 
+TEST_F(CharactersEndToEnd, APasteWithoutBracketsIsReadTheSameWay) {
+  write_program("PLAIN.85P", "");
+  const std::string before = read_file("PLAIN.85P");
+  start("PLAIN.85P");
+  ASSERT_TRUE(wait_for("PLAIN.85P")) << screen();
+  // paste-buffer without -p: the text arrives as if typed, all in one go.
+  tmux("set-buffer -b chars 'A⁻¹→B'");
+  tmux("paste-buffer -d -b chars -t e2e");
+  ASSERT_TRUE(wait_for("A¹→B")) << screen();
+  keys("M-v");
+  EXPECT_EQ(saved_text("PLAIN.85P", before), "A\x11\x1C" "B");
+}
+
 TEST_F(CharactersEndToEnd, ThePrefixKeyTypesACalculatorCharacterWithoutExtendedKeys) {
   write_program("PREFIX.85P", "");
   const std::string before = read_file("PREFIX.85P");

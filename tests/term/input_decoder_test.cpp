@@ -242,7 +242,7 @@ TEST_F(InputDecoderTest, TypedCharactersBecomeScreenCodes) {
   // Codes below 0x20 would read as Backspace, Enter...: no key types them,
   // so they come from a paste without brackets and arrive as pasted text.
   EXPECT_EQ(decode("\xe2\x97\x98"), "paste [◘]");  // CP437 0x08
-  EXPECT_EQ(decode("a\xe2\x98\xba"), "a | paste [☺]");  // CP437 0x01
+  EXPECT_EQ(decode("\xe2\x98\xba"), "paste [☺]");  // CP437 0x01
   EXPECT_EQ(decode("\x1b\xe2\x98\xba"), "");  // as Alt+key: not a paste
   EXPECT_EQ(decode("\xf0\x9f\x98\x80"
                    "b"),
@@ -353,6 +353,25 @@ TEST_F(InputDecoderTest, BracketedPaste) {
   // While a paste runs, the loop wakes for its time-out.
   decode("\x1b[200~a", 1000);
   EXPECT_EQ(decoder_deadline(decoder), 1000 + PASTE_TIMEOUT_MS);
+}
+
+// Without brackets a paste arrives as keys; a run of them in one read that
+// holds a character beyond ASCII is one paste, read as a bracketed one.
+TEST_F(InputDecoderTest, UnbracketedPasteOfCalculatorCharacters) {
+  const Case cases[] = {
+      {"X\xe2\x98\xba" "0\r1", "paste [X☺0\r1]"},
+      {"ab\r", "a | b | Enter"},  // typed ahead, or pasted: keys either way
+      {"a\x1b[A\xe2\x98\xba", "a | Up | paste [☺]"},
+      {"\xe2\x98\xba\tb", "paste [☺] | Tab | b"},
+      {"\x1b[1;5A\xe2\x98\xbb\xe2\x98\xba", "Ctrl+Up | paste [☻☺]"},
+      {"a\xc3\xa9", "paste [aé]"},  // any character beyond ASCII
+      {"\xc3\xa9", "0x82"},         // alone: a typed key
+  };
+  for (const Case& c : cases) {
+    InputDecoder fresh;
+    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    EXPECT_EQ(describe(decode_input(c.bytes, 1000, &fresh)), c.events) << c.bytes;
+  }
 }
 
 TEST_F(InputDecoderTest, PasteBeyondTheLimitArrivesCutShort) {
