@@ -23,8 +23,9 @@ int menu_count(Window bar) {
   return t ? static_cast<int>(t->menus.size()) : 0;
 }
 
-// Column of the space before title i; each title is shown as " title ".
-int title_col(Window bar, int index) {
+// Column of the space before title i on an unlimited bar; each title is
+// shown as " title ".
+int unshifted_title_col(Window bar, int index) {
   int col = bar->rect.left + 1;
   MenuBar* t = bar_template(bar);
   for (int i = 0; i < index && t && i < static_cast<int>(t->menus.size()); ++i) {
@@ -32,6 +33,18 @@ int title_col(Window bar, int index) {
   }
   return col;
 }
+
+// A bar too narrow for its titles moves them left while a title beyond its
+// end is selected.
+int bar_shift(Window bar) {
+  MenuBar* t = bar_template(bar);
+  const int selected = bar->menu_selected;
+  if (!t || selected < 0 || selected >= static_cast<int>(t->menus.size())) return 0;
+  const int end = unshifted_title_col(bar, selected) + shortcut_text_width(t->menus[selected].title) + 1;
+  return std::max(0, end - bar->rect.right);
+}
+
+int title_col(Window bar, int index) { return unshifted_title_col(bar, index) - bar_shift(bar); }
 
 int title_at(Window bar, int col) {
   for (int i = 0; i < menu_count(bar); ++i) {
@@ -119,6 +132,13 @@ void paint(Window bar) {
     const int width = shortcut_text_width(t->menus[i].title);
     fill_rect(make_rect(col, bar->rect.top, col + width + 1, bar->rect.top), ' ', attr);
     write_shortcut_text(col + 1, bar->rect.top, t->menus[i].title, attr, shortcut_color(bar, attr));
+  }
+  // Titles cut off at either end: Left, Right and their letters reach them.
+  const int count = menu_count(bar);
+  if (count > 0) {
+    const int end = title_col(bar, count - 1) + shortcut_text_width(t->menus[count - 1].title) + 1;
+    if (end > bar->rect.right) put_char(bar->rect.right, bar->rect.top, GLYPH_RIGHT_GUILLEMET, normal);
+    if (bar_shift(bar) > 0) put_char(bar->rect.left, bar->rect.top, GLYPH_LEFT_GUILLEMET, normal);
   }
 }
 

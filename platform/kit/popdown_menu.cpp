@@ -139,7 +139,7 @@ void open_cascade(Window w, int index) {
   if (!item.cascade) return;
   destroy_chain(w->menu_popdown);
   w->menu_popdown = nullptr;
-  Window sub = open_popdown(item.cascade, w->rect.right, w->rect.top + 1 + index, w,
+  Window sub = open_popdown(item.cascade, w->rect.right, w->rect.top + 1 + index - w->top_line, w,
                             w->menu_target);
   if (!sub) return;
   sub->menu = w->menu;
@@ -291,7 +291,7 @@ bool key(Window w, int key_code, int modifiers) {
 int item_at(Window w, int col, int row) {
   const Rect c = client_rect(w);
   if (!rect_contains(c, col, row)) return -1;
-  const int index = row - c.top;
+  const int index = row - c.top + w->top_line;
   if (index < 0 || index >= item_count(w) || is_separator(items_of(w)[index])) return -1;
   return index;
 }
@@ -365,14 +365,28 @@ Layout measure(PopDownMenu* items) {
 // Row: check mark, text, two spaces, key name, a space, cascade arrow.
 int inner_width(const Layout& l) { return 1 + l.text + (l.accelerator ? 2 + l.accelerator : 0) + 2; }
 
+// A pull-down taller than the screen shows a run of its items that holds the
+// selection (top_line is the first one shown).
+int shown_items(Window w) { return std::max(1, rect_height(client_rect(w))); }
+
+void keep_selection_in_view(Window w) {
+  const int shown = shown_items(w);
+  const int last_top = std::max(0, item_count(w) - shown);
+  if (w->menu_selection >= 0 && w->menu_selection < w->top_line) w->top_line = w->menu_selection;
+  if (w->menu_selection >= w->top_line + shown) w->top_line = w->menu_selection - shown + 1;
+  w->top_line = std::clamp(w->top_line, 0, last_top);
+}
+
 void paint(Window w) {
+  keep_selection_in_view(w);
   const Rect c = client_rect(w);
   const Layout l = measure(w->popdown_items ? w->popdown_items : &g_system_menu);
   const std::uint8_t normal = window_color(w, STD_COLOR);
   const std::uint8_t selected = window_color(w, SELECT_COLOR);
   fill_rect(c, ' ', normal);
-  for (int i = 0; i < item_count(w); ++i) {
-    const int row = c.top + i;
+  const int last = std::min(item_count(w), w->top_line + shown_items(w));
+  for (int i = w->top_line; i < last; ++i) {
+    const int row = c.top + i - w->top_line;
     const MenuItem& item = items_of(w)[i];
     if (is_separator(item)) {
       fill_rect(make_rect(c.left, row, c.right, row), GLYPH_SINGLE_HORIZONTAL, window_color(w, FRAME_COLOR));
@@ -394,15 +408,21 @@ void paint(Window w) {
 }
 
 void border(Window w) {
+  keep_selection_in_view(w);
   const std::uint8_t attr = window_color(w, FRAME_COLOR);
   const std::string title = w->title.empty() ? std::string() : " " + w->title + " ";
   draw_frame(w->rect, attr, false, title.c_str());
   const Rect c = client_rect(w);
-  for (int i = 0; i < item_count(w); ++i) {
+  const int last = std::min(item_count(w), w->top_line + shown_items(w));
+  for (int i = w->top_line; i < last; ++i) {
     if (!is_separator(items_of(w)[i])) continue;
-    put_char(w->rect.left, c.top + i, GLYPH_SINGLE_LEFT_TEE, attr);
-    put_char(w->rect.right, c.top + i, GLYPH_SINGLE_RIGHT_TEE, attr);
+    put_char(w->rect.left, c.top + i - w->top_line, GLYPH_SINGLE_LEFT_TEE, attr);
+    put_char(w->rect.right, c.top + i - w->top_line, GLYPH_SINGLE_RIGHT_TEE, attr);
   }
+  // More items above or below than the screen holds.
+  const int middle = (w->rect.left + w->rect.right) / 2;
+  if (w->top_line > 0) put_char(middle, w->rect.top, GLYPH_TRIANGLE_UP, attr);
+  if (last < item_count(w)) put_char(middle, w->rect.bottom, GLYPH_TRIANGLE_DOWN, attr);
 }
 
 }  // namespace
@@ -413,10 +433,19 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
   const Layout l = measure(items);
   int width = inner_width(l) + 2;
   if (target) width = std::max(width, static_cast<int>(std::strlen("System Menu")) + 4);
-  const int height = static_cast<int>(items->items.size()) + 2;
+  int height = static_cast<int>(items->items.size()) + 2;
   width = std::min(width, k.cols);
   if (left + width > k.cols) left = k.cols - width;
-  if (top + height > k.rows) top = std::max(0, k.rows - height);
+  if (top + height > k.rows) {
+    // Moved up where it then fits; taller than the screen it stays below the
+    // bar and scrolls.
+    if (height <= k.rows) {
+      top = k.rows - height;
+    } else {
+      top = std::clamp(top, 0, k.rows - 3);
+      height = k.rows - top;
+    }
+  }
   left = std::max(left, 0);
   Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", left, top, height, width,
                            nullptr, nullptr, nullptr, 0);

@@ -115,6 +115,26 @@ TEST_F(SmallTerminal, EveryFunctionMenuShowsOkAndCancelAt40x12) {
   }
 }
 
+// The Menus pull-down has more items than 12 rows hold: it stays below the
+// bar, scrolls with the selection and marks that more items follow.
+TEST_F(SmallTerminal, ATallPullDownScrollsWithItsSelection) {
+  start({}, 12, 40);
+  command(ID_NEW);
+  key('M', MOD_ALT);
+  const std::string first = screen_text();
+  EXPECT_NE(first.find("BASE"), std::string::npos);
+  EXPECT_EQ(first.find("VECTR"), std::string::npos);
+  EXPECT_NE(screen_row_text(11).find("\u25BC"), std::string::npos) << "more below: " << first;
+  EXPECT_NE(screen_row_text(1).find("File"), std::string::npos) << "the bar stays in view";
+  key(VK_END);
+  const std::string last = screen_text();
+  EXPECT_NE(last.find("VECTR"), std::string::npos) << last;
+  EXPECT_EQ(last.find("BASE"), std::string::npos);
+  key(VK_ENTER);
+  ASSERT_TRUE(in_focus() && window_parent(in_focus()) && is_derived_from(window_parent(in_focus()), DIALOG));
+  EXPECT_STREQ(window_title(window_parent(in_focus())), "Vectors");
+}
+
 TEST_F(SmallTerminal, NewWindowsFitTheDesktop) {
   for (auto [rows, cols] : {std::pair{12, 40}, std::pair{25, 80}, std::pair{15, 50}}) {
     start({}, rows, cols);
