@@ -155,6 +155,35 @@ long context_switches(pid_t pid) {
          status_field(pid, "nonvoluntary_ctxt_switches:");
 }
 
+// CPU time the process has used, in milliseconds (the scheduler's own count,
+// finer than the clock ticks of /proc/pid/stat).
+double cpu_ms(pid_t pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  schedstat >> ns;
+  return ns / 1e6;
+}
+
+// Writes all of keys, reading (and dropping) what the program writes
+// meanwhile, so that neither side blocks on a full pty buffer.
+bool write_all(Session& s, const std::string& keys) {
+  std::size_t done = 0;
+  char buffer[65536];
+  while (done < keys.size()) {
+    pollfd pfd{s.fd, POLLIN | POLLOUT, 0};
+    if (poll(&pfd, 1, 10000) <= 0) return false;
+    if (pfd.revents & POLLIN) {
+      if (read(s.fd, buffer, sizeof buffer) <= 0) return false;
+    }
+    if (pfd.revents & POLLOUT) {
+      ssize_t put = write(s.fd, keys.data() + done, std::min<std::size_t>(keys.size() - done, 4096));
+      if (put <= 0) return false;
+      done += static_cast<std::size_t>(put);
+    }
+  }
+  return true;
+}
+
 // Wake-ups per second over two seconds of nothing happening.
 double idle_wakeups(Session& s) {
   settle(s);
@@ -202,6 +231,7 @@ struct Scratch {
       fs::copy_file(fs::path(binary_dir) / name, dir / name);
     fs::create_directories(dir / "config");
     write_file(dir / "LONG.TXT", long_text(8000));
+    write_file(dir / "EMPTY.TXT", "");
     for (int i = 1; i <= 10; ++i) write_file(dir / big_name(i), long_text(32000));
     for (int i = 1; i <= 50; ++i)
       fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "examples" / "QUADRAT.85P", dir / program_name(i));
@@ -295,6 +325,49 @@ double enter_at_top_bytes(const Editor& e, const Scratch& sc) {
   return median(runs);
 }
 
+// CPU milliseconds for a paste of `bytes` of program lines into an empty
+// window: as keys (a terminal without bracketed paste) or bracketed.
+double paste_cpu_ms(const Editor& e, const Scratch& sc, std::size_t bytes, bool bracketed) {
+  std::string text = long_text(bytes + 40);
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  if (bracketed) text = "\x1b[200~" + text + "\x1b[201~";
+  std::vector<double> runs;
+  for (int i = 0; i < 3; ++i) {
+    Session s = spawn(e, {"EMPTY.TXT"}, sc.dir, false);
+    settle(s);
+    const double before = cpu_ms(s.pid);
+    if (write_all(s, text)) {
+      settle(s, 30000);
+      runs.push_back(cpu_ms(s.pid) - before);
+    }
+    finish(s);
+  }
+  return median(runs);
+}
+
+// CPU microseconds per typed character in a 32 KB text, each key on its own
+// (the screen is drawn before the next one comes).
+double typed_key_cpu_us(const Editor& e, const Scratch& sc) {
+  constexpr int KEYS = 100;
+  Session s = spawn(e, {Scratch::big_name(1)}, sc.dir, false);
+  settle(s);
+  for (int i = 0; i < 20; ++i) press(s, DOWN);
+  press(s, "x");
+  const double before = cpu_ms(s.pid);
+  char buffer[65536];
+  for (int i = 0; i < KEYS; ++i) {
+    if (write(s.fd, "x", 1) != 1) break;
+    // The answer, then a short quiet.
+    for (int timeout = 1000;; timeout = 20) {
+      pollfd pfd{s.fd, POLLIN, 0};
+      if (poll(&pfd, 1, timeout) <= 0 || read(s.fd, buffer, sizeof buffer) <= 0) break;
+    }
+  }
+  const double used = cpu_ms(s.pid) - before;
+  finish(s);
+  return used * 1000.0 / KEYS;
+}
+
 // Wake-ups per second: idle, with a menu open, with a dialog open.
 double wakeups(const Editor& e, const Scratch& sc, const char* keys) {
   if (!keys) return -1;
@@ -382,6 +455,14 @@ int main(int argc, char** argv) {
        [&](const Editor& e) { return scroll_bytes(e, scratch, true); });
   both("Enter at the top of a full window", "bytes",
        [&](const Editor& e) { return enter_at_top_bytes(e, scratch); });
+  both("CPU per typed character, 32 KB text", "us",
+       [&](const Editor& e) { return typed_key_cpu_us(e, scratch); });
+  for (std::size_t kb : {4, 8, 16, 30}) {
+    both("paste of " + std::to_string(kb) + " KB as keys, CPU", "ms",
+         [&](const Editor& e) { return paste_cpu_ms(e, scratch, kb * 1000, false); });
+  }
+  both("bracketed paste of 30 KB, CPU", "ms",
+       [&](const Editor& e) { return paste_cpu_ms(e, scratch, 30000, true); });
   for (int programs : {1, 20, 50}) {
     both("start-up, " + std::to_string(programs) + " program(s)", "bytes",
          [&](const Editor& e) { return startup_bytes(e, scratch, programs); });

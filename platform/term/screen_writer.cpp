@@ -242,13 +242,15 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
     for (std::size_t i = 0; i < row_bytes; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
   };
+  // Most frames (a typed key: its line and the status line) change too few
+  // rows to scroll: count them before hashing every row.
   int changed = 0;
+  for (int r = 0; r < rows; ++r) changed += std::memcmp(row_now(r), row_was(r), row_bytes) != 0;
+  if (changed < 3) return Shift{};
   for (int r = 0; r < rows; ++r) {
     hash_now[r] = hash(row_now(r));
     hash_was[r] = hash(row_was(r));
-    changed += hash_now[r] != hash_was[r];
   }
-  if (changed < 3) return Shift{};
   // Votes for each distance: changed rows found unchanged that far away.
   const int reach = rows / 2;
   std::vector<int> votes(static_cast<std::size_t>(2 * reach + 1), 0);
