@@ -34,7 +34,8 @@ fuzz:
 	@# Absolute corpus paths: a target may change its working directory.
 	@set -e; mkdir -p build-fuzz/corpus; for f in build-fuzz/fuzz/*; do [ -x "$$f" ] || continue; \
 	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; echo "== $$n"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(CURDIR)/build-fuzz/corpus/$$n $(CURDIR)/tests/fuzz_seeds/$$n \
+	  seeds=$(CURDIR)/tests/fuzz_seeds/$$n; [ -d "$$seeds" ] || seeds=; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(CURDIR)/build-fuzz/corpus/$$n $$seeds \
 	    >build-fuzz/$$n.log 2>&1 || { tail -40 build-fuzz/$$n.log; exit 1; }; tail -3 build-fuzz/$$n.log; done
 
 clean:

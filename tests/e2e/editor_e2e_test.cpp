@@ -94,13 +94,6 @@ class EditorEndToEnd : public TmuxEditor {
     return read_file("baseline.txt");
   }
 
-  std::string pane_flags() {
-    return tmux(
-        "display -p -t e2e:0 'alternate #{alternate_on} cursor #{cursor_flag} mouse "
-        "#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag} keypad "
-        "#{keypad_flag}#{keypad_cursor_flag} insert #{insert_flag}'");
-  }
-
   // The left terminal is as it was: the same line settings as a fresh pane,
   // the normal screen, a visible cursor, no mouse reports, normal keypad.
   void expect_terminal_restored() {
@@ -115,16 +108,6 @@ class EditorEndToEnd : public TmuxEditor {
     }
     EXPECT_EQ(after, fresh_terminal_settings());
     EXPECT_EQ(pane_flags(), "alternate 0 cursor 1 mouse 000 keypad 00 insert 0\n");
-  }
-
-  pid_t editor_pid() {
-    std::string pane = tmux("display -p -t e2e:0 '#{pane_pid}'");
-    std::string path = "/proc/" + std::to_string(std::stoi(pane)) + "/task/" +
-                       std::to_string(std::stoi(pane)) + "/children";
-    std::ifstream children(path);
-    pid_t pid = 0;
-    children >> pid;
-    return pid;
   }
 
   void copy_example(const std::string& name, const std::string& to) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -88,6 +89,24 @@ class TmuxEditor : public ::testing::Test {
   // Key names as tmux send-keys takes them (M-f, C-S-a, Enter, "literal text" with -l).
   void keys(const std::string& names) { tmux("send-keys -t e2e " + names); }
   void literal(const std::string& text) { tmux("send-keys -t e2e -l '" + text + "'"); }
+
+  std::string pane_flags() {
+    return tmux(
+        "display -p -t e2e:0 'alternate #{alternate_on} cursor #{cursor_flag} mouse "
+        "#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag} keypad "
+        "#{keypad_flag}#{keypad_cursor_flag} insert #{insert_flag}'");
+  }
+
+  // The editor's process: the child of the pane's shell.
+  pid_t editor_pid() {
+    std::string pane = tmux("display -p -t e2e:0 '#{pane_pid}'");
+    std::string path = "/proc/" + std::to_string(std::stoi(pane)) + "/task/" +
+                       std::to_string(std::stoi(pane)) + "/children";
+    std::ifstream children(path);
+    pid_t pid = 0;
+    children >> pid;
+    return pid;
+  }
 
   std::string read_file(const std::string& name) {
     std::ifstream in(dir + "/" + name, std::ios::binary);
