@@ -54,6 +54,14 @@ bool handle_command(Window window, int command) {
       if (!g_handlers.send_current_program) return false;
       g_handlers.send_current_program();
       return true;
+    case ID_TI_RECEIVE:
+      if (!g_handlers.receive) return false;
+      g_handlers.receive();
+      return true;
+    case ID_TI_CAPTURE:
+      if (!g_handlers.capture) return false;
+      g_handlers.capture();
+      return true;
     case ID_SENDSETUP:
       if (!g_handlers.comm_setup) return false;
       g_handlers.comm_setup();

@@ -24,6 +24,8 @@ struct CommandHandlers {
   void (*printer_setup)(Window application) = nullptr;    // ID_PRINTSETUP
   void (*send_current_program)() = nullptr;               // ID_TI_SEND
   void (*comm_setup)() = nullptr;                         // ID_SENDSETUP
+  void (*receive)() = nullptr;                            // ID_TI_RECEIVE
+  void (*capture)() = nullptr;                            // ID_TI_CAPTURE
   // ID_MODE .. ID_SPECIALS: opens the function-menu dialog of the command.
   void (*open_function_menu)(Window application, int command) = nullptr;
   // The dialog class of a function-menu command, or NO_CLASS.

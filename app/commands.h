@@ -71,6 +71,16 @@
   X(ID_PGMWINDOW, 109)         \
   X(ID_DIALOG, 111)            \
   X(ID_CONSAVE, 112)           \
+  X(ID_TI_RECEIVE, 130)        \
+  X(ID_TI_CAPTURE, 131)        \
+  X(ID_COMMTEST, 132)          \
+  X(ID_PORTINFO, 133)          \
+  X(ID_OVERWRITE, 134)         \
+  X(ID_RENAME, 135)            \
+  X(ID_SKIP, 136)              \
+  X(ID_SCREENSAVE, 137)        \
+  X(ID_RECEIVENAME, 138)       \
+  X(ID_SCREENPICTURE, 139)     \
   X(ID_KEYBOARDTEST, 140)      \
   X(ID_KEYNAME, 141)           \
   X(ID_KEYBYTES, 142)          \

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/configuration.h"
+#include "app/file_messages.h"
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/link_receive.h"
@@ -172,7 +173,7 @@ int run_link_receive(const std::string& directory, const std::string& port) {
     const std::string path = free_file_path(directory, received_file_name(variable));
     const std::uint16_t written = save_received_variable(variable, path);
     if (written != WRITE_OK) {
-      say(path + ": not written (error " + std::to_string(written) + ")");
+      say(path + ": not written: " + write_error_text(written));
       ++failed_files;
       continue;
     }
@@ -202,7 +203,7 @@ int run_link_capture(const std::string& out_path, const std::string& port) {
   const std::vector<std::uint8_t> bytes = screen_file_bytes(out_path, picture);
   const std::uint16_t written = replace_file_contents(out_path, bytes);
   if (written != WRITE_OK) {
-    say(out_path + ": not written (error " + std::to_string(written) + ")");
+    say(out_path + ": not written: " + write_error_text(written));
     return 1;
   }
   say("screen saved in " + out_path);

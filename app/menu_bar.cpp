@@ -60,6 +60,8 @@ MenuBar make_menu_bar() {
                             item("Pr~inter Setup...", ID_PRINTSETUP),
                             separator(),
                             item("~Send TI85", ID_TI_SEND),
+                            item("~Receive TI85...", ID_TI_RECEIVE),
+                            item("Cap~ture TI85 Screen", ID_TI_CAPTURE),
                             item("~Comm Setup...", ID_SENDSETUP),
                             separator(),
                             item("S~hell", ID_DOS),

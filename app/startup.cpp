@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/clipboard_text.h"
 #include "app/configuration.h"
+#include "app/file_messages.h"
 #include "app/help/help_file.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
@@ -18,6 +19,7 @@
 #include "app/window_classes.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
+#include "link/receive_command.h"
 #include "link/send_command.h"
 #include "menus/calculator_keys.h"
 #include "menus/command_tables.h"
@@ -101,12 +103,18 @@ void store_printer_settings(const PrinterSettings& settings) {
 
 void set_printer_type(int printer_type) { printer_set_type(printer_type); }
 
+// A program received from the calculator opens as a file does (token-form
+// programs through the detokenizer).
+void open_received_program(const std::string& path) { open_named_file(application_window(), path); }
+
 void install_subsystems() {
   CommandHandlers handlers;
   handlers.print = print_front_window;
   handlers.printer_setup = run_printer_setup;
   handlers.send_current_program = send_current_program;
   handlers.comm_setup = run_comm_setup;
+  handlers.receive = receive_from_calculator;
+  handlers.capture = capture_calculator_screen;
   handlers.open_function_menu = open_function_menu;
   handlers.function_menu_class = function_menu_class;
   set_command_handlers(handlers);
@@ -117,6 +125,8 @@ void install_subsystems() {
   send.current_program_window = current_program_window;
   send.file_name = program_file_name;
   send.comm_port_text = configuration().comm_port;
+  send.open_program = open_received_program;
+  send.write_message = write_error_text;
   set_send_command_context(send);
 
   PrintCommandContext print;

@@ -238,6 +238,23 @@ int link_open_port(int port) {
   return 0;
 }
 
+std::string link_port_description(int port) {
+  if (port < 1 || port > LINK_PORT_COUNT) return {};
+  const LinkPortTarget target = link_port_target(port);
+  if (target.cable) {
+    const std::string label = link_cable_label(*target.cable);
+    return link_cable_library() ? label : label + ": " + link_cable_library_missing();
+  }
+  std::string problem;
+  if (state.hardware != nullptr) {
+    const LinkHardware& hw = hardware();
+    if (!hw.port_listed(hw.context, port)) problem = "not found";
+  } else {
+    problem = serial_line_problem(target.device);
+  }
+  return problem.empty() ? target.device : target.device + ": " + problem;
+}
+
 const std::string& link_open_problem() {
   return state.open_problem;
 }
@@ -248,6 +265,9 @@ bool link_port_is_cable() {
 
 bool link_port_listed(int index) {
   if (index < 0 || index >= LINK_PORT_COUNT) return false;
+  if (state.hardware == nullptr && link_port_target(index + 1).cable) {
+    return link_cable_library() != nullptr;
+  }
   const LinkHardware& hw = hardware();
   return hw.port_listed(hw.context, index + 1);
 }

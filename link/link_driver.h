@@ -139,6 +139,9 @@ bool link_port_open();
 // Why the most recent open failed ("not found", "permission denied: ...");
 // empty after a success.
 const std::string& link_open_problem();
+// What stands behind COM port 1 to 4 and what is wrong with it, for Comm
+// Setup: "/dev/ttyS1: not found", "/dev/ttyUSB0", "SilverLink USB".
+std::string link_port_description(int port);
 // True while the open port is a cable of the library.
 bool link_port_is_cable();
 

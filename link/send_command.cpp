@@ -1,5 +1,6 @@
 #include "link/send_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,12 +21,59 @@ namespace {
 
 SendCommandContext g_context;
 
-DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 14, 32,
+// The Part's controls, and below them what each port is and a Test button.
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 16, 60,
                             {control_slot(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
                              control_slot(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
-                             control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 10, 1, 8),
-                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 10, 1, 8),
-                             control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 10, 1, 8)}};
+                             control_slot(BUTTON, " ~Test ", ID_COMMTEST, 24, 1, 1, 8),
+                             control_slot(TEXT, nullptr, ID_PORTINFO, 2, 4, 4, 56),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 12, 1, 8),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 12, 1, 8),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 12, 1, 8)}};
+
+constexpr std::size_t PORT_LINE_WIDTH = 56;
+
+// One line a port: "Com2  /dev/ttyUSB0", "Com1  /dev/ttyS0: not found"; a
+// long device path loses its start, never the problem.
+std::string port_lines() {
+  std::string text;
+  for (int i = 0; COMM_PORT_NAMES[i][0] != 0; ++i) {
+    if (!text.empty()) text += '\n';
+    std::string line = std::string(COMM_PORT_NAMES[i]) + "  ";
+    std::string description = link_port_description(i + 1);
+    const std::size_t room = PORT_LINE_WIDTH - line.size();
+    if (description.size() > room) {
+      const std::size_t colon = description.find(": ");
+      const std::size_t device_end = colon == std::string::npos ? description.size() : colon;
+      const std::size_t cut = std::min(device_end, description.size() - room + 3);
+      description = "..." + description.substr(cut);
+    }
+    text += line + description;
+  }
+  return text;
+}
+
+// Opens the port the combo box names for a moment: the cable answers or
+// what is wrong; then the configured port is opened again.
+void test_port(Window dialog) {
+  const std::string text = control_text(dialog, ID_COMMPORT);
+  const int index = comm_port_index(text.c_str());
+  std::string outcome;
+  if (index < 0) {
+    outcome = "'" + text + "' names no port (Com1 to Com4)";
+  } else if (link_open_port(index + 1) != 0) {
+    outcome = send_port_message(SEND_MSG_NO_PORT, index + 1);
+  } else if (link_cable_present() != 0) {
+    outcome = send_port_message(SEND_MSG_NO_HARDWARE, index + 1);
+  } else if (link_port_is_cable()) {
+    outcome = std::string(COMM_PORT_NAMES[index]) + " (" + link_port_label(index + 1) + "): the cable opens";
+  } else {
+    outcome = std::string(COMM_PORT_NAMES[index]) + " (" + link_port_label(index + 1) +
+              "): a cable answers, both wires idle high";
+  }
+  if (g_context.comm_port_text) select_comm_port(g_context.comm_port_text);
+  message_box("Test", outcome.c_str());
+}
 
 // A box titled "Error" is the kit's error box; the warnings are plain
 // message boxes.
@@ -42,6 +90,7 @@ void show(SendMessageId id) {
 }  // namespace
 
 void set_send_command_context(const SendCommandContext& context) { g_context = context; }
+const SendCommandContext& send_command_context() { return g_context; }
 
 void select_configured_comm_port() {
   if (!g_context.comm_port_text) return;
@@ -91,7 +140,12 @@ int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
     int result = default_dialog_proc(dialog, message, p1, p2);
     if (g_context.comm_port_text) set_control_text(dialog, ID_COMMPORT, g_context.comm_port_text);
     for (const std::string& port : comm_port_list()) add_list_item(dialog, ID_COMMPORT, port.c_str());
+    set_control_text(dialog, ID_PORTINFO, port_lines().c_str());
     return result;
+  }
+  if (message == MSG_COMMAND && p1 == ID_COMMTEST && p2 == 0) {
+    test_port(dialog);
+    return true;
   }
   if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && g_context.comm_port_text) {
     std::string text = control_text(dialog, ID_COMMPORT);

@@ -12,7 +12,12 @@ struct SendCommandContext {
   Window (*current_program_window)() = nullptr;   // the window Send acts on
   std::string (*file_name)(Window window) = nullptr;  // "" for a window never saved
   char* comm_port_text = nullptr;                 // the configured text, 5 bytes
+  // Receive: opens a received program in a window, and the writer's message
+  // for a result code.
+  void (*open_program)(const std::string& path) = nullptr;
+  const char* (*write_message)(int code) = nullptr;
 };
+const SendCommandContext& send_command_context();
 void set_send_command_context(const SendCommandContext& context);
 
 // ID_TI_SEND.

@@ -1,0 +1,292 @@
+#include "link/receive_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "link/link_driver.h"
+#include "link/received_files.h"
+#include "link/screen_picture.h"
+#include "link/send_command.h"
+#include "link/send_program.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
+#include "ti85file/file_replace.h"
+#include "ti85file/variable_file.h"
+
+namespace {
+
+constexpr std::uint8_t CELL_UPPER = 0xDF;  // the display map's half and full blocks
+constexpr std::uint8_t CELL_LOWER = 0xDC;
+constexpr std::uint8_t CELL_FULL = 0xDB;
+constexpr int PICTURE_ROWS = TI_SCREEN_HEIGHT / 2;
+
+// --- a name that exists: Overwrite, Rename or Skip --------------------------
+
+enum class Existing { Overwrite, Rename, Skip };
+
+Existing g_existing_answer = Existing::Skip;
+std::string g_existing_name;
+
+DialogTemplate g_exists{"ReceiveExists", "Receive TI85", -1, -1, 8, 44,
+                        {control_slot(TEXT, nullptr, ID_RECEIVENAME, 2, 1, 2, 40),
+                         control_slot(BUTTON, "~Overwrite", ID_OVERWRITE, 2, 4, 1, 10),
+                         control_slot(BUTTON, " ~Rename ", ID_RENAME, 16, 4, 1, 10),
+                         control_slot(BUTTON, "  ~Skip  ", ID_SKIP, 30, 4, 1, 10)}};
+
+int exists_procedure(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_CREATE) {
+    const int result = default_dialog_proc(dialog, message, p1, p2);
+    const std::string text = g_existing_name + " exists.\nReplace it, keep both, or skip it?";
+    set_control_text(dialog, ID_RECEIVENAME, text.c_str());
+    return result;
+  }
+  if (message == MSG_COMMAND && p2 == 0) {
+    const int command = static_cast<int>(p1);
+    if (command == ID_OVERWRITE || command == ID_RENAME || command == ID_SKIP) {
+      g_existing_answer = command == ID_OVERWRITE ? Existing::Overwrite
+                          : command == ID_RENAME  ? Existing::Rename
+                                                  : Existing::Skip;
+      end_dialog(dialog, true);
+      return true;
+    }
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+Existing ask_existing(const std::string& file_name) {
+  g_existing_name = file_name;
+  g_existing_answer = Existing::Skip;  // Esc skips
+  dialog_box(nullptr, &g_exists, true, exists_procedure);
+  return g_existing_answer;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string write_text(std::uint16_t code) {
+  const SendCommandContext& context = send_command_context();
+  if (context.write_message) return context.write_message(code);
+  return "error " + std::to_string(code);
+}
+
+// Writes the variable where the user agrees; a disk that refuses it offers
+// Save As until it is written or the user lets it go. Returns the path
+// written, or empty.
+std::string save_variable(const TiVariable& variable, const std::string& directory) {
+  const std::string file_name = received_file_name(variable);
+  std::string path = directory + "/" + file_name;
+  if (exists(path)) {
+    switch (ask_existing(file_name)) {
+      case Existing::Overwrite: break;
+      case Existing::Rename: path = free_file_path(directory, file_name); break;
+      case Existing::Skip: return {};
+    }
+  }
+  for (;;) {
+    const std::uint16_t result = save_received_variable(variable, path);
+    if (result == WRITE_OK) return path;
+    // The variable lives only here now: never drop it without asking.
+    const std::string text = base_name(path) + ": " + write_text(result) +
+                             "\nThe variable is kept: choose where to save it.";
+    error_message(text.c_str());
+    std::string chosen;
+    if (save_as_dialog(file_name.c_str(), &chosen)) {
+      path = chosen;
+      continue;
+    }
+    const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
+    if (yes_no_box(question.c_str())) return {};
+  }
+}
+
+void show_port_problem(SendMessageId id) {
+  const std::string text = send_port_message(id, link_port_number());
+  error_message(text.c_str());
+}
+
+// The port checks of Send; false when a message was shown.
+bool port_ready() {
+  const SendMessageId problem = send_check_port();
+  if (problem == SEND_MSG_NONE) return true;
+  show_port_problem(problem);
+  return false;
+}
+
+// --- the captured screen ----------------------------------------------------
+
+std::uint8_t g_picture[TI_SCREEN_BYTES];
+bool g_picture_checksum_ok = true;
+int g_view_col = 0, g_view_row = 0;  // the top left cell shown
+int g_view_cols = TI_SCREEN_WIDTH, g_view_rows = PICTURE_ROWS;
+DialogTemplate g_capture;
+
+std::string visible_cells() {
+  const std::string all = screen_block_text(g_picture);
+  std::string out;
+  for (int row = g_view_row; row < g_view_row + g_view_rows; ++row) {
+    out += all.substr(static_cast<std::size_t>(row * (TI_SCREEN_WIDTH + 1) + g_view_col),
+                      static_cast<std::size_t>(g_view_cols));
+    if (row + 1 < g_view_row + g_view_rows) out += '\n';
+  }
+  return out;
+}
+
+void save_picture() {
+  std::string path;
+  if (!save_as_dialog("SCREEN.PNG", &path)) return;
+  const std::vector<std::uint8_t> bytes = screen_file_bytes(path, g_picture);
+  const std::uint16_t result = replace_file_contents(path, bytes);
+  if (result != WRITE_OK) {
+    const std::string text = base_name(path) + ": " + write_text(result);
+    error_message(text.c_str());
+  }
+}
+
+int capture_procedure(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_CREATE) {
+    const int result = default_dialog_proc(dialog, message, p1, p2);
+    set_control_text(dialog, ID_SCREENPICTURE, visible_cells().c_str());
+    return result;
+  }
+  if (message == MSG_KEYBOARD) {
+    // A picture wider or taller than the screen scrolls with the arrows.
+    int col = g_view_col, row = g_view_row;
+    switch (static_cast<int>(p1)) {
+      case VK_LEFT: col -= 8; break;
+      case VK_RIGHT: col += 8; break;
+      case VK_UP: row -= 4; break;
+      case VK_DOWN: row += 4; break;
+      default: return default_dialog_proc(dialog, message, p1, p2);
+    }
+    g_view_col = std::clamp(col, 0, TI_SCREEN_WIDTH - g_view_cols);
+    g_view_row = std::clamp(row, 0, PICTURE_ROWS - g_view_rows);
+    set_control_text(dialog, ID_SCREENPICTURE, visible_cells().c_str());
+    return true;
+  }
+  if (message == MSG_COMMAND && p1 == ID_SCREENSAVE && p2 == 0) {
+    save_picture();
+    return true;
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+void show_picture() {
+  // 128 x 32 cells where the screen has room; a part of them otherwise.
+  g_view_cols = std::clamp(screen_cols() - 4, 16, TI_SCREEN_WIDTH);
+  g_view_rows = std::clamp(screen_rows() - 8, 4, PICTURE_ROWS);
+  g_view_col = g_view_row = 0;
+  const int width = g_view_cols + 4;
+  const int height = g_view_rows + 6;
+  const char* note = g_picture_checksum_ok ? "" : "The picture's checksum did not match.";
+  g_capture = DialogTemplate{
+      "ScreenCapture", "TI-85 Screen", -1, -1, height, width,
+      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, g_view_rows, g_view_cols),
+       control_slot(TEXT, note, ID_RECEIVENAME, 1, g_view_rows, 1, std::min(g_view_cols, 40)),
+       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, g_view_rows + 2, 1, 10),
+       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, g_view_rows + 2, 1, 9)}};
+  dialog_box(nullptr, &g_capture, true, capture_procedure);
+}
+
+}  // namespace
+
+std::string screen_block_text(const std::uint8_t picture[TI_SCREEN_BYTES]) {
+  std::string text;
+  text.reserve((TI_SCREEN_WIDTH + 1) * PICTURE_ROWS);
+  for (int row = 0; row < PICTURE_ROWS; ++row) {
+    for (int x = 0; x < TI_SCREEN_WIDTH; ++x) {
+      const bool upper = screen_dot(picture, x, 2 * row);
+      const bool lower = screen_dot(picture, x, 2 * row + 1);
+      text += static_cast<char>(upper && lower ? CELL_FULL
+                                : upper        ? CELL_UPPER
+                                : lower        ? CELL_LOWER
+                                               : ' ');
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string receive_directory() {
+  const SendCommandContext& context = send_command_context();
+  Window window = context.current_program_window ? context.current_program_window() : nullptr;
+  if (window && window_exists(window) && context.file_name) {
+    const std::string name = context.file_name(window);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) return slash == 0 ? "/" : name.substr(0, slash);
+  }
+  char here[PATH_MAX];
+  return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+}
+
+void receive_from_calculator() {
+  if (!port_ready()) return;
+  const std::string directory = receive_directory();
+  Window notice = momentary_message(RECEIVE_NOTICE);
+  TiReceived received;
+  const int result = ti_receive_variables(received);
+  link_unwatch_keys();
+  link_release_lines();
+  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+
+  // What arrived is saved even when the transfer failed later.
+  std::vector<std::string> others;
+  for (const TiVariable& variable : received.variables) {
+    const std::string path = save_variable(variable, directory);
+    if (path.empty()) continue;
+    if (variable.type == PROGRAM_TYPE) {
+      if (send_command_context().open_program) send_command_context().open_program(path);
+    } else {
+      others.push_back(base_name(path) + " (" + variable_kind(variable.type).description + ")");
+    }
+  }
+  std::string report;
+  for (const std::string& line : others) report += (report.empty() ? "Saved " : "\nSaved ") + line;
+  for (const std::string& line : refused_lines(received)) report += (report.empty() ? "" : "\n") + line;
+
+  if (result == LINK_ABORTED) {
+    std::string text = "Receive Cancelled";
+    if (!report.empty()) text += "\n" + report;
+    message_box("Receive TI85", text.c_str());
+  } else if (result != LINK_OK) {
+    std::string text = receive_failure_text(result);
+    if (!received.variables.empty()) {
+      text += "\n" + std::to_string(received.variables.size()) + " variable(s) received before it were kept";
+    }
+    error_message(text.c_str());
+  } else if (!report.empty()) {
+    message_box("Receive TI85", report.c_str());
+  }
+}
+
+void capture_calculator_screen() {
+  if (!port_ready()) return;
+  Window notice = momentary_message(CAPTURE_NOTICE);
+  const int result = ti_capture_screen(g_picture, &g_picture_checksum_ok);
+  link_unwatch_keys();
+  link_release_lines();
+  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  if (result == LINK_ABORTED) {
+    message_box("Capture TI85 Screen", "Capture Cancelled");
+  } else if (result != LINK_OK) {
+    error_message(receive_failure_text(result).c_str());
+  } else {
+    show_picture();
+  }
+}

@@ -1,0 +1,143 @@
+// File, Receive TI85 and Capture TI85 Screen through the whole editor, with
+// the simulated calculator on the link driver's wires.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editor_fixture.h"
+#include "link/link_driver.h"
+#include "link/receive_command.h"
+#include "send_fixture.h"
+
+namespace {
+
+using ReceiveCommand = SendFixture;
+
+Bytes file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The data part of the example token-form program, as a calculator sends it.
+SentVariable example_loop() {
+  const Bytes file = file_bytes(std::filesystem::path(VORNAK_SOURCE_DIR) / "examples" / "LOOP.85P");
+  const std::size_t header = file[55] | (file[56] << 8);
+  const std::size_t at = 55 + 2 + header;
+  const std::size_t length = file[at] | (file[at + 1] << 8);
+  return {0x12, "LOOP", Bytes(file.begin() + static_cast<long>(at + 2),
+                              file.begin() + static_cast<long>(at + 2 + length))};
+}
+
+TEST_F(ReceiveCommand, ProgramsOpenAsTextAndTheRestIsListed) {
+  CalculatorSession session;
+  const SentVariable loop = example_loop();
+  session.upload.variables = {loop, {0x00, "x", Bytes(10, 0x01)}, backup_variable()};
+  simulated_start_upload(calculator, session, 2'000'000'000);
+  start_recording();
+  record_boxes(2);
+  command(ID_TI_RECEIVE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Receive TI85");
+  EXPECT_EQ(boxes[0].text, "Saved x.85N (real number)\nA backup cannot be received; skipped");
+  EXPECT_NE(screen_during_transfer.find("2nd LINK, SEND, PRGM"), std::string::npos)
+      << screen_during_transfer;
+
+  // The program file holds the calculator's bytes; its window the text.
+  const Bytes file = file_bytes(dir / "LOOP.85P");
+  ASSERT_GT(file.size(), 57u);
+  EXPECT_EQ(Bytes(file.end() - 2 - static_cast<long>(loop.data.size()), file.end() - 2), loop.data);
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_EQ(window_text(program_windows()[0]).substr(0, 6), "ClLCD\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "x.85N"));
+  EXPECT_FALSE(link_keys_watched());
+}
+
+struct ExistingCase {
+  const char* label;
+  int button;  // the answer to "exists"
+};
+
+void PrintTo(const ExistingCase& c, std::ostream* out) { *out << c.label; }
+
+class ReceiveExisting : public SendFixture, public testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(ReceiveExisting, AsksOverwriteRenameOrSkip) {
+  const ExistingCase& c = GetParam();
+  std::ofstream(dir / "A.85P") << "old";
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'})};
+  simulated_start_upload(calculator, session);
+  start_recording();
+  std::string asked;
+  script({[&](Window dialog) {
+    asked = screen_text();
+    send_message(dialog, MSG_COMMAND, c.button, 0);
+  }});
+  command(ID_TI_RECEIVE);
+  EXPECT_NE(asked.find("A.85P exists."), std::string::npos) << asked;
+  const bool overwritten = file_bytes(dir / "A.85P") != Bytes{'o', 'l', 'd'};
+  EXPECT_EQ(overwritten, c.button == ID_OVERWRITE);
+  EXPECT_EQ(std::filesystem::exists(dir / "A-2.85P"), c.button == ID_RENAME);
+  EXPECT_EQ(program_windows().size(), c.button == ID_SKIP ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReceiveExisting,
+                         testing::Values(ExistingCase{"Overwrite", ID_OVERWRITE},
+                                         ExistingCase{"Rename", ID_RENAME},
+                                         ExistingCase{"Skip", ID_SKIP}),
+                         [](const testing::TestParamInfo<ExistingCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(ReceiveCommand, EscIsReportedAsCancelled) {
+  start_recording();
+  keys_from_second = 1.0;
+  headless_post_key(VK_ESC);
+  record_boxes(1);
+  command(ID_TI_RECEIVE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], (Shown{"Receive TI85", "Receive Cancelled"}));
+  EXPECT_EQ(boxes[0].window_class, MESSAGEBOX) << "not the error box";
+}
+
+TEST_F(ReceiveCommand, FailuresHaveTheirMessages) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("P", {'Q'})};
+  session.upload.bad_data_checksums = 99;
+  simulated_start_upload(calculator, session);
+  start_recording();
+  record_boxes(1);
+  command(ID_TI_RECEIVE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], (Shown{"Error", "A packet kept failing its checksum; gave up"}));
+}
+
+TEST_F(ReceiveCommand, CaptureShowsThePictureInBlocks) {
+  CalculatorSession session;
+  session.upload.screen[0] = 0xC0;   // two dots top left
+  session.upload.screen[16] = 0x80;  // and one below the first
+  calculator.session = &session;
+  start_recording();
+  std::string shown;
+  script({[&](Window) {
+    shown = screen_text();
+    headless_post_key(VK_ESC);
+  }});
+  command(ID_TI_CAPTURE);
+  EXPECT_NE(shown.find("TI-85 Screen"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\u2588\u2580 "), std::string::npos) << shown;
+  EXPECT_TRUE(session.done);
+}
+
+TEST(ScreenBlocks, TwoDotRowsACell) {
+  std::uint8_t picture[TI_SCREEN_BYTES] = {};
+  picture[0] = 0xE0;   // row 0: dots 0, 1, 2
+  picture[16] = 0xA0;  // row 1: dots 0 and 2
+  const std::string text = screen_block_text(picture);
+  EXPECT_EQ(text.size(), 32u * 129u);
+  EXPECT_EQ(text.substr(0, 4), "\xDB\xDF\xDB ");
+}
+
+}  // namespace
