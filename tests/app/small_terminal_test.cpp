@@ -181,6 +181,31 @@ TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
   EXPECT_EQ(window_text(w), "Disp 1!");
 }
 
+// A dialog open while the terminal shrinks to 20x6 and grows back to 40x12
+// is still there, with its OK in reach.
+TEST_F(SmallTerminal, ADialogSurvivesATooSmallTerminal) {
+  start({}, 12, 40);
+  command(ID_NEW);
+  std::string notice, fault;
+  bool reached = false;
+  script({[](Window) { headless_post_resize(6, 20); },
+          [&notice](Window) {
+            notice = headless_shown_text();
+            headless_post_text("abc");  // ignored: nothing can be seen
+            headless_post_resize(12, 40);
+          },
+          [&](Window dialog) {
+            EXPECT_EQ(control_text(dialog, ID_SEARCHFOR).find("abc"), std::string::npos);
+            reached = reach_by_tab(dialog, ID_OK, &fault);
+            headless_post_key(VK_ESC);
+          }});
+  command(ID_SEARCH);
+  EXPECT_NE(notice.find("Terminal too small"), std::string::npos) << notice;
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(fault, "");
+  EXPECT_FALSE(screen_too_small());
+}
+
 TEST_F(SmallTerminal, StartingTooSmallLaysOutForTheSmallestSize) {
   write_file("NOTES.TXT", "a\n");
   start({"NOTES.TXT"}, 6, 20);
