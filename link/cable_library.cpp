@@ -1,5 +1,10 @@
 // The TI link-cable library (libticables2) below the packet layer: the
 // SilverLink USB cable, the library's virtual link and its other cables.
+//
+// The library (with GLib and libusb behind it) is loaded when a cable is
+// first opened, not at start: an editor that never uses a USB cable does not
+// keep it resident.
+#include <dlfcn.h>
 #include <ticables.h>
 #include <unistd.h>
 
@@ -15,12 +20,65 @@ constexpr unsigned TIMEOUT_TENTHS = 18;
 constexpr int OPEN_TRIES = 20;
 constexpr useconds_t OPEN_RETRY_PAUSE_US = 50000;
 
+// The library's functions, found when it is loaded.
+struct CableFunctions {
+  decltype(&::ticables_library_init) library_init = nullptr;
+  decltype(&::ticables_handle_new) handle_new = nullptr;
+  decltype(&::ticables_handle_del) handle_del = nullptr;
+  decltype(&::ticables_options_set_timeout) options_set_timeout = nullptr;
+  decltype(&::ticables_cable_open) cable_open = nullptr;
+  decltype(&::ticables_cable_close) cable_close = nullptr;
+  decltype(&::ticables_cable_send) cable_send = nullptr;
+  decltype(&::ticables_cable_recv) cable_recv = nullptr;
+  decltype(&::ticables_cable_check) cable_check = nullptr;
+  decltype(&::ticables_error_get) error_get = nullptr;
+  decltype(&::ticables_error_free) error_free = nullptr;
+};
+
 struct CableLibrary {
   bool initialised = false;
+  CableFunctions call;
   CableHandle* handle = nullptr;
 };
 
 CableLibrary g_library;
+
+template <typename Function>
+bool find(void* library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(dlsym(library, name));
+  return *function != nullptr;
+}
+
+// Loads the library once; false with *problem set when it cannot be.
+bool load_library(std::string* problem) {
+  if (g_library.initialised) return true;
+  void* library = dlopen(VORNAK_TICABLES_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    *problem = std::string("the cable library cannot be loaded (") + (why ? why : VORNAK_TICABLES_SONAME) + ")";
+    return false;
+  }
+  CableFunctions f;
+  if (!find(library, "ticables_library_init", &f.library_init) ||
+      !find(library, "ticables_handle_new", &f.handle_new) ||
+      !find(library, "ticables_handle_del", &f.handle_del) ||
+      !find(library, "ticables_options_set_timeout", &f.options_set_timeout) ||
+      !find(library, "ticables_cable_open", &f.cable_open) ||
+      !find(library, "ticables_cable_close", &f.cable_close) ||
+      !find(library, "ticables_cable_send", &f.cable_send) ||
+      !find(library, "ticables_cable_recv", &f.cable_recv) ||
+      !find(library, "ticables_cable_check", &f.cable_check) ||
+      !find(library, "ticables_error_get", &f.error_get) ||
+      !find(library, "ticables_error_free", &f.error_free)) {
+    *problem = "the cable library " VORNAK_TICABLES_SONAME " lacks a function it should have";
+    dlclose(library);
+    return false;
+  }
+  f.library_init();
+  g_library.call = f;
+  g_library.initialised = true;
+  return true;
+}
 
 CableModel model_of(LinkCableModel model) {
   switch (model) {
@@ -37,9 +95,9 @@ CableModel model_of(LinkCableModel model) {
 std::string problem_of(int error, LinkCableModel model) {
   char* message = nullptr;
   std::string text;
-  if (ticables_error_get(error, &message) == 0 && message != nullptr) {
+  if (g_library.call.error_get(error, &message) == 0 && message != nullptr) {
     text = message;
-    ticables_error_free(message);
+    g_library.call.error_free(message);
     const std::size_t end = text.find('\n');
     if (end != std::string::npos) text.resize(end);
     if (text.rfind("Msg: ", 0) == 0) text.erase(0, 5);
@@ -54,26 +112,24 @@ std::string problem_of(int error, LinkCableModel model) {
 }
 
 bool cable_open(void*, const LinkCableSpec& spec, std::string* problem) {
-  if (!g_library.initialised) {
-    ticables_library_init();
-    g_library.initialised = true;
-  }
+  if (!load_library(problem)) return false;
+  const CableFunctions& call = g_library.call;
   CableHandle* handle =
-      ticables_handle_new(model_of(spec.model), static_cast<CablePort>(spec.number));
+      call.handle_new(model_of(spec.model), static_cast<CablePort>(spec.number));
   if (handle == nullptr) {
     *problem = "the cable library does not know this cable";
     return false;
   }
-  ticables_options_set_timeout(handle, TIMEOUT_TENTHS);
+  call.options_set_timeout(handle, TIMEOUT_TENTHS);
   int error = 0;
   for (int attempt = 0; attempt < OPEN_TRIES; ++attempt) {
-    if ((error = ticables_cable_open(handle)) == 0) break;
+    if ((error = call.cable_open(handle)) == 0) break;
     if (spec.model != LinkCableModel::Virtual) break;
     ::usleep(OPEN_RETRY_PAUSE_US);
   }
   if (error != 0) {
     *problem = problem_of(error, spec.model);
-    ticables_handle_del(handle);
+    call.handle_del(handle);
     return false;
   }
   g_library.handle = handle;
@@ -82,8 +138,8 @@ bool cable_open(void*, const LinkCableSpec& spec, std::string* problem) {
 
 void cable_close(void*) {
   if (g_library.handle == nullptr) return;
-  ticables_cable_close(g_library.handle);
-  ticables_handle_del(g_library.handle);
+  g_library.call.cable_close(g_library.handle);
+  g_library.call.handle_del(g_library.handle);
   g_library.handle = nullptr;
 }
 
@@ -91,21 +147,21 @@ int cable_send(void*, const std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return LINK_OK;
   // The library's send takes a non-const buffer.
   std::uint8_t* data = const_cast<std::uint8_t*>(bytes);
-  return ticables_cable_send(g_library.handle, data, static_cast<uint32_t>(count)) == 0
+  return g_library.call.cable_send(g_library.handle, data, static_cast<uint32_t>(count)) == 0
              ? LINK_OK
              : LINK_TIMEOUT;
 }
 
 int cable_receive(void*, std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return LINK_OK;
-  return ticables_cable_recv(g_library.handle, bytes, static_cast<uint32_t>(count)) == 0
+  return g_library.call.cable_recv(g_library.handle, bytes, static_cast<uint32_t>(count)) == 0
              ? LINK_OK
              : LINK_TIMEOUT;
 }
 
 bool cable_data_waiting(void*) {
   CableStatus status = STATUS_NONE;
-  if (ticables_cable_check(g_library.handle, &status) != 0) return false;
+  if (g_library.call.cable_check(g_library.handle, &status) != 0) return false;
   return (status & STATUS_RX) != 0;
 }
 

@@ -129,6 +129,7 @@ bool load_help_index(const std::vector<std::string>& directories) {
   }
   if (have) build_index(line);
   close_help_file();
+  topics.shrink_to_fit();  // kept for the whole run: no room left over from growing
   return true;
 }
 
