@@ -51,6 +51,11 @@ TEST_F(ScreenState, TheTitleMarksAChangedTextUntilItIsSaved) {
   type("X");
   EXPECT_NE(title_row(w).find(" * NOTES.TXT "), std::string::npos) << title_row(w);
   EXPECT_STREQ(window_title(w), "NOTES.TXT") << "the mark is drawn, not part of the name";
+  // Undo back to the text as read takes the mark away, redo brings it back.
+  key('Z', MOD_CTRL);
+  EXPECT_EQ(title_row(w).find("* NOTES.TXT"), std::string::npos) << title_row(w);
+  key('Y', MOD_CTRL);
+  EXPECT_NE(title_row(w).find(" * NOTES.TXT "), std::string::npos) << title_row(w);
   command(ID_SAVE);
   EXPECT_EQ(read_file("NOTES.TXT"), "XDisp 1\n");
   EXPECT_EQ(title_row(w).find("* NOTES.TXT"), std::string::npos) << title_row(w);
