@@ -371,7 +371,9 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
     refuse_paste(too_long);
     return false;
   }
-  if (to > from) return edit_replace(edit_box, from, to, piece);
+  // insert_text takes a leading zero byte for an empty text; a pasted one
+  // (\x{00}) is a character like the others.
+  if (to > from || piece[0] == 0) return edit_replace(edit_box, from, to, piece);
   return insert_text(edit_box, piece.data(), static_cast<int>(piece.size()));
 }
 

@@ -84,6 +84,14 @@ TEST_F(Paste, RefusedTextsInsertNothingAndSayWhy) {
   }
 }
 
+TEST_F(Paste, AZeroByteFirstIsPastedToo) {
+  start();
+  command(ID_NEW);
+  headless_post_paste("\\x{00}A");
+  kit_run_until_idle();
+  EXPECT_EQ(window_text(program_windows().at(0)), std::string("\0A", 2));
+}
+
 TEST_F(Paste, TheWindowsLimitIsKept) {
   write_file("FULL.TXT", std::string(EDIT_MAX_TEXT - 3, 'a') + "\n");
   start({"FULL.TXT"});
