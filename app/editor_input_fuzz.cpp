@@ -120,20 +120,20 @@ void post_next_event() {
   if (g_trace) std::fprintf(stderr, "mouse %d at %d,%d\n", b & 3, row, col);
   switch (b & 3) {
     case 0:
-      headless_post_mouse(MouseAction::Press, row, col);
-      headless_post_mouse(MouseAction::Release, row, col);
+      headless_post_mouse(MouseAction::Press, {col, row});
+      headless_post_mouse(MouseAction::Release, {col, row});
       break;
     case 1:
-      headless_post_mouse(MouseAction::Press, row, col);
+      headless_post_mouse(MouseAction::Press, {col, row});
       break;
     case 2:
-      headless_post_mouse(MouseAction::Release, row, col);
+      headless_post_mouse(MouseAction::Release, {col, row});
       break;
     default:
-      headless_post_mouse(MouseAction::Press, row, col);
-      headless_post_mouse(MouseAction::Release, row, col);
-      headless_post_mouse(MouseAction::DoubleClick, row, col);
-      headless_post_mouse(MouseAction::Release, row, col);
+      headless_post_mouse(MouseAction::Press, {col, row});
+      headless_post_mouse(MouseAction::Release, {col, row});
+      headless_post_mouse(MouseAction::DoubleClick, {col, row});
+      headless_post_mouse(MouseAction::Release, {col, row});
       break;
   }
 }

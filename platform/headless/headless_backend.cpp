@@ -18,7 +18,7 @@ struct Headless {
   std::deque<InputEvent> input;
   std::int64_t clock_ms = 0;
   int beeps = 0;
-  int cursor_row = 0, cursor_col = 0;
+  Point cursor;
   bool cursor_visible = false;
   long empty_polls = 0;  // polls in a row that found nothing, since the last run began
   std::string system_clipboard;
@@ -47,10 +47,9 @@ void flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
   h.shown_cols = cols;
 }
 
-void set_cursor(void* context, int row, int col, bool visible, bool) {
+void set_cursor(void* context, Point at, bool visible, bool) {
   Headless& h = of(context);
-  h.cursor_row = row;
-  h.cursor_col = col;
+  h.cursor = at;
   h.cursor_visible = visible;
 }
 
@@ -136,12 +135,12 @@ void headless_post_paste(const std::string& utf8) {
   headless().input.push_back(e);
 }
 
-void headless_post_mouse(MouseAction action, int row, int col, int button) {
+void headless_post_mouse(MouseAction action, Point cell, int button) {
   InputEvent e;
   e.type = InputType::Mouse;
   e.action = action;
-  e.row = row;
-  e.col = col;
+  e.row = cell.row;
+  e.col = cell.col;
   e.button = button;
   headless().input.push_back(e);
 }

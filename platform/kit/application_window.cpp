@@ -148,7 +148,7 @@ bool key(Window app, int key_code, int modifiers) {
   if (visible_root_modal()) return false;
   if (menu_key(app, key_code, modifiers)) return true;
   if (key_code == ' ' && modifiers == MOD_ALT && (app->attributes & CONTROLBOX)) {
-    open_system_menu(app, app->rect.left, app->rect.top + 1);
+    open_system_menu(app, {app->rect.left, app->rect.top + 1});
     return true;
   }
   if (key_code == VK_ESC && modifiers == 0 && kit().esc_as_alt) {

@@ -16,7 +16,7 @@ struct Backend {
   // Show the grid: only the cells that changed since the last flush need writing.
   void (*flush)(void* context, const std::vector<Cell>& cells, int rows, int cols) = nullptr;
   // Place the text cursor; visible false hides it; insert selects its shape.
-  void (*set_cursor)(void* context, int row, int col, bool visible, bool insert) = nullptr;
+  void (*set_cursor)(void* context, Point at, bool visible, bool insert) = nullptr;
   // Next input event, waiting at most timeout_ms (0: do not wait; -1: until an
   // event comes). False when none.
   bool (*poll_event)(void* context, InputEvent* event, int timeout_ms) = nullptr;

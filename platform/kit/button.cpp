@@ -18,7 +18,7 @@ void paint_button(Window w) {
   fill_rect(client, ' ', attr);
   const std::uint8_t letter = w->enabled ? shortcut_color(w, attr) : dimmed_color(w, attr);
   if (!w->enabled) attr = dimmed_color(w, attr);
-  write_shortcut_text(client.left, client.top, w->text.c_str(), attr, letter, rect_width(client));
+  write_shortcut_text({client.left, client.top}, w->text.c_str(), attr, letter, rect_width(client));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ int combobox_proc(Window window, int message, Param p1, Param p2) {
       // The field is created with a scroll-bar column (so the text keeps clear
       // of it); the arrow is drawn there instead of a scroll bar.
       const Rect r = window_rect(window);
-      put_char(r.right, r.top, GLYPH_ARROW_DOWN, window_color(window, FRAME_COLOR));
+      put_char({r.right, r.top}, GLYPH_ARROW_DOWN, window_color(window, FRAME_COLOR));
       return true;
     }
     case MSG_KEYBOARD:

@@ -51,7 +51,7 @@ Rect screen_rect() { return make_rect(0, 0, kit().cols - 1, kit().rows - 1); }
 
 Cell* cell_at(int col, int row) {
   KitState& k = kit();
-  if (!k.composing || !rect_contains(k.clip, col, row)) return nullptr;
+  if (!k.composing || !rect_contains(k.clip, {col, row})) return nullptr;
   if (col < 0 || row < 0 || col >= k.cols || row >= k.rows) return nullptr;
   return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
 }
@@ -87,11 +87,11 @@ void paint_tree(Window window, const Rect& clip, const Rect& damage) {
 void place_cursor() {
   KitState& k = kit();
   if (!k.backend.set_cursor) return;
-  int row = 0, col = 0;
+  Point at;
   bool visible = false, insert = false;
-  screen_cursor(&row, &col, &visible, &insert);
+  screen_cursor(&at, &visible, &insert);
   if (k.too_small) visible = false;
-  k.backend.set_cursor(k.backend.context, row, col, visible, insert);
+  k.backend.set_cursor(k.backend.context, at, visible, insert);
 }
 
 constexpr const char* kTooSmall = "Terminal too small";
@@ -136,8 +136,8 @@ Rect union_rects(const Rect& a, const Rect& b) {
 
 bool rect_empty(const Rect& r) { return r.right < r.left || r.bottom < r.top; }
 
-bool rect_contains(const Rect& r, int col, int row) {
-  return col >= r.left && col <= r.right && row >= r.top && row <= r.bottom;
+bool rect_contains(const Rect& r, Point cell) {
+  return cell.col >= r.left && cell.col <= r.right && cell.row >= r.top && cell.row <= r.bottom;
 }
 
 int rect_width(const Rect& r) { return rect_empty(r) ? 0 : r.right - r.left + 1; }
@@ -162,27 +162,27 @@ std::uint8_t dimmed_color(Window window, std::uint8_t base) {
 
 // --- drawing
 
-void put_char(int col, int row, std::uint8_t code, std::uint8_t attr) {
-  if (Cell* c = cell_at(col, row)) {
+void put_char(Point at, std::uint8_t code, std::uint8_t attr) {
+  if (Cell* c = cell_at(at.col, at.row)) {
     c->code = code;
     c->attr = attr;
   }
 }
 
-void put_attr(int col, int row, std::uint8_t attr) {
-  if (Cell* c = cell_at(col, row)) c->attr = attr;
+void put_attr(Point at, std::uint8_t attr) {
+  if (Cell* c = cell_at(at.col, at.row)) c->attr = attr;
 }
 
-int write_text(int col, int row, const char* text, std::uint8_t attr, int max_width) {
+int write_text(Point at, const char* text, std::uint8_t attr, int max_width) {
   if (!text) return 0;
   int n = 0;
   for (const char* p = text; *p && *p != '\n' && (max_width < 0 || n < max_width); ++p, ++n) {
-    put_char(col + n, row, static_cast<std::uint8_t>(*p), attr);
+    put_char({at.col + n, at.row}, static_cast<std::uint8_t>(*p), attr);
   }
   return n;
 }
 
-int write_shortcut_text(int col, int row, const char* text, std::uint8_t attr,
+int write_shortcut_text(Point at, const char* text, std::uint8_t attr,
                         std::uint8_t letter_attr, int max_width) {
   if (!text) return 0;
   int n = 0;
@@ -192,7 +192,7 @@ int write_shortcut_text(int col, int row, const char* text, std::uint8_t attr,
       next_is_letter = true;
       continue;
     }
-    put_char(col + n, row, static_cast<std::uint8_t>(*p), next_is_letter ? letter_attr : attr);
+    put_char({at.col + n, at.row}, static_cast<std::uint8_t>(*p), next_is_letter ? letter_attr : attr);
     next_is_letter = false;
     ++n;
   }
@@ -225,7 +225,7 @@ int shortcut_letter(const char* text) {
 void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr) {
   const Rect area = intersect_rects(r, kit().clip);
   for (int row = area.top; row <= area.bottom; ++row) {
-    for (int col = area.left; col <= area.right; ++col) put_char(col, row, code, attr);
+    for (int col = area.left; col <= area.right; ++col) put_char({col, row}, code, attr);
   }
 }
 
@@ -235,23 +235,23 @@ void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* 
   const std::uint8_t v = double_line ? GLYPH_DOUBLE_VERTICAL : GLYPH_SINGLE_VERTICAL;
   const Rect& clip = kit().clip;
   for (int col = std::max(r.left + 1, clip.left); col < r.right && col <= clip.right; ++col) {
-    put_char(col, r.top, h, attr);
-    put_char(col, r.bottom, h, attr);
+    put_char({col, r.top}, h, attr);
+    put_char({col, r.bottom}, h, attr);
   }
   for (int row = std::max(r.top + 1, clip.top); row < r.bottom && row <= clip.bottom; ++row) {
-    put_char(r.left, row, v, attr);
-    put_char(r.right, row, v, attr);
+    put_char({r.left, row}, v, attr);
+    put_char({r.right, row}, v, attr);
   }
-  put_char(r.left, r.top, double_line ? GLYPH_DOUBLE_TOP_LEFT : GLYPH_SINGLE_TOP_LEFT, attr);
-  put_char(r.right, r.top, double_line ? GLYPH_DOUBLE_TOP_RIGHT : GLYPH_SINGLE_TOP_RIGHT, attr);
-  put_char(r.left, r.bottom, double_line ? GLYPH_DOUBLE_BOTTOM_LEFT : GLYPH_SINGLE_BOTTOM_LEFT,
+  put_char({r.left, r.top}, double_line ? GLYPH_DOUBLE_TOP_LEFT : GLYPH_SINGLE_TOP_LEFT, attr);
+  put_char({r.right, r.top}, double_line ? GLYPH_DOUBLE_TOP_RIGHT : GLYPH_SINGLE_TOP_RIGHT, attr);
+  put_char({r.left, r.bottom}, double_line ? GLYPH_DOUBLE_BOTTOM_LEFT : GLYPH_SINGLE_BOTTOM_LEFT,
            attr);
-  put_char(r.right, r.bottom, double_line ? GLYPH_DOUBLE_BOTTOM_RIGHT : GLYPH_SINGLE_BOTTOM_RIGHT,
+  put_char({r.right, r.bottom}, double_line ? GLYPH_DOUBLE_BOTTOM_RIGHT : GLYPH_SINGLE_BOTTOM_RIGHT,
            attr);
   if (title && *title) {
     const int room = rect_width(r) - 2;
     const int length = std::min<int>(static_cast<int>(std::strlen(title)), room);
-    if (length > 0) write_text(r.left + 1 + (room - length) / 2, r.top, title, attr, length);
+    if (length > 0) write_text({r.left + 1 + (room - length) / 2, r.top}, title, attr, length);
   }
 }
 
@@ -402,11 +402,11 @@ std::uint8_t check_mark_code() {
 
 void reset_display_map() { std::memcpy(kit().display_map, kCp437, sizeof(kCp437)); }
 
-void set_caret(Window window, int col, int row, bool visible) {
+void set_caret(Window window, Point at, bool visible) {
   if (!window_exists(window)) return;
-  if (window->caret_col != col || window->caret_row != row || window->caret_visible != visible) {
-    window->caret_col = col;
-    window->caret_row = row;
+  if (window->caret_col != at.col || window->caret_row != at.row || window->caret_visible != visible) {
+    window->caret_col = at.col;
+    window->caret_row = at.row;
     window->caret_visible = visible;
     if (window == kit().focus) kit().flush_needed = true;
   }
@@ -445,19 +445,18 @@ std::string screen_text() {
   return out;
 }
 
-void screen_cursor(int* row, int* col, bool* visible, bool* insert) {
+void screen_cursor(Point* at, bool* visible, bool* insert) {
   const KitState& k = kit();
   int r = 0, c = 0;
   bool shown = false;
   Window f = in_focus();
-  if (f && f->caret_visible && rect_contains(f->rect, f->caret_col, f->caret_row) &&
-      rect_contains(screen_rect(), f->caret_col, f->caret_row)) {
+  if (f && f->caret_visible && rect_contains(f->rect, {f->caret_col, f->caret_row}) &&
+      rect_contains(screen_rect(), {f->caret_col, f->caret_row})) {
     r = f->caret_row;
     c = f->caret_col;
     shown = true;
   }
-  if (row) *row = r;
-  if (col) *col = c;
+  if (at) *at = {c, r};
   if (visible) *visible = shown;
   if (insert) *insert = k.insert_cursor;
 }

@@ -58,7 +58,7 @@ Rect make_rect(int left, int top, int right, int bottom);
 Rect intersect_rects(const Rect& a, const Rect& b);
 Rect union_rects(const Rect& a, const Rect& b);  // bounding box; empties ignored
 bool rect_empty(const Rect& r);
-bool rect_contains(const Rect& r, int col, int row);
+bool rect_contains(const Rect& r, Point cell);
 int rect_width(const Rect& r);
 int rect_height(const Rect& r);
 
@@ -72,14 +72,14 @@ std::uint8_t shortcut_color(Window window, std::uint8_t base);
 std::uint8_t dimmed_color(Window window, std::uint8_t base);
 
 // --- drawing (screen coordinates, clipped to the current paint clip)
-void put_char(int col, int row, std::uint8_t code, std::uint8_t attr);
-void put_attr(int col, int row, std::uint8_t attr);  // keeps the character
+void put_char(Point at, std::uint8_t code, std::uint8_t attr);
+void put_attr(Point at, std::uint8_t attr);  // keeps the character
 // Writes bytes up to a 0 or 0x0A, at most max_width cells (-1: no limit).
 // Returns the number of cells written (whether clipped or not).
-int write_text(int col, int row, const char* text, std::uint8_t attr, int max_width = -1);
+int write_text(Point at, const char* text, std::uint8_t attr, int max_width = -1);
 // As write_text, but a '~' is not shown and the letter after it is drawn with
 // letter_attr.
-int write_shortcut_text(int col, int row, const char* text, std::uint8_t attr,
+int write_shortcut_text(Point at, const char* text, std::uint8_t attr,
                         std::uint8_t letter_attr, int max_width = -1);
 int shortcut_text_width(const char* text);  // cells shown (without the '~')
 int shortcut_letter(const char* text);      // upper-cased letter after '~', or 0
@@ -102,4 +102,4 @@ void invalidate_rect(const Rect& r);    // screen coordinates
 void update_screen();
 
 // --- the text cursor of a window (shown while it has the focus)
-void set_caret(Window window, int col, int row, bool visible);
+void set_caret(Window window, Point at, bool visible);

@@ -135,7 +135,7 @@ void edit_update_caret(Window edit_box) {
   int column = display_column(line, edit_box->cursor_col, kit_tab_width());
   int col = area.left + column - edit_box->left_col;
   int row = area.top + edit_box->cursor_line - edit_box->top_line;
-  set_caret(edit_box, col, row, rect_contains(area, col, row));
+  set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
 }
 
 void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {

@@ -415,7 +415,7 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       int col = static_cast<int>(p1), row = static_cast<int>(p2);
       // The base gives the focus and handles the frame and the scroll bars.
       int result = base_window_proc(EDITBOX, window, message, p1, p2);
-      if (!window_exists(window) || !rect_contains(client_rect(window), col, row)) return result;
+      if (!window_exists(window) || !rect_contains(client_rect(window), {col, row})) return result;
       int line = 0, index = 0;
       if (text_position_at(window, col, row, &line, &index)) {
         edit_set_cursor(window, line, index, false);
@@ -436,7 +436,7 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       return 1;
     case MSG_DOUBLE_CLICK: {
       int col = static_cast<int>(p1), row = static_cast<int>(p2);
-      if (!rect_contains(client_rect(window), col, row)) break;
+      if (!rect_contains(client_rect(window), {col, row})) break;
       int line = 0, index = 0;
       if (text_position_at(window, col, row, &line, &index)) mark_word_at(window, line, index);
       window->mouse_marking = false;

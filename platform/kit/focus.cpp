@@ -37,7 +37,7 @@ Window hit(Window window, const Rect& clip, int col, int row) {
       if (Window found = hit(*it, inner, col, row)) return found;
     }
   }
-  return rect_contains(visible, col, row) ? window : nullptr;
+  return rect_contains(visible, {col, row}) ? window : nullptr;
 }
 
 void collect_modal(Window window, Window* found) {
@@ -124,7 +124,8 @@ void forget_focus(Window window) {
   if (next) send_message(next, MSG_SETFOCUS, 1, 0);
 }
 
-Window window_at(int col, int row) {
+Window window_at(Point cell) {
+  const int col = cell.col, row = cell.row;
   const KitState& k = kit();
   const Rect screen = make_rect(0, 0, k.cols - 1, k.rows - 1);
   for (auto it = k.top_level.rbegin(); it != k.top_level.rend(); ++it) {

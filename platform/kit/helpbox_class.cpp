@@ -145,7 +145,7 @@ int help_text_proc(Window text, int message, Param p1, Param p2) {
     case MSG_LEFT_BUTTON: {
       Rect area = client_rect(text);
       int col = static_cast<int>(p1), row = static_cast<int>(p2);
-      if (!rect_contains(area, col, row)) break;
+      if (!rect_contains(area, {col, row})) break;
       int line = text->top_line + (row - area.top);
       int index = index_at_column(text_line(text->text, line), text->left_col + (col - area.left),
                                   kit_tab_width());

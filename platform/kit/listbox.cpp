@@ -89,7 +89,7 @@ bool list_key(Window list, int key, int modifiers) {
 // The item under a screen cell, or -1.
 int item_at(Window list, int col, int row) {
   const Rect client = client_rect(list);
-  if (!rect_contains(client, col, row)) return -1;
+  if (!rect_contains(client, {col, row})) return -1;
   const int index = list->top_line + (row - client.top);
   return index < list_count(list) ? index : -1;
 }
@@ -173,7 +173,7 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
       break;
     case MSG_LEFT_BUTTON: {
       const int col = static_cast<int>(p1), row = static_cast<int>(p2);
-      if (textbox_scroll_bar_click(window, col, row)) return true;
+      if (textbox_scroll_bar_click(window, {col, row})) return true;
       take_focus(window);
       if (!window_exists(window)) return true;
       const int index = item_at(window, col, row);

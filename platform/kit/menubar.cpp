@@ -115,7 +115,7 @@ void select_title(Window bar, int index) {
 Window popdown_at(Window bar, int col, int row) {
   Window found = nullptr;
   for (Window p = bar->menu_popdown; window_exists(p); p = p->menu_popdown) {
-    if (rect_contains(p->rect, col, row)) found = p;
+    if (rect_contains(p->rect, {col, row})) found = p;
   }
   return found;
 }
@@ -131,7 +131,7 @@ void paint(Window bar) {
     const int col = title_col(bar, i);
     const int width = shortcut_text_width(t->menus[i].title);
     fill_rect(make_rect(col, bar->rect.top, col + width + 1, bar->rect.top), ' ', attr);
-    write_shortcut_text(col + 1, bar->rect.top, t->menus[i].title, attr, shortcut_color(bar, attr));
+    write_shortcut_text({col + 1, bar->rect.top}, t->menus[i].title, attr, shortcut_color(bar, attr));
   }
   // Titles cut off at either end: Left, Right and their letters reach them.
   const int count = menu_count(bar);
@@ -178,7 +178,7 @@ bool bar_key(Window bar, int key, int modifiers) {
 }
 
 bool bar_mouse(Window bar, int message, int col, int row) {
-  const bool on_bar = rect_contains(bar->rect, col, row);
+  const bool on_bar = rect_contains(bar->rect, {col, row});
   Window popdown = popdown_at(bar, col, row);
   switch (message) {
     case MSG_LEFT_BUTTON:

@@ -227,7 +227,7 @@ Window mouse_target(const QueuedMessage& m) {
     case MSG_RIGHT_BUTTON:
     case MSG_DOUBLE_CLICK:
     case MSG_SCROLL: {
-      Window w = window_at(col, row);
+      Window w = window_at({col, row});
       if (w && modal && !belongs_to_modal(modal, w)) {
         if (m.message == MSG_LEFT_BUTTON) kit_beep();
         return nullptr;

@@ -110,8 +110,8 @@ void draw_scroll_bar(const ScrollBar& bar, std::uint8_t attr) {
     if (i == bar.first) code = bar.vertical ? GLYPH_ARROW_UP : GLYPH_TRIANGLE_LEFT;
     else if (i == bar.last) code = bar.vertical ? GLYPH_ARROW_DOWN : GLYPH_TRIANGLE_RIGHT;
     else if (i == bar.thumb) code = GLYPH_FULL_BLOCK;
-    if (bar.vertical) put_char(bar.fixed, i, code, attr);
-    else put_char(i, bar.fixed, code, attr);
+    if (bar.vertical) put_char({bar.fixed, i}, code, attr);
+    else put_char({i, bar.fixed}, code, attr);
   }
 }
 
@@ -124,7 +124,7 @@ void draw_icon(Window w) {
   const int room = rect_width(w->rect) - 2;
   const int length = std::min<int>(static_cast<int>(w->title.size()), room);
   const int row = w->rect.top + rect_height(w->rect) / 2;
-  write_text(w->rect.left + 1 + (room - length) / 2, row, w->title.c_str(), attr, length);
+  write_text({w->rect.left + 1 + (room - length) / 2, row}, w->title.c_str(), attr, length);
 }
 
 void draw_title_line(Window w) {
@@ -142,12 +142,12 @@ void draw_title_line(Window w) {
   int left = r.left + (border ? 1 : 0);
   int right = r.right - (border ? 1 : 0);
   if (w->attributes & CONTROLBOX) {
-    put_char(control_box_col(w), r.top, GLYPH_CONTROL_BOX, attr);
+    put_char({control_box_col(w), r.top}, GLYPH_CONTROL_BOX, attr);
     left = control_box_col(w) + 1;
   }
   if (w->attributes & MINMAXBOX) {
-    put_char(minimize_col(w), r.top, GLYPH_TRIANGLE_DOWN, attr);
-    put_char(maximize_col(w), r.top,
+    put_char({minimize_col(w), r.top}, GLYPH_TRIANGLE_DOWN, attr);
+    put_char({maximize_col(w), r.top},
              w->condition == WindowCondition::Maximized ? GLYPH_RESTORE : GLYPH_TRIANGLE_UP, attr);
     right = minimize_col(w) - 1;
   }
@@ -163,7 +163,7 @@ void draw_title_line(Window w) {
   const int whole = rect_width(r) - (border ? 2 : 0);
   int col = r.left + (border ? 1 : 0) + (whole - length) / 2;
   col = std::clamp(col, left, right - length + 1);
-  write_text(col, r.top, text.c_str(), title_attr, length);
+  write_text({col, r.top}, text.c_str(), title_attr, length);
 }
 
 void draw_border(Window w) {
@@ -340,7 +340,7 @@ bool left_button(Window w, int col, int row) {
   if (w->condition == WindowCondition::Minimized) return true;
   if (row == r.top && has_title_line(w)) {
     if ((w->attributes & CONTROLBOX) && col == control_box_col(w)) {
-      open_system_menu(w, control_box_col(w), r.top + 1);
+      open_system_menu(w, {control_box_col(w), r.top + 1});
       return true;
     }
     if (w->attributes & MINMAXBOX) {
@@ -404,7 +404,7 @@ bool key(Window w, int key_code, int modifiers) {
   }
   if (key_code == '-' && modifiers == MOD_ALT && (w->attributes & CONTROLBOX) &&
       w->window_class != APPLICATION) {
-    open_system_menu(w, control_box_col(w), w->rect.top + 1);
+    open_system_menu(w, {control_box_col(w), w->rect.top + 1});
     return true;
   }
   if (w->parent && window_exists(w->parent)) {
@@ -568,7 +568,7 @@ int normal_proc(Window window, int message, Param p1, Param p2) {
       k.flush_needed = true;
       return true;
     case MSG_SYSTEM_MENU:
-      if (w->attributes & CONTROLBOX) open_system_menu(w, control_box_col(w), w->rect.top + 1);
+      if (w->attributes & CONTROLBOX) open_system_menu(w, {control_box_col(w), w->rect.top + 1});
       return true;
     default:
       return false;

@@ -290,7 +290,7 @@ bool key(Window w, int key_code, int modifiers) {
 
 int item_at(Window w, int col, int row) {
   const Rect c = client_rect(w);
-  if (!rect_contains(c, col, row)) return -1;
+  if (!rect_contains(c, {col, row})) return -1;
   const int index = row - c.top + w->top_line;
   if (index < 0 || index >= item_count(w) || is_separator(items_of(w)[index])) return -1;
   return index;
@@ -300,7 +300,7 @@ int item_at(Window w, int col, int row) {
 Window chain_at(Window top, int col, int row) {
   Window found = nullptr;
   for (Window p = top; window_exists(p); p = p->menu_popdown) {
-    if (rect_contains(p->rect, col, row)) found = p;
+    if (rect_contains(p->rect, {col, row})) found = p;
   }
   return found;
 }
@@ -396,14 +396,14 @@ void paint(Window w) {
     const std::uint8_t base = i == w->menu_selection ? selected : normal;
     const std::uint8_t attr = inactive ? dimmed_color(w, base) : base;
     fill_rect(make_rect(c.left, row, c.right, row), ' ', base);
-    if (item.attributes & ITEM_CHECKED) put_char(c.left, row, check_mark_code(), attr);
-    write_shortcut_text(c.left + 1, row, item_text(item), attr,
+    if (item.attributes & ITEM_CHECKED) put_char({c.left, row}, check_mark_code(), attr);
+    write_shortcut_text({c.left + 1, row}, item_text(item), attr,
                         inactive ? attr : shortcut_color(w, base), l.text);
     const std::string name = key_name(item.accelerator);
     if (!name.empty()) {
-      write_text(c.right - 1 - static_cast<int>(name.size()), row, name.c_str(), attr);
+      write_text({c.right - 1 - static_cast<int>(name.size()), row}, name.c_str(), attr);
     }
-    if (item.attributes & ITEM_CASCADED) put_char(c.right, row, GLYPH_TRIANGLE_RIGHT, attr);
+    if (item.attributes & ITEM_CASCADED) put_char({c.right, row}, GLYPH_TRIANGLE_RIGHT, attr);
   }
 }
 
@@ -416,8 +416,13 @@ void border(Window w) {
   const int last = std::min(item_count(w), w->top_line + shown_items(w));
   for (int i = w->top_line; i < last; ++i) {
     if (!is_separator(items_of(w)[i])) continue;
+<<<<<<< HEAD
     put_char(w->rect.left, c.top + i - w->top_line, GLYPH_SINGLE_LEFT_TEE, attr);
     put_char(w->rect.right, c.top + i - w->top_line, GLYPH_SINGLE_RIGHT_TEE, attr);
+=======
+    put_char({w->rect.left, c.top + i}, GLYPH_SINGLE_LEFT_TEE, attr);
+    put_char({w->rect.right, c.top + i}, GLYPH_SINGLE_RIGHT_TEE, attr);
+>>>>>>> 2b34681 (Positions are passed as one Point{col,row}: drawing, carets, hit tests, the backend's cursor, the screen cursor and the test backend's mouse events)
   }
   // More items above or below than the screen holds.
   const int middle = (w->rect.left + w->rect.right) / 2;
@@ -463,7 +468,8 @@ void forget_menu_target(Window window) {
   }
 }
 
-void open_system_menu(Window target, int col, int row) {
+void open_system_menu(Window target, Point cell) {
+  const int col = cell.col, row = cell.row;
   if (!window_exists(target)) return;
   if (menu_active()) close_menus(false);
   Window back = in_focus();

@@ -35,13 +35,13 @@ void paint_spin(Window w) {
     shown = number;
   }
   const int width = rect_width(client);
-  write_text(client.left, client.top, shown.c_str(), attr, std::max(0, width - 2));
-  put_char(client.right - 1, client.top, GLYPH_ARROW_UP, attr);
-  put_char(client.right, client.top, GLYPH_ARROW_DOWN, attr);
+  write_text({client.left, client.top}, shown.c_str(), attr, std::max(0, width - 2));
+  put_char({client.right - 1, client.top}, GLYPH_ARROW_UP, attr);
+  put_char({client.right, client.top}, GLYPH_ARROW_DOWN, attr);
   // The colour schemes draw a focused spin button like the others: the text
   // cursor on its value shows which one has the focus.
   const int caret = std::min<int>(client.left + static_cast<int>(shown.size()), client.right - 2);
-  set_caret(w, std::max(client.left, caret), client.top, true);
+  set_caret(w, {std::max(client.left, caret), client.top}, true);
 }
 
 // Moves by delta entries (positive: towards the end of the list, or a

@@ -50,20 +50,20 @@ void paint(Window bar) {
   const std::uint8_t attr = window_color(bar, STD_COLOR);
   const Rect& r = bar->rect;
   fill_rect(r, ' ', attr);
-  write_text(r.left + 1, r.top, shown_text(bar), attr, rect_width(r) - 2);
+  write_text({r.left + 1, r.top}, shown_text(bar), attr, rect_width(r) - 2);
   // The mode keeps its place at the right end; the note stands just before it
   // and covers the text where the bar is too narrow for both.
   int right = r.right - 1;
   const int mode_length = static_cast<int>(bar->status_mode.size());
   if (mode_length > 0 && mode_length + 2 <= rect_width(r)) {
     right -= mode_length;
-    write_text(right + 1, r.top, bar->status_mode.c_str(), attr, mode_length);
+    write_text({right + 1, r.top}, bar->status_mode.c_str(), attr, mode_length);
     right -= 2;
   }
   const int room = right - r.left;
   const int note_length = std::min(static_cast<int>(bar->status_note.size()), room);
   if (note_length > 0) {
-    write_text(right - note_length + 1, r.top, bar->status_note.c_str(), attr, note_length);
+    write_text({right - note_length + 1, r.top}, bar->status_note.c_str(), attr, note_length);
   }
 }
 

@@ -25,9 +25,9 @@ void paint_label(Window w) {
   const char* line = w->text.c_str();
   for (int row = client.top; row <= client.bottom && *line; ++row) {
     if (shortcut) {
-      write_shortcut_text(client.left, row, line, attr, letter, width);
+      write_shortcut_text({client.left, row}, line, attr, letter, width);
     } else {
-      write_text(client.left, row, line, attr, width);
+      write_text({client.left, row}, line, attr, width);
     }
     while (*line && *line != '\n') ++line;
     if (*line == '\n') ++line;

@@ -232,7 +232,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
         if (column < window->left_col) continue;
         screen_col = area.left + (column - window->left_col);
         if (screen_col > area.right) break;
-        put_char(screen_col, row, code, attr);
+        put_char({screen_col, row}, code, attr);
       }
       screen_col = area.left + std::max(0, column - window->left_col);
     }
@@ -243,7 +243,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
       bool line_end_marked = marked && exists && line < lines - 1 &&
                              in_block(block, line, static_cast<int>(content.size()));
       if (line_end_marked && column >= window->left_col) {
-        put_char(from, row, ' ', selected);
+        put_char({from, row}, ' ', selected);
         ++from;
       }
       if (from <= area.right) fill_rect(make_rect(from, row, area.right, row), ' ', tail);
@@ -254,7 +254,8 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
 // --- scroll bars (drawn and worked by NORMAL: the vertical bar in the right
 // frame column beside the client rows, the horizontal one in the bottom row)
 
-bool textbox_on_scroll_bar(Window window, int col, int row) {
+bool textbox_on_scroll_bar(Window window, Point cell) {
+  const int col = cell.col, row = cell.row;
   Rect r = window_rect(window);
   Rect c = client_rect(window);
   std::uint32_t attrs = window_attributes(window);
@@ -266,8 +267,9 @@ bool textbox_on_scroll_bar(Window window, int col, int row) {
          col <= c.right;
 }
 
-bool textbox_scroll_bar_click(Window window, int col, int row) {
-  if (!textbox_on_scroll_bar(window, col, row)) return false;
+bool textbox_scroll_bar_click(Window window, Point cell) {
+  const int col = cell.col, row = cell.row;
+  if (!textbox_on_scroll_bar(window, {col, row})) return false;
   base_window_proc(TEXTBOX, window, MSG_LEFT_BUTTON, col, row);
   return true;
 }

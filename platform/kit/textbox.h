@@ -78,7 +78,7 @@ void textbox_paint(Window window, int highlight_line = -1, TextAttrFn attr_fn = 
 
 // --- scroll bars
 // Whether a screen cell is on the window's scroll bars.
-bool textbox_on_scroll_bar(Window window, int col, int row);
+bool textbox_on_scroll_bar(Window window, Point cell);
 // A left-button press on a scroll bar scrolls the window (arrows a line, the
 // track a page); true when the cell was on one.
-bool textbox_scroll_bar_click(Window window, int col, int row);
+bool textbox_scroll_bar_click(Window window, Point cell);

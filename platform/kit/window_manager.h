@@ -125,7 +125,7 @@ void relayout_screen(int rows, int cols);
 void change_focus(Window window);  // the default of MSG_SETFOCUS with p1 = 1
 void bring_to_front(Window window);
 void forget_focus(Window window);  // a window goes: choose where the focus goes
-Window window_at(int col, int row);  // topmost visible window under the cell
+Window window_at(Point cell);  // topmost visible window under the cell
 Window visible_root_modal();         // the front modal dialog still running, or nullptr
 
 // composition (drawing.cpp)
@@ -141,7 +141,7 @@ Window menu_bar_window();                  // the application window's menu bar
 bool menu_active();                        // a menu is selected or open
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
-void open_system_menu(Window target, int col, int row);
+void open_system_menu(Window target, Point cell);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
 std::vector<Window> document_list();

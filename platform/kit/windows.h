@@ -128,5 +128,5 @@ bool screen_monochrome();
 const std::vector<Cell>& screen_cells();
 std::string screen_row_text(int row);    // a row as UTF-8 through the display map
 std::string screen_text();               // every row, '\n' after each
-void screen_cursor(int* row, int* col, bool* visible, bool* insert);
+void screen_cursor(Point* at, bool* visible, bool* insert);
 void repaint_all();

@@ -191,8 +191,9 @@ void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int 
   t.frame_due = true;
 }
 
-void backend_set_cursor(void* context, int row, int col, bool visible, bool insert) {
+void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
+  const int row = at.row, col = at.col;
   if (t.frame_due && !t.suspended) {
     render_frame(&t.writer, t.frame, t.frame_rows, t.frame_cols, row, col, visible, insert, &t.out);
   } else {

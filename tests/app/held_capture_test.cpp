@@ -46,7 +46,7 @@ class HeldCapture : public EditorTest {
 
 TEST_F(HeldCapture, APressOnATitleNeverReleased) {
   // The program window's title row: the press starts a move by mouse.
-  headless_post_mouse(MouseAction::Press, 2, 10);
+  headless_post_mouse(MouseAction::Press, {10, 2});
   kit_run_until_idle();
   key(VK_F8);  // the catalog
   ASSERT_TRUE(screen_shows("Catalog")) << screen_text();
@@ -64,7 +64,7 @@ TEST_F(HeldCapture, AMoveFromTheSystemMenu) {
   key('-', MOD_ALT);
   key(VK_DOWN);
   key(VK_ENTER);  // Move: the arrows belong to the window's frame
-  headless_post_mouse(MouseAction::Press, 5, 17);  // never released
+  headless_post_mouse(MouseAction::Press, {17, 5});  // never released
   kit_run_until_idle();
   answer_next_dialog("Exit VORNAK?", 'N');
   send_message(application_window(), MSG_COMMAND, ID_EXIT, 0);
@@ -92,7 +92,7 @@ TEST_F(HeldCapture, TheFuzzInputsLeaveTheEditorAnswering) {
     script({});  // any dialog the input opens gets Esc
     for (const Step& step : input) {
       if (step.press_row >= 0) {
-        headless_post_mouse(MouseAction::Press, step.press_row, step.press_col);
+        headless_post_mouse(MouseAction::Press, {step.press_col, step.press_row});
       } else {
         headless_post_key(step.key, step.modifiers);
       }

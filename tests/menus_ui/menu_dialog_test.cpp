@@ -257,9 +257,9 @@ TEST_F(MenuDialogs, TheCursorShapeFollowsTheWindowsInsertMode) {
   ASSERT_NE(dialog, nullptr);
   key(VK_ENTER);
   EXPECT_EQ(window_text(program), std::string("ab") + command_entry(16));
-  int row = 0, col = 0;
+  Point at;
   bool visible = false, insert = true;
-  screen_cursor(&row, &col, &visible, &insert);
+  screen_cursor(&at, &visible, &insert);
   EXPECT_TRUE(visible);
   EXPECT_FALSE(insert) << "an overtype cursor";
 }

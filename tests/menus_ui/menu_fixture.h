@@ -95,8 +95,8 @@ class MenuTest : public EditorTest {
     ASSERT_TRUE(item_cell(dialog, list, index, &row, &col)) << "item " << index << " not on view";
     // Clicking where another window covers the list would test something else.
     headless_advance_clock(1000);
-    headless_post_mouse(MouseAction::DoubleClick, row, col);
-    headless_post_mouse(MouseAction::Release, row, col);
+    headless_post_mouse(MouseAction::DoubleClick, {col, row});
+    headless_post_mouse(MouseAction::Release, {col, row});
     kit_run_until_idle();
   }
 
@@ -104,8 +104,8 @@ class MenuTest : public EditorTest {
     int row = 0, col = 0;
     ASSERT_TRUE(item_cell(dialog, list, index, &row, &col)) << "item " << index << " not on view";
     headless_advance_clock(1000);
-    headless_post_mouse(MouseAction::Press, row, col);
-    headless_post_mouse(MouseAction::Release, row, col);
+    headless_post_mouse(MouseAction::Press, {col, row});
+    headless_post_mouse(MouseAction::Release, {col, row});
     kit_run_until_idle();
   }
 
@@ -126,8 +126,8 @@ class MenuTest : public EditorTest {
     ASSERT_NE(button, nullptr);
     Rect r = window_rect(button);
     headless_advance_clock(1000);
-    headless_post_mouse(MouseAction::Press, r.top, r.left + 2);
-    headless_post_mouse(MouseAction::Release, r.top, r.left + 2);
+    headless_post_mouse(MouseAction::Press, {r.left + 2, r.top});
+    headless_post_mouse(MouseAction::Release, {r.left + 2, r.top});
     kit_run_until_idle();
   }
 };

@@ -137,7 +137,7 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   for (int i = 0; title[i]; ++i)
     cells[30 + 2 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x1F};
   b.flush(b.context, cells, 10, 30);
-  b.set_cursor(b.context, 4, 5, true, false);
+  b.set_cursor(b.context, {5, 4}, true, false);
   VtScreen vt(10, 30);
   vt.autowrap = false;
   std::string bytes = output("\x1b[?25h");

@@ -186,17 +186,17 @@ TEST_F(FrameTest, SystemMenuMovesTheWindowByKeyboard) {
 TEST_F(FrameTest, DraggingTheTitleMovesAndTheCornerSizes) {
   make_application();
   Window doc = make_document("Doc", 2, 2, 10, 40);
-  headless_post_mouse(MouseAction::Press, 2, 10);
-  headless_post_mouse(MouseAction::Move, 5, 20);
-  headless_post_mouse(MouseAction::Release, 5, 20);
+  headless_post_mouse(MouseAction::Press, {10, 2});
+  headless_post_mouse(MouseAction::Move, {20, 5});
+  headless_post_mouse(MouseAction::Release, {20, 5});
   kit_run_until_idle();
   EXPECT_EQ(window_rect(doc).left, 12);
   EXPECT_EQ(window_rect(doc).top, 5);
   headless_advance_clock(1000);
   const Rect r = window_rect(doc);
-  headless_post_mouse(MouseAction::Press, r.bottom, r.right);
-  headless_post_mouse(MouseAction::Move, r.bottom + 2, r.right - 5);
-  headless_post_mouse(MouseAction::Release, r.bottom + 2, r.right - 5);
+  headless_post_mouse(MouseAction::Press, {r.right, r.bottom});
+  headless_post_mouse(MouseAction::Move, {r.right - 5, r.bottom + 2});
+  headless_post_mouse(MouseAction::Release, {r.right - 5, r.bottom + 2});
   kit_run_until_idle();
   EXPECT_EQ(window_rect(doc).right, r.right - 5);
   EXPECT_EQ(window_rect(doc).bottom, r.bottom + 2);

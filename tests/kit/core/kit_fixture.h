@@ -196,8 +196,8 @@ class KitTest : public ::testing::Test {
     kit_run_until_idle();
   }
   static void click(int r, int col) {
-    headless_post_mouse(MouseAction::Press, r, col);
-    headless_post_mouse(MouseAction::Release, r, col);
+    headless_post_mouse(MouseAction::Press, {col, r});
+    headless_post_mouse(MouseAction::Release, {col, r});
     kit_run_until_idle();
     headless_advance_clock(1000);  // the next click is not a double click
   }

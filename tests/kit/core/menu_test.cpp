@@ -87,10 +87,10 @@ TEST_F(MenuTest, MouseOpensChoosesDragsAndClosesMenus) {
   EXPECT_NE(window_class(in_focus()), POPDOWNMENU);
   EXPECT_EQ(commands_logged().size(), 1u);
   // Press on a title, drag down onto an item, let go.
-  headless_post_mouse(MouseAction::Press, 1, 2);
-  headless_post_mouse(MouseAction::Move, 3, 4);
-  headless_post_mouse(MouseAction::Move, 4, 4);
-  headless_post_mouse(MouseAction::Release, 4, 4);
+  headless_post_mouse(MouseAction::Press, {2, 1});
+  headless_post_mouse(MouseAction::Move, {4, 3});
+  headless_post_mouse(MouseAction::Move, {4, 4});
+  headless_post_mouse(MouseAction::Release, {4, 4});
   kit_run_until_idle();
   EXPECT_EQ(commands_logged(), (std::vector<int>{ID_CUT, ID_OPEN}));
 }

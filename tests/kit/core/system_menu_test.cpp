@@ -112,8 +112,8 @@ TEST_F(SystemMenuTest, EveryItemByMouse) {
   EXPECT_EQ(rect_height(window_rect(doc)), 3);
   // A double click on the icon gives it back its size.
   const Rect icon = window_rect(doc);
-  headless_post_mouse(MouseAction::DoubleClick, icon.top + 1, icon.left + 2);
-  headless_post_mouse(MouseAction::Release, icon.top + 1, icon.left + 2);
+  headless_post_mouse(MouseAction::DoubleClick, {icon.left + 2, icon.top + 1});
+  headless_post_mouse(MouseAction::Release, {icon.left + 2, icon.top + 1});
   kit_run_until_idle();
   EXPECT_EQ(rect_height(window_rect(doc)), rect_height(normal));
 
@@ -134,9 +134,9 @@ TEST_F(SystemMenuTest, MovingAndSizingStayOnTheDesktop) {
   EXPECT_NE(row(desktop.top).find("Doc"), std::string::npos);
 
   // Dragged onto the menu bar, it stops at the desktop's top row.
-  headless_post_mouse(MouseAction::Press, desktop.top, 10);
-  headless_post_mouse(MouseAction::Move, 0, 12);
-  headless_post_mouse(MouseAction::Release, 0, 12);
+  headless_post_mouse(MouseAction::Press, {10, desktop.top});
+  headless_post_mouse(MouseAction::Move, {12, 0});
+  headless_post_mouse(MouseAction::Release, {12, 0});
   kit_run_until_idle();
   EXPECT_EQ(window_rect(doc).top, desktop.top);
   EXPECT_EQ(window_rect(doc).left, 4);

@@ -319,19 +319,19 @@ int click_logger(Window w, int m, Param p1, Param p2) {
 
 TEST_F(WindowTest, TwoPressesOnOneCellWithin300MsMakeADoubleClick) {
   create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, click_logger, 0);
-  headless_post_mouse(MouseAction::Press, 2, 3);
-  headless_post_mouse(MouseAction::Release, 2, 3);
+  headless_post_mouse(MouseAction::Press, {3, 2});
+  headless_post_mouse(MouseAction::Release, {3, 2});
   kit_run_until_idle();
   headless_advance_clock(400);
-  headless_post_mouse(MouseAction::Press, 2, 3);  // too late
+  headless_post_mouse(MouseAction::Press, {3, 2});  // too late
   kit_run_until_idle();
   EXPECT_TRUE(log_of(MSG_DOUBLE_CLICK).empty());
   headless_advance_clock(300);
-  headless_post_mouse(MouseAction::Press, 2, 3);
+  headless_post_mouse(MouseAction::Press, {3, 2});
   kit_run_until_idle();
   EXPECT_EQ(log_of(MSG_DOUBLE_CLICK), (std::vector<std::string>{"w:3"}));
   headless_advance_clock(1000);
-  headless_post_mouse(MouseAction::DoubleClick, 2, 4);  // reported by the terminal
+  headless_post_mouse(MouseAction::DoubleClick, {4, 2});  // reported by the terminal
   kit_run_until_idle();
   EXPECT_EQ(log_of(MSG_DOUBLE_CLICK).size(), 2u);
 }

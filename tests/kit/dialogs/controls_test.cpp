@@ -310,9 +310,9 @@ TEST_F(ControlsTest, ClickSelectsAndDoubleClickChooses) {
   // Dragging with the button held carries the current item.
   headless_advance_clock(1000);
   const Rect r = client_rect(list);
-  headless_post_mouse(MouseAction::Press, r.top, r.left + 1);
-  headless_post_mouse(MouseAction::Move, r.top + 2, r.left + 1);
-  headless_post_mouse(MouseAction::Release, r.top + 2, r.left + 1);
+  headless_post_mouse(MouseAction::Press, {r.left + 1, r.top});
+  headless_post_mouse(MouseAction::Move, {r.left + 1, r.top + 2});
+  headless_post_mouse(MouseAction::Release, {r.left + 1, r.top + 2});
   kit_run_until_idle();
   EXPECT_EQ(selected_list_item(dialog_, ID_ITEMS), 2);
 }
@@ -348,8 +348,8 @@ TEST_F(ControlsTest, ComboBoxDropsItsListAndTakesTheChoice) {
   // The arrow at the right opens it too; one click on an entry takes it.
   const int arrow = window_rect(combo).right;
   EXPECT_EQ(arrow, r.right + 1);  // the text keeps clear of the arrow
-  headless_post_mouse(MouseAction::Press, r.top, arrow);
-  headless_post_mouse(MouseAction::Release, r.top, arrow);
+  headless_post_mouse(MouseAction::Press, {arrow, r.top});
+  headless_post_mouse(MouseAction::Release, {arrow, r.top});
   kit_run_until_idle();
   ASSERT_TRUE(window_exists(combo->combo_list));
   headless_advance_clock(1000);
@@ -392,7 +392,7 @@ TEST_F(ControlsTest, SpinButtonStepsThroughItsEntries) {
   key(VK_DOWN);
   EXPECT_EQ(spin_value(dialog_, ID_SPIN), 4);
   // The arrows at its right: up, then down.
-  headless_post_mouse(MouseAction::Press, r.top, r.right - 1);
+  headless_post_mouse(MouseAction::Press, {r.right - 1, r.top});
   kit_run_until_idle();
   EXPECT_EQ(spin_value(dialog_, ID_SPIN), 3);
   set_spin_value(dialog_, ID_SPIN, 40);  // never past the list

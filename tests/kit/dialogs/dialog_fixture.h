@@ -90,9 +90,8 @@ class DialogTest : public ::testing::Test {
   }
   static void click(Window w, int dcol = 0, int drow = 0, bool twice = false) {
     const Rect r = client_rect(w);
-    headless_post_mouse(twice ? MouseAction::DoubleClick : MouseAction::Press, r.top + drow,
-                        r.left + dcol);
-    headless_post_mouse(MouseAction::Release, r.top + drow, r.left + dcol);
+    headless_post_mouse(twice ? MouseAction::DoubleClick : MouseAction::Press, {r.left + dcol, r.top + drow});
+    headless_post_mouse(MouseAction::Release, {r.left + dcol, r.top + drow});
     kit_run_until_idle();
   }
   static void key(int k, int modifiers = 0) {

@@ -67,8 +67,8 @@ TEST_F(MessageBoxTest, ClickOnAButtonAnswers) {
     }
     ASSERT_NE(no, nullptr);
     const Rect r = client_rect(no);
-    headless_post_mouse(MouseAction::Press, r.top, r.left + 3);
-    headless_post_mouse(MouseAction::Release, r.top, r.left + 3);
+    headless_post_mouse(MouseAction::Press, {r.left + 3, r.top});
+    headless_post_mouse(MouseAction::Release, {r.left + 3, r.top});
   });
   EXPECT_FALSE(yes_no_box("Form Feed?"));
 }

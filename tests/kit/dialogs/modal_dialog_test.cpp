@@ -215,15 +215,15 @@ TEST_F(ModalTest, SystemMenuMovesTheDialogByKeyboardAndCtrlF4Closes) {
 TEST_F(ModalTest, SystemMenuCloseEndsTheDialogAsCancel) {
   then([](Window dialog) {
     const Rect r = window_rect(dialog);
-    headless_post_mouse(MouseAction::Press, r.top, r.left + 1);
-    headless_post_mouse(MouseAction::Release, r.top, r.left + 1);
+    headless_post_mouse(MouseAction::Press, {r.left + 1, r.top});
+    headless_post_mouse(MouseAction::Release, {r.left + 1, r.top});
   });
   then([](Window) {
     const int row = row_of("Close");
     ASSERT_GE(row, 0);
     const int col = col_of(row, "Close");
-    headless_post_mouse(MouseAction::Press, row, col);
-    headless_post_mouse(MouseAction::Release, row, col);
+    headless_post_mouse(MouseAction::Press, {col, row});
+    headless_post_mouse(MouseAction::Release, {col, row});
   });
   EXPECT_FALSE(run());
   EXPECT_EQ(seen().back(), (Seen{MSG_COMMAND, ID_SYSCLOSE, 0}));

@@ -55,8 +55,8 @@ TEST_F(ProgressBoxTest, ClickOnCancelStops) {
   Window box = slider_box(20, "X", "Printing");
   const int row = row_of(" Cancel ");
   const int col = col_of(row, " Cancel ");
-  headless_post_mouse(MouseAction::Press, row, col + 2);
-  headless_post_mouse(MouseAction::Release, row, col + 2);
+  headless_post_mouse(MouseAction::Press, {col + 2, row});
+  headless_post_mouse(MouseAction::Release, {col + 2, row});
   EXPECT_FALSE(slider_update(box, 50));
 }
 

@@ -160,9 +160,9 @@ TEST_F(EditBox, MarkedBlockIsDrawnInTheSelectColour) {
 TEST_F(EditBox, MousePressAndDragMarkABlock) {
   set_text("first line\nsecond line");
   // Text starts at screen column 2, row 2.
-  headless_post_mouse(MouseAction::Press, 2, 2 + 6);
-  headless_post_mouse(MouseAction::Move, 3, 2 + 3);
-  headless_post_mouse(MouseAction::Release, 3, 2 + 3);
+  headless_post_mouse(MouseAction::Press, {2 + 6, 2});
+  headless_post_mouse(MouseAction::Move, {2 + 3, 3});
+  headless_post_mouse(MouseAction::Release, {2 + 3, 3});
   kit_run_until_idle();
   ASSERT_TRUE(text_marked(box));
   copy_marked_to_clipboard(box);
@@ -170,14 +170,14 @@ TEST_F(EditBox, MousePressAndDragMarkABlock) {
   EXPECT_EQ(cursor(), std::make_pair(1, 3));
   // A click without a drag only moves the cursor.
   headless_advance_clock(1000);
-  headless_post_mouse(MouseAction::Press, 2, 2 + 2);
-  headless_post_mouse(MouseAction::Release, 2, 2 + 2);
+  headless_post_mouse(MouseAction::Press, {2 + 2, 2});
+  headless_post_mouse(MouseAction::Release, {2 + 2, 2});
   kit_run_until_idle();
   EXPECT_FALSE(text_marked(box));
   EXPECT_EQ(cursor(), std::make_pair(0, 2));
   // A double click marks the word under the mouse.
-  headless_post_mouse(MouseAction::DoubleClick, 3, 2 + 2);
-  headless_post_mouse(MouseAction::Release, 3, 2 + 2);
+  headless_post_mouse(MouseAction::DoubleClick, {2 + 2, 3});
+  headless_post_mouse(MouseAction::Release, {2 + 2, 3});
   kit_run_until_idle();
   copy_marked_to_clipboard(box);
   EXPECT_EQ(clipboard(), "second");
@@ -317,8 +317,8 @@ TEST_F(EditBox, ScrollBarArrowScrollsTheText) {
   for (int i = 0; i < 20; ++i) text += "row " + std::to_string(i) + "\n";
   set_text(text.c_str());
   // The vertical bar is the right frame column (39 + 1 = 40); its down arrow is the last text row.
-  headless_post_mouse(MouseAction::Press, 9, 40);
-  headless_post_mouse(MouseAction::Release, 9, 40);
+  headless_post_mouse(MouseAction::Press, {40, 9});
+  headless_post_mouse(MouseAction::Release, {40, 9});
   kit_run_until_idle();
   EXPECT_EQ(box->top_line, 1);
   EXPECT_EQ(text_row(0).substr(0, 5), "row 1");
@@ -382,16 +382,15 @@ TEST_F(EditBox, TheTextCursorFollowsTheEditCursorAndShowsTheMode) {
   set_text("abc\ndef");
   cursor_at(1, 0);
   key(VK_RIGHT);
-  int row = 0, col = 0;
+  Point at;
   bool visible = false, insert = false;
-  screen_cursor(&row, &col, &visible, &insert);
+  screen_cursor(&at, &visible, &insert);
   EXPECT_TRUE(visible);
-  EXPECT_EQ(row, 3);
-  EXPECT_EQ(col, 3);
+  EXPECT_EQ(at, (Point{3, 3}));
   EXPECT_TRUE(insert);
   set_edit_insert_mode(box, false);
   kit_run_until_idle();
-  screen_cursor(&row, &col, &visible, &insert);
+  screen_cursor(&at, &visible, &insert);
   EXPECT_FALSE(insert);
 }
 
