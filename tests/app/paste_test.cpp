@@ -8,6 +8,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
