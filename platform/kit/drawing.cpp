@@ -321,10 +321,10 @@ void draw_overflow_marks() {
   const std::uint8_t attr = window_color(dialog, FRAME_COLOR);
   const int mid_row = (seen.top + seen.bottom) / 2;
   const int mid_col = (seen.left + seen.right) / 2;
-  if (r.right > seen.right) put_char(seen.right, mid_row, GLYPH_RIGHT_GUILLEMET, attr);
-  if (r.left < seen.left) put_char(seen.left, mid_row, GLYPH_LEFT_GUILLEMET, attr);
-  if (r.bottom > seen.bottom) put_char(mid_col, seen.bottom, GLYPH_TRIANGLE_DOWN, attr);
-  if (r.top < seen.top) put_char(mid_col, seen.top, GLYPH_TRIANGLE_UP, attr);
+  if (r.right > seen.right) put_char({seen.right, mid_row}, GLYPH_RIGHT_GUILLEMET, attr);
+  if (r.left < seen.left) put_char({seen.left, mid_row}, GLYPH_LEFT_GUILLEMET, attr);
+  if (r.bottom > seen.bottom) put_char({mid_col, seen.bottom}, GLYPH_TRIANGLE_DOWN, attr);
+  if (r.top < seen.top) put_char({mid_col, seen.top}, GLYPH_TRIANGLE_UP, attr);
 }
 
 }  // namespace
