@@ -137,8 +137,8 @@ void paint(Window bar) {
   const int count = menu_count(bar);
   if (count > 0) {
     const int end = title_col(bar, count - 1) + shortcut_text_width(t->menus[count - 1].title) + 1;
-    if (end > bar->rect.right) put_char(bar->rect.right, bar->rect.top, GLYPH_RIGHT_GUILLEMET, normal);
-    if (bar_shift(bar) > 0) put_char(bar->rect.left, bar->rect.top, GLYPH_LEFT_GUILLEMET, normal);
+    if (end > bar->rect.right) put_char({bar->rect.right, bar->rect.top}, GLYPH_RIGHT_GUILLEMET, normal);
+    if (bar_shift(bar) > 0) put_char({bar->rect.left, bar->rect.top}, GLYPH_LEFT_GUILLEMET, normal);
   }
 }
 

@@ -416,18 +416,13 @@ void border(Window w) {
   const int last = std::min(item_count(w), w->top_line + shown_items(w));
   for (int i = w->top_line; i < last; ++i) {
     if (!is_separator(items_of(w)[i])) continue;
-<<<<<<< HEAD
-    put_char(w->rect.left, c.top + i - w->top_line, GLYPH_SINGLE_LEFT_TEE, attr);
-    put_char(w->rect.right, c.top + i - w->top_line, GLYPH_SINGLE_RIGHT_TEE, attr);
-=======
-    put_char({w->rect.left, c.top + i}, GLYPH_SINGLE_LEFT_TEE, attr);
-    put_char({w->rect.right, c.top + i}, GLYPH_SINGLE_RIGHT_TEE, attr);
->>>>>>> 2b34681 (Positions are passed as one Point{col,row}: drawing, carets, hit tests, the backend's cursor, the screen cursor and the test backend's mouse events)
+    put_char({w->rect.left, c.top + i - w->top_line}, GLYPH_SINGLE_LEFT_TEE, attr);
+    put_char({w->rect.right, c.top + i - w->top_line}, GLYPH_SINGLE_RIGHT_TEE, attr);
   }
   // More items above or below than the screen holds.
   const int middle = (w->rect.left + w->rect.right) / 2;
-  if (w->top_line > 0) put_char(middle, w->rect.top, GLYPH_TRIANGLE_UP, attr);
-  if (last < item_count(w)) put_char(middle, w->rect.bottom, GLYPH_TRIANGLE_DOWN, attr);
+  if (w->top_line > 0) put_char({middle, w->rect.top}, GLYPH_TRIANGLE_UP, attr);
+  if (last < item_count(w)) put_char({middle, w->rect.bottom}, GLYPH_TRIANGLE_DOWN, attr);
 }
 
 }  // namespace
