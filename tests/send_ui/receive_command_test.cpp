@@ -9,6 +9,11 @@
 #include "editor_fixture.h"
 #include "link/link_driver.h"
 #include "link/receive_command.h"
+#include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
+#include "platform/kit/windows.h"
 #include "send_fixture.h"
 
 namespace {
