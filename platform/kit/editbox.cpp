@@ -78,8 +78,7 @@ bool text_holds(Window edit_box, int offset, std::string_view expected) {
 // Puts text in place of [from, from + length): the text, its line index and
 // the scroll extent change together; the cursor is left to the caller.
 void change_text(Window edit_box, EditState& state, int from, int length, std::string_view text) {
-  edit_box->text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(length), text);
-  line_index_replace(state.lines, edit_box->text, from, length, static_cast<int>(text.size()));
+  line_index_replace(state.lines, edit_box->text, from, length, text);
   edit_box->block_marked = false;
   edit_update_extent(edit_box);
   textbox_clamp_scroll(edit_box);

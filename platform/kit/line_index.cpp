@@ -30,18 +30,23 @@ void move_shift_boundary(LineIndex& index, int to) {
   index.shift_from = to;
 }
 
-int measure(const LineIndex& index, std::string_view text, int line) {
-  int start = line_index_start(index, line);
-  return display_width(text.substr(static_cast<std::size_t>(start),
-                                   static_cast<std::size_t>(line_index_length(index, line))),
-                       index.tab_width);
+void count_lines(LineIndex& index, std::string_view text, int first, int last, bool add) {
+  for (int line = first; line <= last; ++line) {
+    int width = line_index_width(index, text, line);
+    if (add)
+      count_width(index, width);
+    else
+      uncount_width(index, width);
+  }
 }
 
 }  // namespace
 
 void line_index_build(LineIndex& index, std::string_view text, int tab_width) {
-  index.starts.assign(1, 0);
-  index.widths.clear();
+  index.starts.clear();
+  // Exactly as many as there are lines: ten full windows keep ten of these.
+  index.starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), LINE_END)) + 1);
+  index.starts.push_back(0);
   index.width_counts.clear();
   index.shift_from = 1;
   index.shift = 0;
@@ -51,12 +56,7 @@ void line_index_build(LineIndex& index, std::string_view text, int tab_width) {
        at = text.find(LINE_END, at + 1))
     index.starts.push_back(static_cast<int>(at) + 1);
   index.shift_from = static_cast<int>(index.starts.size());
-  index.widths.resize(index.starts.size());
-  for (int line = 0; line < line_index_count(index); ++line) {
-    int width = measure(index, text, line);
-    index.widths[static_cast<std::size_t>(line)] = width;
-    count_width(index, width);
-  }
+  count_lines(index, text, 0, line_index_count(index) - 1, true);
 }
 
 int line_index_count(const LineIndex& index) { return static_cast<int>(index.starts.size()); }
@@ -71,8 +71,10 @@ int line_index_length(const LineIndex& index, int line) {
   return end - stored_start(index, line);
 }
 
-int line_index_width(const LineIndex& index, int line) {
-  return index.widths[static_cast<std::size_t>(std::clamp(line, 0, line_index_count(index) - 1))];
+int line_index_width(const LineIndex& index, std::string_view text, int line) {
+  return display_width(text.substr(static_cast<std::size_t>(line_index_start(index, line)),
+                                   static_cast<std::size_t>(line_index_length(index, line))),
+                       index.tab_width);
 }
 
 int line_index_line_of(const LineIndex& index, int offset) {
@@ -92,35 +94,26 @@ int line_index_widest(const LineIndex& index) {
   return index.width_counts.empty() ? 0 : index.width_counts.rbegin()->first;
 }
 
-void line_index_replace(LineIndex& index, std::string_view text, int from, int removed,
-                        int inserted) {
+void line_index_replace(LineIndex& index, std::string& text, int from, int removed,
+                        std::string_view inserted) {
   // The lines the change touches: the one it starts in to the one it ends in.
   int first = line_index_line_of(index, from);
   int last = line_index_line_of(index, from + removed);
-  move_shift_boundary(index, first + 1);
-  for (int line = first; line <= last; ++line) uncount_width(index, line_index_width(index, line));
-  auto erase_from = static_cast<std::ptrdiff_t>(first + 1);
-  auto erase_to = static_cast<std::ptrdiff_t>(last + 1);
-  index.starts.erase(index.starts.begin() + erase_from, index.starts.begin() + erase_to);
-  index.widths.erase(index.widths.begin() + erase_from, index.widths.begin() + erase_to);
+  count_lines(index, text, first, last, false);
+  text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), inserted);
 
+  move_shift_boundary(index, first + 1);
+  const auto after_first = index.starts.begin() + static_cast<std::ptrdiff_t>(first + 1);
+  index.starts.erase(after_first, index.starts.begin() + static_cast<std::ptrdiff_t>(last + 1));
   // Lines after the change move by the change in size; the new line starts
   // are stored against that shift like every line after them.
-  index.shift += inserted - removed;
+  index.shift += static_cast<int>(inserted.size()) - removed;
   std::vector<int> added;
-  std::string_view piece = text.substr(static_cast<std::size_t>(from),
-                                       static_cast<std::size_t>(inserted));
-  for (std::size_t at = piece.find(LINE_END); at != std::string_view::npos;
-       at = piece.find(LINE_END, at + 1))
+  for (std::size_t at = inserted.find(LINE_END); at != std::string_view::npos;
+       at = inserted.find(LINE_END, at + 1))
     added.push_back(from + static_cast<int>(at) + 1 - index.shift);
-  index.starts.insert(index.starts.begin() + erase_from, added.begin(), added.end());
-  index.widths.insert(index.widths.begin() + erase_from, added.size(), 0);
+  index.starts.insert(index.starts.begin() + static_cast<std::ptrdiff_t>(first + 1), added.begin(),
+                      added.end());
   index.size = static_cast<int>(text.size());
-
-  int new_last = first + static_cast<int>(added.size());
-  for (int line = first; line <= new_last; ++line) {
-    int width = measure(index, text, line);
-    index.widths[static_cast<std::size_t>(line)] = width;
-    count_width(index, width);
-  }
+  count_lines(index, text, first, first + static_cast<int>(added.size()), true);
 }

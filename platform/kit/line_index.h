@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,6 @@ struct LineIndex {
   // shift_from on still lacks shift: the shift of the last change is applied
   // lazily, so changes on one line do not touch the lines after it.
   std::vector<int> starts{0};
-  std::vector<int> widths{0};
   int shift_from = 1;
   int shift = 0;
   std::map<int, int> width_counts{{0, 1}};  // display width -> lines that wide
@@ -31,11 +31,11 @@ int line_index_count(const LineIndex& index);
 int line_index_start(const LineIndex& index, int line);
 // Length of the line without its line end.
 int line_index_length(const LineIndex& index, int line);
-int line_index_width(const LineIndex& index, int line);
+int line_index_width(const LineIndex& index, std::string_view text, int line);
 // The line holding the character at offset (a line end belongs to its line).
 int line_index_line_of(const LineIndex& index, int offset);
 int line_index_widest(const LineIndex& index);
-// After the characters [from, from + removed) were replaced by inserted
-// characters: text is the text after the change.
-void line_index_replace(LineIndex& index, std::string_view text, int from, int removed,
-                        int inserted);
+// Replaces the characters [from, from + removed) of the indexed text by
+// inserted, and the index with it.
+void line_index_replace(LineIndex& index, std::string& text, int from, int removed,
+                        std::string_view inserted);

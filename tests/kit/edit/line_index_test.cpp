@@ -16,7 +16,6 @@ void expect_same_as_built(const LineIndex& index, const std::string& text, int t
   for (int line = 0; line < line_index_count(fresh); ++line) {
     EXPECT_EQ(line_index_start(index, line), line_index_start(fresh, line)) << text << " line " << line;
     EXPECT_EQ(line_index_length(index, line), line_index_length(fresh, line)) << text << " line " << line;
-    EXPECT_EQ(line_index_width(index, line), line_index_width(fresh, line)) << text << " line " << line;
   }
   for (int offset = 0; offset <= static_cast<int>(text.size()); ++offset)
     EXPECT_EQ(line_index_line_of(index, offset), line_index_line_of(fresh, offset))
@@ -79,8 +78,7 @@ TEST(LineIndex, ChangesKeepItAsIfBuiltAfresh) {
   for (const Change& c : changes) {
     int from = std::min(c.from, static_cast<int>(text.size()));
     int removed = std::min(c.removed, static_cast<int>(text.size()) - from);
-    text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), c.inserted);
-    line_index_replace(index, text, from, removed, static_cast<int>(std::string(c.inserted).size()));
+    line_index_replace(index, text, from, removed, c.inserted);
     expect_same_as_built(index, text, 4);
     if (::testing::Test::HasFailure()) return;
   }
@@ -98,8 +96,7 @@ TEST(LineIndex, ManyRandomChangesKeepItAsIfBuiltAfresh) {
     int removed = static_cast<int>(random() % static_cast<unsigned>(std::min(size - from, 6) + 1));
     std::string inserted;
     for (unsigned n = random() % 5; n > 0; --n) inserted += alphabet[random() % 5];
-    text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), inserted);
-    line_index_replace(index, text, from, removed, static_cast<int>(inserted.size()));
+    line_index_replace(index, text, from, removed, inserted);
     expect_same_as_built(index, text, 3);
     if (::testing::Test::HasFailure()) return;
   }
