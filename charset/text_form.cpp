@@ -58,34 +58,6 @@ const std::array<std::string, 256>& spellings() {
   return table;
 }
 
-// Decodes one character at text[pos]; returns its length in bytes, 0 when the
-// bytes there are not well-formed UTF-8.
-size_t decode_utf8(std::string_view text, size_t pos, char32_t& ch) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(pos);
-  size_t length = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    ch = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, ch = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, ch = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, ch = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - pos < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-    ch = (ch << 6) | (byte(pos + i) & 0x3F);
-  }
-  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
-  return length;
-}
-
 bool is_combining_mark(char32_t ch) {
   return ch >= 0x0300 && ch <= 0x036F;
 }

@@ -1,7 +1,10 @@
-// UTF-8 encoding of one Unicode character.
+// UTF-8 encoding and decoding of one Unicode character.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // Writes the character's bytes (1 to 4) to out and returns their number.
 inline int encode_utf8(char32_t ch, char out[4]) {
@@ -30,4 +33,33 @@ inline int encode_utf8(char32_t ch, char out[4]) {
 inline void append_utf8(std::string& out, char32_t ch) {
   char bytes[4];
   out.append(bytes, static_cast<std::size_t>(encode_utf8(ch, bytes)));
+}
+
+// Decodes the character at text[pos] into ch; returns its length in bytes, or
+// 0 when the bytes there are not well-formed UTF-8 (cut short, overlong, a
+// surrogate, beyond U+10FFFF).
+inline std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& ch) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(pos);
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, ch = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, ch = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, ch = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - pos < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(pos + i) & 0x3F);
+  }
+  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
 }
