@@ -3,14 +3,17 @@
 // run once, finish, and keep the bytes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_editor.h"
@@ -156,6 +159,38 @@ TEST_F(RescueEndToEnd, FallsBackToTheStateDirectoryThenToTmp) {
     EXPECT_EQ(read_file(rescued), "Helloold\n");
     fs::remove(rescued);
   }
+}
+
+// Printing to a named pipe nobody reads waits (a plain open would block for
+// ever): Esc stops the wait, and a SIGTERM meanwhile still rescues the text
+// and ends the editor.
+TEST_F(RescueEndToEnd, APrinterPipeNobodyReadsNeitherHangsNorSwallowsSigterm) {
+  const fs::path fifo = dir / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir / "home/.config/vornak");
+  std::ofstream(dir / "home/.config/vornak/ports") << "Lpt1 = " << fifo.string() << "\n";
+  PtyEditor editor;
+  const fs::path file = dir / "work/NOTES.TXT";
+  start_with_changed_text(editor, file, environment());
+  if (HasFatalFailure()) return;
+
+  editor.type("\x1b" "f");  // File
+  ASSERT_TRUE(editor.wait_for("mm Setup")) << editor.output();
+  editor.type("p");  // Print: the editor waits for a reader of the pipe
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  editor.type("\x1b");  // Esc: stop waiting for the printer
+  EXPECT_TRUE(editor.wait_for("Cannot open printer file")) << editor.output();
+  editor.type("\r");
+
+  editor.type("\x1b" "f");
+  editor.type("p");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(editor.pid(), SIGTERM);
+  const int status = editor.wait_end();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::vector<fs::path> rescued = rescue_files(file.parent_path());
+  ASSERT_EQ(rescued.size(), 1u) << read_file(dir / "stderr.txt");
+  EXPECT_EQ(read_file(rescued[0]), "Helloold\n");
 }
 
 }  // namespace
