@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/menu_bar.h"
+#include "menus/menu_descriptions.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/templates.h"
@@ -20,6 +21,11 @@ MenuItem item(const char* text, int command, KeyCombo accelerator = {},
   m.help = command_name(command);
   m.cascade = cascade;
   return m;
+}
+
+// A function menu's item: its text comes from the menu's description.
+MenuItem function_menu_item(int command, KeyCombo accelerator = {}) {
+  return item(find_menu(command)->item_text, command, accelerator);
 }
 
 MenuItem separator() {
@@ -80,19 +86,13 @@ MenuBar make_menu_bar() {
                            {item("~Search...", ID_SEARCH, {}, ITEM_INACTIVE),
                             item("~Replace...", ID_REPLACE, {}, ITEM_INACTIVE),
                             item("~Next", ID_SEARCHNEXT, {VK_F3, 0}, ITEM_INACTIVE)}));
-  bar.menus.push_back(menu("~Menus", "Functions Menus from TI-85", nullptr,
-                           {item("~BASE", ID_BASE), item("~CALC", ID_CALC),
-                            item("C~HAR", ID_CHAR), item("CON~S", ID_CONS),
-                            item("C~ONV", ID_CONV), item("C~PLX", ID_CPLX),
-                            item("~GRAPH", ID_GRAPH), item("L~IST", ID_LIST),
-                            item("~MATH", ID_MATH), item("MATR~X", ID_MATRX),
-                            item("MO~DE", ID_MODE), item("~PRGM", ID_PRGM),
-                            item("S~TAT", ID_STAT), item("ST~RNG", ID_STRNG),
-                            item("T~EST", ID_TEST), item("TO~LER", ID_TOLER),
-                            item("V~ARS", ID_VARS), item("~VECTR", ID_VECTR)}));
+  std::vector<MenuItem> function_menus;
+  for (int command : MENUS_PULLDOWN_ORDER) function_menus.push_back(function_menu_item(command));
+  bar.menus.push_back(
+      menu("~Menus", "Functions Menus from TI-85", nullptr, std::move(function_menus)));
   bar.menus.push_back(menu("~Catalogs", "Catalog and Special Characters", nullptr,
-                           {item("~Catalog", ID_CATALOG, {VK_F8, 0}),
-                            item("~Special Characters", ID_SPECIALS, {VK_F9, 0})}));
+                           {function_menu_item(ID_CATALOG, {VK_F8, 0}),
+                            function_menu_item(ID_SPECIALS, {VK_F9, 0})}));
   bar.menus.push_back(menu("~Options", "Editor and display options", nullptr,
                            {item("~Display...", ID_DISPLAY),
                             separator(),
