@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "link/testing/virtual_calculator.h"
+#include "tmux_session.h"
+#include "virtual_ti85_process.h"
 
 namespace {
 
@@ -35,57 +37,13 @@ class LinkEndToEnd : public testing::Test {
     fs::create_directories(dir / "config" / "vornak");
     fs::create_directories(dir / "out");
     std::ofstream(dir / "config" / "vornak" / "ports") << "Com4 = virtual:1\n";
-    start_calculator();
+    ASSERT_TRUE(calculator.start());
   }
 
-  void TearDown() override {
-    if (calculator > 0) {
-      say("quit");
-      ::close(to_calculator);
-      ::kill(calculator, SIGTERM);
-      ::waitpid(calculator, nullptr, 0);
-    }
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
-  void start_calculator() {
-    int in[2], out[2];
-    ASSERT_EQ(::pipe(in), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    calculator = ::fork();
-    ASSERT_GE(calculator, 0);
-    if (calculator == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::close(in[1]);
-      ::close(out[0]);
-      const std::string tool = std::string(VORNAK_BINARY_DIR) + "/tools/virtual_ti85";
-      ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_calculator = in[1];
-    from_calculator = out[0];
-    ASSERT_EQ(hear(), "ready");
-  }
-
-  void say(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(::write(to_calculator, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-
-  // The calculator's next line; empty when none comes within 20 s.
-  std::string hear() {
-    std::string line;
-    char c = 0;
-    while (true) {
-      pollfd wait{from_calculator, POLLIN, 0};
-      if (::poll(&wait, 1, 20000) <= 0 || ::read(from_calculator, &c, 1) != 1) return line;
-      if (c == '\n') return line;
-      line.push_back(c);
-    }
-  }
+  void say(const std::string& line) { calculator.say(line); }
+  std::string hear() { return calculator.hear(); }
 
   std::string vornak(const std::string& arguments) {
     return "cd " + dir.string() + " && exec env XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
@@ -99,9 +57,7 @@ class LinkEndToEnd : public testing::Test {
 
   VirtualLinkLock lock;
   fs::path dir;
-  pid_t calculator = -1;
-  int to_calculator = -1;
-  int from_calculator = -1;
+  VirtualTi85Process calculator;
 };
 
 TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
@@ -147,5 +103,35 @@ TEST_F(LinkEndToEnd, CtrlCCancelsAWaitingReceiveWithStatus130) {
   EXPECT_NE(file_text(dir / "receive.txt").find("Cancelled"), std::string::npos);
 }
 
+
+// The editor under tmux: Comm Setup picks the virtual link, File, Receive
+// TI85 waits, the calculator sends a token-form program, and its window
+// opens with the program as text.
+class ReceiveInTheEditor : public TmuxEditor {
+ protected:
+  VirtualLinkLock lock;
+  VirtualTi85Process calculator;
+};
+
+TEST_F(ReceiveInTheEditor, TokenFormProgramOpensAsText) {
+  std::ofstream(dir + "/home/.config/vornak/ports") << "Com4 = virtual:1\n";
+  ASSERT_TRUE(calculator.start());
+  start("");
+  keys("M-f c");
+  ASSERT_TRUE(wait_for("Communication Setup")) << screen();
+  EXPECT_TRUE(wait_for("virtual link, port 1")) << screen();
+  literal("Com4");
+  keys("M-o");
+  ASSERT_TRUE(wait_for("Communication Setup", false)) << screen();
+
+  keys("M-f r");
+  ASSERT_TRUE(wait_for("Waiting for the TI-85")) << screen();
+  calculator.say(std::string("send ") + VORNAK_SOURCE_DIR + "/examples/LOOP.85P");
+  EXPECT_EQ(calculator.hear(), "done");
+  ASSERT_TRUE(wait_for("LOOP.85P")) << screen();
+  EXPECT_TRUE(wait_for("ClLCD")) << screen();
+  EXPECT_TRUE(wait_for("For(I,1,10)")) << screen();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/LOOP.85P"));
+}
 
 }  // namespace
