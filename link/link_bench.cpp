@@ -6,6 +6,7 @@
 
 #include "link/link_driver.h"
 #include "link/link_protocol.h"
+#include "link/link_receive.h"
 #include "link/testing/images.h"
 #include "link/testing/simulated_calculator.h"
 #include "platform/monotonic_clock.h"
@@ -135,5 +136,32 @@ void BM_CpuWhileWaiting(benchmark::State& state) {
   link_set_hardware(nullptr);
 }
 BENCHMARK(BM_CpuWhileWaiting)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A whole receive of a 30,000-byte program; items are the program's bytes.
+SentVariable bench_program() {
+  Bytes text(30000);
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(0x20 + i % 90);
+  return program_variable("BENCH", text);
+}
+
+void BM_ReceiveProgram(benchmark::State& state) {
+  SimulatedCalculator calculator;
+  simulated_attach(calculator);
+  link_open_port(1);
+  const SentVariable program = bench_program();
+  for (auto _ : state) {
+    CalculatorSession session;
+    session.upload.variables = {program};
+    simulated_start_upload(calculator, session);
+    TiReceived received;
+    if (ti_receive_variables(received) != LINK_OK) state.SkipWithError("receive failed");
+    calculator.transcript.clear();
+    calculator.received.clear();
+  }
+  link_unwatch_keys();
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(program.data.size()));
+  link_set_hardware(nullptr);
+}
+BENCHMARK(BM_ReceiveProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace
