@@ -23,14 +23,17 @@ SentVariable bench_program() {
 }
 
 // The calculator: 'r' sends the program, 's' takes one transmission, 'q' ends.
+// Returns once the calculator's end is open, so that our first bytes reach it.
 pid_t start_calculator(int* commands) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return -1;
+  int pipe_fds[2], ready[2];
+  if (::pipe(pipe_fds) != 0 || ::pipe(ready) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[1]);
+    ::close(ready[0]);
     VirtualCalculator calculator;
     if (!calculator.open(2)) ::_exit(3);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(4);
     char command = 0;
     while (::read(pipe_fds[0], &command, 1) == 1 && command != 'q') {
       CalculatorSession session;
@@ -41,6 +44,10 @@ pid_t start_calculator(int* commands) {
     ::_exit(0);
   }
   ::close(pipe_fds[0]);
+  ::close(ready[1]);
+  char byte = 0;
+  if (::read(ready[0], &byte, 1) != 1) return -1;
+  ::close(ready[0]);
   *commands = pipe_fds[1];
   return child;
 }
