@@ -65,6 +65,28 @@ int in_child(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A POSIX access ACL as the kernel stores it in system.posix_acl_access.
+std::string access_acl(mode_t mode) {
+  std::string acl;
+  const auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+    acl += static_cast<char>(tag & 0xFF);
+    acl += static_cast<char>(tag >> 8);
+    acl += static_cast<char>(permissions & 0xFF);
+    acl += static_cast<char>(permissions >> 8);
+    put32(id);
+  };
+  put32(2);  // version
+  entry(0x01, (mode >> 6) & 07, 0xFFFFFFFF);  // owner
+  entry(0x02, 04, OTHER_UID + 1);             // one more user, read
+  entry(0x04, (mode >> 3) & 07, 0xFFFFFFFF);  // owning group
+  entry(0x10, (mode >> 3) & 07, 0xFFFFFFFF);  // mask
+  entry(0x20, mode & 07, 0xFFFFFFFF);         // others
+  return acl;
+}
+
 class FileReplace : public testing::Test {
  protected:
   void SetUp() override {
@@ -202,6 +224,12 @@ TEST_F(FileReplace, OwnerGroupModeLinksAndAttributesAreKept) {
     ASSERT_EQ(chmod(target.c_str(), c.file_mode), 0);
     ASSERT_EQ(chmod(base.c_str(), c.directory_mode), 0);
     const bool attributes = setxattr(target.c_str(), "user.origin", "kept", 4, 0) == 0;
+    // An access ACL: the owner rw, user OTHER_UID r, the group r (mask r),
+    // others nothing, as the file mode's group bits say.
+    const std::string acl = access_acl(c.file_mode);
+    const bool with_acl =
+        (c.file_mode & 07) == 0 &&
+        setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     const Bytes bytes = pattern(200, 9);
     const int result = in_child([&] {
       if (c.saved_by_nobody && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 99;
@@ -217,6 +245,13 @@ TEST_F(FileReplace, OwnerGroupModeLinksAndAttributesAreKept) {
       char value[16] = {};
       EXPECT_EQ(getxattr(target.c_str(), "user.origin", value, sizeof value), 4);
       EXPECT_STREQ(value, "kept");
+    }
+    if (with_acl) {
+      std::string value(acl.size() + 16, '\0');
+      const ssize_t size = getxattr(target.c_str(), "system.posix_acl_access", value.data(), value.size());
+      ASSERT_GE(size, 0);
+      value.resize(static_cast<size_t>(size));
+      EXPECT_EQ(value, acl);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 1);
   }
