@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,7 +52,24 @@ struct Editor {
 struct Session {
   pid_t pid = -1;
   int fd = -1;
+  bool answers_palette = false;  // answers a palette query with the PC's colours
 };
+
+// The PC's 16 colours in the terminal's (ANSI) order.
+const char* const PC_PALETTE[16] = {"0000/0000/0000", "aaaa/0000/0000", "0000/aaaa/0000",
+                                    "aaaa/5555/0000", "0000/0000/aaaa", "aaaa/0000/aaaa",
+                                    "0000/aaaa/aaaa", "aaaa/aaaa/aaaa", "5555/5555/5555",
+                                    "ffff/5555/5555", "5555/ffff/5555", "ffff/ffff/5555",
+                                    "5555/5555/ffff", "ffff/5555/ffff", "5555/ffff/ffff",
+                                    "ffff/ffff/ffff"};
+
+void answer_palette_query(Session& s, std::string_view output) {
+  if (!s.answers_palette || output.find("\x1b]4;0;?") == std::string_view::npos) return;
+  std::string answer;
+  for (int n = 0; n < 16; ++n)
+    answer += "\x1b]4;" + std::to_string(n) + ";rgb:" + PC_PALETTE[n] + "\x1b\\";
+  if (write(s.fd, answer.data(), answer.size()) < 0) std::perror("write");
+}
 
 std::int64_t now_ms() {
   timespec ts;
@@ -60,8 +78,9 @@ std::int64_t now_ms() {
 }
 
 Session spawn(const Editor& editor, const std::vector<std::string>& files, const fs::path& dir,
-              bool truecolor) {
+              bool truecolor, bool answers_palette = false) {
   Session s;
+  s.answers_palette = answers_palette;
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(g_rows);
   ws.ws_col = static_cast<unsigned short>(g_cols);
@@ -112,6 +131,7 @@ long settle(Session& s, int max_ms = 10000, bool show = false) {
     if (got <= 0) break;
     total += got;
     if (show) dump(buffer, got);
+    answer_palette_query(s, std::string_view(buffer, static_cast<std::size_t>(got)));
     if (now_ms() > deadline) break;
   }
   return total;
@@ -277,8 +297,9 @@ double startup_bytes(const Editor& e, const Scratch& sc, int programs) {
 
 // Bytes for one typed character in the middle of a line (at_end false) or at
 // its end.
-double typed_char_bytes(const Editor& e, const Scratch& sc, bool at_end, bool truecolor) {
-  Session s = spawn(e, {"LONG.TXT"}, sc.dir, truecolor);
+double typed_char_bytes(const Editor& e, const Scratch& sc, bool at_end, bool truecolor,
+                        bool answers_palette = false) {
+  Session s = spawn(e, {"LONG.TXT"}, sc.dir, truecolor, answers_palette);
   settle(s);
   press(s, DOWN);
   if (at_end) {
@@ -444,10 +465,16 @@ int main(int argc, char** argv) {
   both("typed character at end of line", "bytes",
        [&](const Editor& e) { return typed_char_bytes(e, scratch, true, false); });
   if (wanted("truecolor")) {
-    // Against the editor's own 16-colour figure.
-    Figure f{"typed character mid-line, truecolor / 16 col", typed_char_bytes(vornak, scratch, false, true),
-             typed_char_bytes(vornak, scratch, false, false), "bytes"};
-    figures.push_back(f);
+    // Against the editor's own 16-colour figure: a terminal that does not
+    // answer the palette query, and one whose palette is the PC's.
+    const double palette16 = typed_char_bytes(vornak, scratch, false, false);
+    figures.push_back({"typed character mid-line, truecolor / 16 col",
+                       typed_char_bytes(vornak, scratch, false, true), palette16, "bytes"});
+    figures.push_back({"same, the terminal's palette the PC's / 16 col",
+                       typed_char_bytes(vornak, scratch, false, true, true), palette16, "bytes"});
+    const double end16 = typed_char_bytes(vornak, scratch, true, false);
+    figures.push_back({"typed character at end, truecolor / 16 col",
+                       typed_char_bytes(vornak, scratch, true, true), end16, "bytes"});
   }
   both("one-line scroll down", "bytes",
        [&](const Editor& e) { return scroll_bytes(e, scratch, false); });

@@ -541,12 +541,77 @@ Result parse_ss3(Emitter& out, std::string_view s, std::size_t i, int extra_mods
   return need();
 }
 
+// One colour component of an X11 colour spec ("rgb:RRRR/GGGG/BBBB", one to
+// four hex digits each) scaled to 0..255; -1 when it is not one.
+int colour_component(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return -1;
+  unsigned value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return -1;
+    value = value * 16 + static_cast<unsigned>(d);
+  }
+  const unsigned top = (1u << (4 * digits.size())) - 1;
+  return static_cast<int>((value * 255 + top / 2) / top);
+}
+
+// The answer to a palette query, ESC ] 4 ; n ; rgb:r/g/b ended by BEL or
+// ESC \, at s[i]: recorded in the decoder, no event. Only that reply is
+// taken for a control string: ESC ] otherwise stays Alt+].
+Result parse_palette_reply(Emitter& out, std::string_view s, std::size_t i) {
+  constexpr std::string_view INTRODUCER = "\x1b]4;";
+  const std::string_view start = s.substr(i, INTRODUCER.size());
+  if (start != INTRODUCER.substr(0, start.size())) return bad(0);
+  std::size_t end = i + INTRODUCER.size();
+  std::size_t terminator = 0;
+  for (; end < s.size(); ++end) {
+    if (s[end] == '\a') {
+      terminator = 1;
+      break;
+    }
+    if (s[end] == 0x1B) {
+      if (end + 1 >= s.size()) return need();
+      terminator = 2;
+      break;
+    }
+    if (end - i >= MAX_SEQUENCE) return bad(end - i);
+  }
+  if (terminator == 0) return need();
+  const std::size_t length = end + terminator - i;
+  if (start.size() < INTRODUCER.size()) return need();
+  // n;rgb:r/g/b
+  std::string_view body = s.substr(i + INTRODUCER.size(), end - i - INTRODUCER.size());
+  const std::size_t semicolon = body.find(';');
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 2) return done(length);
+  int n = 0;
+  for (char c : body.substr(0, semicolon)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 99;
+  std::string_view spec = body.substr(semicolon + 1);
+  if (n >= 16 || spec.substr(0, 4) != "rgb:") return done(length);
+  spec.remove_prefix(4);
+  int rgb[3];
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t slash = k < 2 ? spec.find('/') : spec.size();
+    if (slash == std::string_view::npos) return done(length);
+    rgb[k] = colour_component(spec.substr(0, slash));
+    if (rgb[k] < 0) return done(length);
+    spec.remove_prefix(k < 2 ? slash + 1 : slash);
+  }
+  out.decoder->palette[n] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+  out.decoder->palette_answered = static_cast<std::uint16_t>(out.decoder->palette_answered | 1u << n);
+  return done(length);
+}
+
 // One key, mouse report or character at s[i].
 Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   auto b = static_cast<unsigned char>(s[i]);
   if (b == 0x1B) {
     if (i + 1 >= s.size()) return need();
     auto c = static_cast<unsigned char>(s[i + 1]);
+    if (c == ']') {
+      Result r = parse_palette_reply(out, s, i);
+      if (r.status != Parse::Bad || r.length > 0) return r;
+    }
     if (c == '[') return parse_csi(out, s, i, 0);
     if (c == 'O') return parse_ss3(out, s, i, 0);
     if (c == 0x1B) {
@@ -666,6 +731,12 @@ void release_pending(Emitter& out, const std::string& pending) {
       return out.key(VK_ESC, 0);
     }
     if (c == '[' || c == 'O') return out.character(static_cast<unsigned char>(c), MOD_ALT);
+  }
+  if (pending[1] == ']') {
+    // Alt+] and what was typed after it, held as the start of a palette reply.
+    out.character(']', MOD_ALT);
+    for (std::size_t k = 2; k < pending.size(); ++k)
+      out.character(static_cast<unsigned char>(pending[k]), 0);
   }
 }
 

@@ -55,6 +55,11 @@ struct InputDecoder {
   bool paste_cut_short = false;
   std::int64_t paste_time = 0;    // when its last byte arrived
 
+  // The terminal's answers to a palette query (OSC 4): colour n's RGB as
+  // 0xRRGGBB, and a bit per colour answered.
+  std::uint32_t palette[16] = {};
+  std::uint16_t palette_answered = 0;
+
   // mouse
   unsigned buttons_held = 0;  // bit per button 0..2
   int last_press_button = -1;

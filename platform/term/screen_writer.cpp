@@ -101,7 +101,7 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
 }
 
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
-  append_sgr(out, w->color_mode, w->pen, cell.attr);
+  append_sgr(out, w->color_mode, w->pen, cell.attr, w->in_palette);
   w->pen = cell.attr;
   out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
   if (++w->cursor_col >= w->cols) {
@@ -112,6 +112,12 @@ void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
   }
 }
 
+// Erasing fills cells with the pen's colours (reverse video, which the
+// monochrome attributes use, is not kept by erasing).
+bool erases_in_pen(const ScreenWriter& w) {
+  return w.erase_in_pen && w.color_mode != ColorMode::Monochrome;
+}
+
 // Bytes it takes to rewrite cells [from, to) of a row from the current pen.
 int rewrite_cost(const ScreenWriter& w, const Cell* row, int from, int to) {
   int cost = 0;
@@ -120,7 +126,7 @@ int rewrite_cost(const ScreenWriter& w, const Cell* row, int from, int to) {
   for (int c = from; c < to; ++c) {
     if (row[c].attr != pen) {
       sgr.clear();
-      append_sgr(&sgr, w.color_mode, pen, row[c].attr);
+      append_sgr(&sgr, w.color_mode, pen, row[c].attr, w.in_palette);
       cost += static_cast<int>(sgr.size());
       pen = row[c].attr;
     }
@@ -185,14 +191,14 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
   for (int c = first; c <= last; ++c) {
     if (same(c)) continue;
     move_to(w, now, r, c, out);
-    if (w->erase_in_pen && now[c].code == ' ') {
+    if (erases_in_pen(*w) && now[c].code == ' ') {
       // A run of blanks is erased in the pen's colours: to the end of the
       // row (EL), or over a stretch (ECH) that the cursor then jumps.
       int end = c + 1;
       while (end < cols && now[end].code == ' ' && now[end].attr == now[c].attr) ++end;
       const int run = end - c;
       if ((end == cols && run >= MIN_ERASE_TO_END) || (w->erase_chars && run >= MIN_ERASE_CHARS)) {
-        append_sgr(out, w->color_mode, w->pen, now[c].attr);
+        append_sgr(out, w->color_mode, w->pen, now[c].attr, w->in_palette);
         w->pen = now[c].attr;
         Seq erase;
         if (end == cols) {
@@ -307,7 +313,7 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
   const int n = s.lines > 0 ? s.lines : -s.lines;
   const int fresh_first = s.lines > 0 ? s.bottom - n + 1 : s.top;
   const int fresh_last = fresh_first + n - 1;
-  if (w->erase_in_pen) {
+  if (erases_in_pen(*w)) {
     int counts[256] = {};
     for (int r = fresh_first; r <= fresh_last; ++r) {
       const Cell* row = cells.data() + static_cast<std::size_t>(r) * cols;
@@ -317,7 +323,7 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
     int attr = w->pen >= 0 ? w->pen : 0;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr));
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette);
     w->pen = attr;
   }
   Seq margins;
@@ -344,7 +350,7 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
                  sizeof(Cell) * row_cells * static_cast<std::size_t>(s.bottom - s.top + 1 - n));
   }
   for (int r = fresh_first; r <= fresh_last; ++r) {
-    if (w->erase_in_pen) {
+    if (erases_in_pen(*w)) {
       std::fill(last + r * row_cells, last + (r + 1) * row_cells,
                 Cell{' ', static_cast<std::uint8_t>(w->pen)});
     } else {
@@ -443,7 +449,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     if (w->pen < 0) out->append("\x1b[0m");
   }
   std::vector<char> unknown(static_cast<std::size_t>(rows), full ? 1 : 0);
-  if (full && w->erase_in_pen) {
+  if (full && erases_in_pen(*w)) {
     // Erasing fills the screen with the pen's colours: erase in the colour of
     // most blanks, and only what differs is left to write.
     int counts[256] = {};
@@ -452,7 +458,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     int attr = 0x07;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr));
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette);
     w->pen = attr;
     out->append("\x1b[2J");
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});

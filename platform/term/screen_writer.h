@@ -23,6 +23,9 @@ struct ScreenWriter {
   bool scroll_region = true;  // DECSTBM with LF (index) and ESC M (reverse index)
   bool erase_in_pen = false;  // erased cells take the pen's colours (bce)
   bool erase_chars = false;   // ECH (CSI n X) erases n cells
+  // TrueColor: PC colours the terminal's palette shows alike, a bit each,
+  // written by their shorter 16-colour codes.
+  std::uint16_t in_palette = 0;
 
   // UTF-8 for each screen code through the display map (control characters
   // show as blanks: the terminal would act on them).

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
@@ -17,6 +18,7 @@
 #include "platform/term/input_decoder.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
+#include "platform/term/terminal_colors.h"
 #include "platform/term/terminal_signals.h"
 
 namespace {
@@ -100,6 +102,13 @@ void build_sequences(Terminal& t) {
     // Bracketed paste, so that a paste arrives as one text and not as keys.
     t.setup += "\x1b[?1002h\x1b[?1006h\x1b[>4;2m\x1b[>1u\x1b[?2004h";
     t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    if (t.writer.color_mode == ColorMode::TrueColor) {
+      // Asks for the terminal's 16 colours: those that are the PC's go by
+      // their short codes instead of RGB (the answers come as input).
+      t.setup += "\x1b]4";
+      for (int n = 0; n < 16; ++n) t.setup += ";" + std::to_string(n) + ";?";
+      t.setup += "\x1b\\";
+    }
   }
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.leave_screen;
@@ -170,7 +179,10 @@ void check_signals(Terminal& t) {
 }
 
 void decode(Terminal& t, std::string_view bytes) {
+  const std::uint16_t answered = t.decoder.palette_answered;
   for (const InputEvent& e : decode_input(bytes, monotonic_ms(), &t.decoder)) t.queue.push_back(e);
+  if (t.decoder.palette_answered != answered)
+    t.writer.in_palette = pc_colours_in_palette(t.decoder.palette, t.decoder.palette_answered);
 }
 
 // --- the Backend functions

@@ -99,15 +99,35 @@ void append_monochrome_sgr(std::string* out, int from, std::uint8_t to) {
 
 }  // namespace
 
-void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to) {
+void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
+                std::uint16_t in_palette) {
   if (mode == ColorMode::Monochrome) return append_monochrome_sgr(out, from, to);
   int fg = to & 0x0F, bg = to >> 4;
   bool fg_changed = from < 0 || (from & 0x0F) != fg;
   bool bg_changed = from < 0 || ((from >> 4) & 0x0F) != bg;
   if (!fg_changed && !bg_changed) return;
+  auto mode_for = [mode, in_palette](int pc) {
+    return mode == ColorMode::TrueColor && ((in_palette >> pc) & 1) ? ColorMode::Palette16 : mode;
+  };
   out->append("\x1b[");
-  if (fg_changed) append_foreground(out, mode, fg);
+  if (fg_changed) append_foreground(out, mode_for(fg), fg);
   if (fg_changed && bg_changed) out->push_back(';');
-  if (bg_changed) append_background(out, mode, bg);
+  if (bg_changed) append_background(out, mode_for(bg), bg);
   out->push_back('m');
+}
+
+std::uint16_t pc_colours_in_palette(const std::uint32_t palette[16], std::uint16_t answered) {
+  constexpr int CLOSE = 0x20;
+  auto near = [](int a, int b) { return a - b <= CLOSE && b - a <= CLOSE; };
+  std::uint16_t mask = 0;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int a = ansi_color(pc);
+    if (!((answered >> a) & 1)) continue;
+    const std::uint32_t rgb = palette[a];
+    const Rgb& want = PC_COLORS[pc];
+    if (near(static_cast<int>(rgb >> 16 & 0xFF), want.r) &&
+        near(static_cast<int>(rgb >> 8 & 0xFF), want.g) && near(static_cast<int>(rgb & 0xFF), want.b))
+      mask = static_cast<std::uint16_t>(mask | 1u << pc);
+  }
+  return mask;
 }

@@ -36,4 +36,12 @@ int ansi_color(int pc_color);
 // Monochrome: what the PC's monochrome adapter shows for the attribute
 // (reverse where the background is the lighter, bold for bright ink,
 // underline for dark grey ink, the dimmed items of the monochrome scheme).
-void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to);
+// TrueColor: the PC colours with their bit set in in_palette go by their
+// 16-colour codes, which the terminal shows alike (and which are shorter).
+void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
+                std::uint16_t in_palette = 0);
+
+// The PC colours that the terminal's own palette shows closely enough (red,
+// green and blue each within 0x20), a bit per PC colour. palette: the
+// terminal's answers in ANSI order as 0xRRGGBB; answered: a bit per answer.
+std::uint16_t pc_colours_in_palette(const std::uint32_t palette[16], std::uint16_t answered);

@@ -90,6 +90,35 @@ TEST_F(ScreenWriterTest, EveryColourInEveryMode) {
   }
 }
 
+TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
+  // The terminal's answers in ANSI order: the VGA's colours, and xterm's own
+  // defaults, of which black, light blue and white are close to the PC's.
+  std::uint32_t vga[16], xterm[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                      0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                      0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  for (int pc = 0; pc < 16; ++pc) {
+    const Rgb& c = PC_COLORS[pc];
+    vga[ansi_color(pc)] = static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+  }
+  EXPECT_EQ(pc_colours_in_palette(vga, 0xFFFF), 0xFFFF);
+  EXPECT_EQ(pc_colours_in_palette(vga, 0x00FF), 0x00FF);  // unanswered: RGB
+  EXPECT_EQ(pc_colours_in_palette(xterm, 0xFFFF), (1 << 0) | (1 << 9) | (1 << 15));
+
+  // Every attribute still shows its colours; those of the palette without RGB.
+  for (std::uint16_t in_palette : {std::uint16_t{0xFFFF}, std::uint16_t{0x8001}}) {
+    vt = VtScreen(16, 16);
+    vt.autowrap = false;
+    writer = ScreenWriter{};
+    start(ColorMode::TrueColor);
+    writer.in_palette = in_palette;
+    Grid grid(16, 16);
+    for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+    const std::string bytes = flush(grid);
+    expect_shows(grid);
+    EXPECT_EQ(bytes.find(";2;") == std::string::npos, in_palette == 0xFFFF);
+  }
+}
+
 TEST_F(ScreenWriterTest, EightColourTerminalShowsBrightForegroundsBold) {
   vt.autowrap = false;
   start(ColorMode::Palette8);
