@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFirstRow = 1;
 
+// clang-format off
 DialogTemplate g_keyboard_test{
     "KeyboardTest", "Keyboard Test", -1, -1, 17, 64,
     {control_slot(TEXT, "Press any key to see what the terminal sends for it.", 0, 2, kFirstRow, 1,
@@ -32,6 +33,7 @@ DialogTemplate g_keyboard_test{
                   0, 2, kFirstRow + 8, 3, 58),
      control_slot(TEXT, "Esc twice ends the test.", 0, 2, kFirstRow + 12, 1, 30),
      control_slot(BUTTON, "  Close ", ID_OK, 48, kFirstRow + 12, 1, 8)}};
+// clang-format on
 
 struct TestState {
   bool esc_pressed = false;  // the last key was Esc: one more ends the test

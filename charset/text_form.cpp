@@ -136,7 +136,8 @@ TextFormReading read_text_form(std::string_view utf8) {
     reading.codes.clear();
     reading.line = line;
     reading.column = column;
-    reading.error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+    reading.error =
+        "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
     return reading;
   };
   size_t pos = 0;

@@ -35,9 +35,9 @@ std::string_view text_form_spelling(std::uint8_t ti85);
 std::string text_form_of(const std::uint8_t* ti85, std::size_t length);
 
 struct TextFormReading {
-  std::vector<std::uint8_t> codes;  // TI-85 codes, when error is empty
-  std::string error;                // "line L, column C: ..." when refused
-  std::size_t line = 0, column = 0; // of the refused character (from 1)
+  std::vector<std::uint8_t> codes;   // TI-85 codes, when error is empty
+  std::string error;                 // "line L, column C: ..." when refused
+  std::size_t line = 0, column = 0;  // of the refused character (from 1)
 };
 
 // The codes of a text. Line ends are LF or CR LF. Refuses the first

@@ -16,6 +16,7 @@ std::string written(const Codes& codes) {
 
 // Every code's own spelling, sixteen codes a row.
 TEST(TextForm, EveryCodesSpelling) {
+  // clang-format off
   const char* const rows[16] = {
       "\\x{00}𝐛𝐨𝐝𝐡▸⬆⬇∫×𝐀𝐁𝐂𝐃𝐄𝐅",
       "√¹²∠°ʳᵀ≤≠≥⁻ᴇ→⏨↑↓",
@@ -34,9 +35,11 @@ TEST(TextForm, EveryCodesSpelling) {
       "▲▼⌐¬«»░▒▓│┤╣║╗╝┐",
       "≡├─╚╔╠═\\x{F7}◄↕\\x{FA}\\x{FB}\\x{FC}∟└\\x{FF}",
   };
+  // clang-format on
   for (int row = 0; row < 16; ++row) {
     std::string spelt;
-    for (int col = 0; col < 16; ++col) spelt += text_form_spelling(static_cast<uint8_t>(row * 16 + col));
+    for (int col = 0; col < 16; ++col)
+      spelt += text_form_spelling(static_cast<uint8_t>(row * 16 + col));
     EXPECT_EQ(spelt, rows[row]) << "codes " << std::hex << row * 16;
   }
   for (int c = 0; c < 256; ++c) {
@@ -52,9 +55,9 @@ TEST(TextForm, OtherSpellingsReadAsOneCodeAndAreNeverWritten) {
     uint8_t ti85;
   };
   const Case cases[] = {
-      {"⁻¹", 0x11}, {"x\u0304", 0xCB}, {"x\u0305", 0xCB}, {"y\u0304", 0xCC}, {"y\u0305", 0xCC},
-      {"\u25B6", 0x05}, {"\u03C6", 0xC9}, {"\u00B5", 0xC3}, {"\u2206", 0xBE},
-      {"\u2126", 0xCA}, {"\u2211", 0xC6}, {"\u03F5", 0xC0},  // ▶ φ µ ∆ Ω ∑ ϵ
+      {"⁻¹", 0x11},      {"x\u0304", 0xCB}, {"x\u0305", 0xCB}, {"y\u0304", 0xCC},
+      {"y\u0305", 0xCC}, {"\u25B6", 0x05},  {"\u03C6", 0xC9},  {"\u00B5", 0xC3},
+      {"\u2206", 0xBE},  {"\u2126", 0xCA},  {"\u2211", 0xC6},  {"\u03F5", 0xC0},  // ▶ φ µ ∆ Ω ∑ ϵ
   };
   ASSERT_EQ(alternative_spellings().size(), std::size(cases));
   for (const Case& c : cases) {
@@ -64,7 +67,8 @@ TEST(TextForm, OtherSpellingsReadAsOneCodeAndAreNeverWritten) {
   }
   // In a line, and counted as one column each.
   EXPECT_EQ(read_text_form("A⁻¹→B").codes, (Codes{'A', 0x11, 0x1C, 'B'}));
-  EXPECT_EQ(read_text_form("x\u0304 €").error, "line 1, column 3: character U+20AC has no TI-85 code");
+  EXPECT_EQ(read_text_form("x\u0304 €").error,
+            "line 1, column 3: character U+20AC has no TI-85 code");
   EXPECT_EQ(read_text_form("⁻¹€").error, "line 1, column 3: character U+20AC has no TI-85 code");
 }
 

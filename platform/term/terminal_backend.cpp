@@ -100,7 +100,7 @@ void build_sequences(Terminal& t) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
     // Bracketed paste, so that a paste arrives as one text and not as keys.
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[>4;2m\x1b[>1u\x1b[?2004h";
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
     t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours: those that are the PC's go by

@@ -19,8 +19,7 @@ TEST_F(KeyboardFallbacks, ThePrefixKeyShowsThatItWaits) {
   command(ID_NEW);
   Window w = program_windows().at(0);
   key('K', MOD_CTRL);
-  EXPECT_NE(screen_row_text(screen_rows() - 1).find("Ctrl+K"), std::string::npos)
-      << screen_text();
+  EXPECT_NE(screen_row_text(screen_rows() - 1).find("Ctrl+K"), std::string::npos) << screen_text();
   key('t');
   EXPECT_EQ(window_text(w), "\xF3");  // τ, Shift+Ctrl+T
   EXPECT_EQ(screen_row_text(screen_rows() - 1).find("Ctrl+K"), std::string::npos);
@@ -39,7 +38,9 @@ TEST_F(KeyboardFallbacks, EscThenAKeyIsAltWithThatKey) {
   key(VK_ESC);
   key(VK_ESC);
   key('b');
-  EXPECT_EQ(window_text(w), "\x13" "b");
+  EXPECT_EQ(window_text(w),
+            "\x13"
+            "b");
   // Esc, then a letter: the menu of Alt+letter opens.
   key(VK_ESC);
   key('e');

@@ -23,7 +23,9 @@ TEST_F(KeyboardTestDialog, ShowsEachKeyWithItsBytesAndJudgesShiftCtrl) {
       },
       [&](Window) {
         plain = screen_text();
-        headless_post_key_bytes('F', MOD_ALT, "\x1b" "f");  // no menu opens meanwhile
+        headless_post_key_bytes('F', MOD_ALT,
+                                "\x1b"
+                                "f");  // no menu opens meanwhile
       },
       [&](Window) {
         alt = screen_text();

@@ -114,13 +114,14 @@ TEST_F(Paste, ADialogFieldTakesTheFirstLineInPlaceOfItsMarkedText) {
   command(ID_NEW);
   std::string field;
   script({[&](Window dialog) {
-    set_control_text(dialog, ID_SEARCHFOR, "old");
-    set_focus_control(dialog, ID_SEARCHFOR);
-    headless_post_paste("π²\rsecond line");
-  }, [&](Window dialog) {
-    field = control_text(dialog, ID_SEARCHFOR);
-    headless_post_key(VK_ESC);
-  }});
+            set_control_text(dialog, ID_SEARCHFOR, "old");
+            set_focus_control(dialog, ID_SEARCHFOR);
+            headless_post_paste("π²\rsecond line");
+          },
+          [&](Window dialog) {
+            field = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key(VK_ESC);
+          }});
   command(ID_SEARCH);
   EXPECT_EQ(field, "\xF2\xF9");  // π and ² in screen codes
 }
@@ -160,7 +161,9 @@ TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
   command(ID_COPY);
   EXPECT_EQ(headless_system_clipboard(), "π");
   EXPECT_EQ(clipboard(), "\xFD");  // →
-  EXPECT_EQ(window_text(w), "\xFD" "A\n-1\xF8");
+  EXPECT_EQ(window_text(w),
+            "\xFD"
+            "A\n-1\xF8");
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST_F(CharactersEndToEnd, APasteWithoutBracketsIsReadTheSameWay) {
   tmux("paste-buffer -d -b chars -t e2e");
   ASSERT_TRUE(wait_for("A¹→B")) << screen();
   keys("M-v");
-  EXPECT_EQ(saved_text("PLAIN.85P", before), "A\x11\x1C" "B");
+  EXPECT_EQ(saved_text("PLAIN.85P", before),
+            "A\x11\x1C"
+            "B");
 }
 
 TEST_F(CharactersEndToEnd, ThePrefixKeyTypesACalculatorCharacterWithoutExtendedKeys) {
@@ -102,7 +104,9 @@ TEST_F(CharactersEndToEnd, TheKeyboardTestShowsAKeysBytes) {
 }
 
 TEST_F(CharactersEndToEnd, CopyFillsTheTerminalsClipboard) {
-  write_program("COPY.85P", "\xC4\x1C" "A");  // π→A
+  write_program("COPY.85P",
+                "\xC4\x1C"
+                "A");  // π→A
   start("COPY.85P");
   ASSERT_TRUE(wait_for("π→A")) << screen();
   tmux("set -s set-clipboard on");

@@ -107,8 +107,12 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   Backend b = open_backend();
   EXPECT_TRUE(raw_mode());
   std::string setup = output("\x1b[>1u");
-  for (const char* mode : {"\x1b[?1049h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[>4;2m", "\x1b[>1u"})
+  for (const char* mode :
+       {"\x1b[?1049h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;2m", "\x1b[>1u"})
     EXPECT_TRUE(contains(setup, mode)) << testing::PrintToString(std::string(mode));
+  // Copy's text for the system clipboard goes out at once.
+  b.set_system_clipboard(b.context, "π");
+  EXPECT_TRUE(contains(output("\x07"), "\x1b]52;c;z4A=\x07"));
   EXPECT_EQ(b.rows(b.context), 10);
   EXPECT_EQ(b.cols(b.context), 30);
 
@@ -116,8 +120,8 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   b.suspend(b.context);
   EXPECT_TRUE(cooked_mode());
   std::string restore = output("\x1b[?1049l");
-  for (const char* mode : {"\x1b[<u", "\x1b[>4;0m", "\x1b[?1006l", "\x1b[?1002l", "\x1b[0 q",
-                           "\x1b[?25h", "\x1b[0m", "\x1b[?1049l"})
+  for (const char* mode : {"\x1b[?2004l", "\x1b[<u", "\x1b[>4;0m", "\x1b[?1006l", "\x1b[?1002l",
+                           "\x1b[0 q", "\x1b[?25h", "\x1b[0m", "\x1b[?1049l"})
     EXPECT_TRUE(contains(restore, mode)) << testing::PrintToString(std::string(mode));
   b.resume(b.context);
   EXPECT_TRUE(raw_mode());
