@@ -13,11 +13,7 @@
 #include <string>
 
 #include "link/link_ports.h"
-
-// Return codes shared with the protocol layer.
-inline constexpr int LINK_OK = 0;
-inline constexpr int LINK_TIMEOUT = -1;  // one handshake step did not complete in time
-inline constexpr int LINK_ABORTED = -2;  // the user pressed Esc
+#include "link/link_results.h"
 
 inline constexpr int LINK_PORT_COUNT = 4;  // COM1 to COM4
 

@@ -10,14 +10,7 @@
 #include <cstdint>
 
 #include "link/link_driver.h"
-
-// Return codes beyond the driver's (-4 is not used).
-inline constexpr int LINK_BAD_COMMAND = -3;  // a reply's command byte was not one expected there
-inline constexpr int LINK_BAD_MACHINE = -5;  // a reply's machine id was neither 0x85 nor 0x05
-inline constexpr int LINK_CALC_ERROR = -6;   // the calculator sent an error packet
-inline constexpr int LINK_BAD_IMAGE = -7;    // the image is damaged; nothing was sent
-inline constexpr int LINK_CALC_EXIT = -8;    // the calculator quit the transfer
-inline constexpr int LINK_CALC_SKIP = -9;    // the calculator skipped the variable
+#include "link/link_results.h"
 
 // Machine ids: ours, and the two a calculator's reply may carry.
 inline constexpr std::uint8_t TI_MACHINE_COMPUTER = 0x05;

@@ -10,8 +10,6 @@
 
 #include "link/link_protocol.h"
 
-// A packet from the calculator failed its checksum after every retry.
-inline constexpr int LINK_CHECKSUM_FAILED = -11;
 
 inline constexpr std::uint8_t TI_SCREEN_REQUEST = 0x6D;
 

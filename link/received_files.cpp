@@ -67,23 +67,4 @@ std::vector<std::string> refused_lines(const TiReceived& received) {
   return lines;
 }
 
-std::string receive_failure_text(int result) {
-  switch (result) {
-    case LINK_OK:
-      return {};
-    case LINK_ABORTED:
-      return "Cancelled";
-    case LINK_TIMEOUT:
-      return "The calculator stopped in the middle of a packet (time-out)";
-    case LINK_CHECKSUM_FAILED:
-      return "A packet kept failing its checksum; gave up";
-    case LINK_BAD_COMMAND:
-      return "The calculator sent a packet of the wrong kind";
-    case LINK_BAD_MACHINE:
-      return "A packet did not come from a TI-85";
-    case LINK_CALC_EXIT:
-      return "The calculator stopped the transfer";
-    default:
-      return "Transmission Error\nPlease Check TI-85";
-  }
-}
+std::string receive_failure_text(int result) { return link_receive_message(result); }
