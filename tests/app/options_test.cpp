@@ -46,4 +46,27 @@ TEST_F(Options, ATabWidthChosenInTheSubmenuShowsInTheOptionsMenuAtOnce) {
   EXPECT_EQ(in_focus(), program_windows()[0]);
 }
 
+// The setting lives in the 16-bit field at offset 37, reserved in earlier
+// files with the value 80: the layout stays, and an old file keeps it on.
+TEST_F(Options, TheSystemClipboardSettingTravelsInTheReservedFieldAt37) {
+  Configuration saved = default_configuration();
+  saved.system_clipboard = 0;
+  auto image = encode_configuration(saved);
+  ASSERT_EQ(image[37], 0);
+  std::ofstream(dir / "config" / "VORNAK.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  start();
+  EXPECT_FALSE(menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD));
+  EXPECT_FALSE(kit_system_clipboard());
+  key('O', MOD_ALT);
+  key('C');
+  EXPECT_TRUE(kit_system_clipboard());
+  command(ID_SAVEOPTIONS);
+  const std::string written = read_file("config/VORNAK.cfg");
+  ASSERT_EQ(written.size(), std::size_t{CONFIGURATION_SIZE});
+  EXPECT_EQ(static_cast<unsigned char>(written[37]), 80);
+  EXPECT_EQ(static_cast<unsigned char>(written[38]), 0);
+  EXPECT_EQ(default_configuration().system_clipboard, 80);
+}
+
 }  // namespace
