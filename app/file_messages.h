@@ -2,10 +2,11 @@
 // writer's result codes.
 #pragma once
 
-// "Cannot Open File" ... "Bad File Format" for reader codes 1 to 6.
+// "Cannot Open File" ... "Bad File Format" for the reader's codes; "Bad File
+// Format" for any other.
 const char* read_error_text(int code);
 // "Reserved File Name", "No such file or directory" ... "Disk Drive Full" for
-// writer codes 1 to 7; "Unknown System Error" for any other code.
+// the writer's codes; "Unknown System Error" for any other.
 const char* write_error_text(int code);
 
 #include <string>
