@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "platform/kit/basic_types.h"
 #include "platform/utf8.h"
@@ -232,140 +233,62 @@ struct Emitter {
   }
 };
 
-// Keys of CSI n ~ (n is the first parameter).
-int tilde_key(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return VK_HOME;  // 7 and 8: rxvt
-    case 2:
-      return VK_INS;
-    case 3:
-      return VK_DEL;
-    case 4:
-    case 8:
-      return VK_END;
-    case 5:
-      return VK_PGUP;
-    case 6:
-      return VK_PGDN;
-    case 11:
-      return VK_F1;
-    case 12:
-      return VK_F2;
-    case 13:
-      return VK_F3;
-    case 14:
-      return VK_F4;
-    case 15:
-      return VK_F5;
-    case 17:
-      return VK_F6;
-    case 18:
-      return VK_F7;
-    case 19:
-      return VK_F8;
-    case 20:
-      return VK_F9;
-    case 21:
-      return VK_F10;
-    case 23:
-      return VK_F11;
-    case 24:
-      return VK_F12;
-    default:
-      return VK_NONE;
-  }
+// The decoder's key tables: a number or final byte of a sequence and the key
+// it names.
+struct KeyEntry {
+  int number;  // a parameter, a final byte or a kitty code
+  int key;
+};
+
+template <std::size_t N>
+int look_up(const KeyEntry (&table)[N], int number) {
+  for (const KeyEntry& entry : table)
+    if (entry.number == number) return entry.key;
+  return VK_NONE;
 }
+
+// Keys of CSI n ~ (n is the first parameter); 7 and 8 are rxvt's.
+constexpr KeyEntry TILDE_KEYS[] = {
+    {1, VK_HOME},  {7, VK_HOME},  {2, VK_INS},   {3, VK_DEL},   {4, VK_END},   {8, VK_END},
+    {5, VK_PGUP},  {6, VK_PGDN},  {11, VK_F1},   {12, VK_F2},   {13, VK_F3},   {14, VK_F4},
+    {15, VK_F5},   {17, VK_F6},   {18, VK_F7},   {19, VK_F8},   {20, VK_F9},   {21, VK_F10},
+    {23, VK_F11},  {24, VK_F12},
+};
 
 // Keys named by a final letter (CSI 1 ; m X and SS3 X).
-int letter_key(char c) {
-  switch (c) {
-    case 'A':
-      return VK_UP;
-    case 'B':
-      return VK_DOWN;
-    case 'C':
-      return VK_RIGHT;
-    case 'D':
-      return VK_LEFT;
-    case 'H':
-      return VK_HOME;
-    case 'F':
-      return VK_END;
-    case 'P':
-      return VK_F1;
-    case 'Q':
-      return VK_F2;
-    case 'R':
-      return VK_F3;
-    case 'S':
-      return VK_F4;
-    default:
-      return VK_NONE;
-  }
-}
+constexpr KeyEntry LETTER_KEYS[] = {
+    {'A', VK_UP},   {'B', VK_DOWN}, {'C', VK_RIGHT}, {'D', VK_LEFT}, {'H', VK_HOME},
+    {'F', VK_END},  {'P', VK_F1},   {'Q', VK_F2},    {'R', VK_F3},   {'S', VK_F4},
+};
 
 // rxvt's modified arrows: lower-case finals (Shift after CSI, Ctrl after SS3).
-int rxvt_arrow(char c) {
-  switch (c) {
-    case 'a':
-      return VK_UP;
-    case 'b':
-      return VK_DOWN;
-    case 'c':
-      return VK_RIGHT;
-    case 'd':
-      return VK_LEFT;
-    default:
-      return VK_NONE;
-  }
-}
+constexpr KeyEntry RXVT_ARROWS[] = {
+    {'a', VK_UP}, {'b', VK_DOWN}, {'c', VK_RIGHT}, {'d', VK_LEFT},
+};
 
-// The kitty protocol's private-use numbers for keypad and lock keys.
+// The kitty protocol's private-use numbers for the keypad's keys (after its
+// digits, which come first in order from 57399); key is a VK_ code or, for
+// the keypad's characters, the character.
+constexpr int KITTY_KP_0 = 57399;
+constexpr KeyEntry KITTY_KEYPAD[] = {
+    {57409, '.'},      {57410, '/'},      {57411, '*'},     {57412, '-'},     {57413, '+'},
+    {57414, VK_ENTER}, {57415, '='},      {57416, ','},     {57417, VK_LEFT}, {57418, VK_RIGHT},
+    {57419, VK_UP},    {57420, VK_DOWN},  {57421, VK_PGUP}, {57422, VK_PGDN}, {57423, VK_HOME},
+    {57424, VK_END},   {57425, VK_INS},   {57426, VK_DEL},
+};
+
+int tilde_key(int n) { return look_up(TILDE_KEYS, n); }
+int letter_key(char c) { return look_up(LETTER_KEYS, c); }
+int rxvt_arrow(char c) { return look_up(RXVT_ARROWS, c); }
+
+// Modifier keys, media keys, F13 and up are not ours.
 void kitty_functional(Emitter& out, int code, int mods) {
-  constexpr int KP_0 = 57399;
-  if (code >= KP_0 && code <= KP_0 + 9) return out.character('0' + (code - KP_0), mods);
-  switch (code) {
-    case 57409:
-      return out.character('.', mods);
-    case 57410:
-      return out.character('/', mods);
-    case 57411:
-      return out.character('*', mods);
-    case 57412:
-      return out.character('-', mods);
-    case 57413:
-      return out.character('+', mods);
-    case 57414:
-      return out.key(VK_ENTER, mods);
-    case 57415:
-      return out.character('=', mods);
-    case 57416:
-      return out.character(',', mods);
-    case 57417:
-      return out.key(VK_LEFT, mods);
-    case 57418:
-      return out.key(VK_RIGHT, mods);
-    case 57419:
-      return out.key(VK_UP, mods);
-    case 57420:
-      return out.key(VK_DOWN, mods);
-    case 57421:
-      return out.key(VK_PGUP, mods);
-    case 57422:
-      return out.key(VK_PGDN, mods);
-    case 57423:
-      return out.key(VK_HOME, mods);
-    case 57424:
-      return out.key(VK_END, mods);
-    case 57425:
-      return out.key(VK_INS, mods);
-    case 57426:
-      return out.key(VK_DEL, mods);
-    default:
-      return;  // modifier keys, media keys, F13 and up: not ours
-  }
+  if (code >= KITTY_KP_0 && code <= KITTY_KP_0 + 9)
+    return out.character('0' + (code - KITTY_KP_0), mods);
+  const int key = look_up(KITTY_KEYPAD, code);
+  if (key == VK_NONE) return;
+  if (key >= VK_UP || key == VK_ENTER) return out.key(key, mods);
+  out.character(static_cast<std::uint32_t>(key), mods);
 }
 
 void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
