@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link/send_program.h"
+#include "platform/ports_file.h"
 #include "platform/printable_name.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
@@ -71,6 +73,13 @@ bool open_port(const std::string& port_text, int* status) {
   if (index < 0) {
     say("No Comm Port selected ('" + text + "'; the ports are Com1 to Com4)");
     *status = 2;
+    return false;
+  }
+  // A ports file others could change names no device to use.
+  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!distrust.empty()) {
+    say(distrust);
+    *status = 1;
     return false;
   }
   const int port = index + 1;

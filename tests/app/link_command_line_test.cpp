@@ -1,6 +1,13 @@
-// The link's command-line modes as the parser reads them.
+// The link's command-line modes as the parser reads them, and a ports file the
+// link refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +58,26 @@ TEST(LinkCommandLine, MisusesAreRefused) {
                                              {"--send", "A.85P", "--receive"}}) {
     EXPECT_EQ(parse(words).mode, RunMode::MISUSE) << words[0] << " " << words.size();
   }
+}
+
+// A ports file others can change names no device for the link either.
+TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/vornak-link-cli-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  fs::create_directories(dir / "config/vornak");
+  std::ofstream(dir / "config/vornak/ports") << "Com1 = /dev/null\n";
+  ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
+  const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() +
+                              " " + VORNAK_BINARY_DIR + "/vornak --receive --port Com1 " + dir.string() +
+                              " 2> " + (dir / "errors").string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir / "errors");
+  const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(errors.find("is writable by others (mode 0666)"), std::string::npos) << errors;
+  fs::remove_all(dir);
 }
 
 }  // namespace
