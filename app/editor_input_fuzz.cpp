@@ -65,7 +65,8 @@ constexpr Key KEYS[] = {
     {'V', MOD_ALT}, {'X', MOD_ALT}, {'L', MOD_ALT}, {'I', MOD_ALT}, {'1', MOD_ALT},
     {'-', MOD_ALT}, {' ', MOD_ALT},
     {'A', MOD_CTRL}, {'C', MOD_CTRL}, {'V', MOD_CTRL}, {'X', MOD_CTRL}, {'Z', MOD_CTRL},
-    {'Y', MOD_CTRL}, {'F', MOD_CTRL}, {'L', MOD_CTRL},
+    {'Y', MOD_CTRL}, {'F', MOD_CTRL}, {'L', MOD_CTRL}, {VK_BACKSPACE, MOD_ALT},
+    {VK_BACKSPACE, MOD_ALT | MOD_SHIFT},
 };
 constexpr std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 
@@ -164,7 +165,10 @@ void modal_idle(Window dialog) {
     std::fputs(screen_text().c_str(), stderr);
     __builtin_trap();
   }
-  if (step < 3) {
+  if (screen_too_small()) {
+    // Keys are ignored until the terminal is large enough again.
+    headless_post_resize(25, 80);
+  } else if (step < 3) {
     headless_post_key(VK_ESC);
   } else {
     headless_post_key(step % 2 ? 'N' : VK_ENTER);

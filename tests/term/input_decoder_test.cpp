@@ -190,6 +190,11 @@ TEST_F(InputDecoderTest, KeySequences) {
       {"\x1b[27u", "Esc"},
       {"\x1b[13;2u", "Shift+Enter"},
       {"\x1b[127;6u", "Shift+Ctrl+Backspace"},
+      // undo and redo
+      {"\x1a", "Ctrl+Z"},
+      {"\x19", "Ctrl+Y"},
+      {"\x1b[127;4u", "Shift+Alt+Backspace"},
+      {"\x1b[27;4;127~", "Shift+Alt+Backspace"},
       {"\x1b[97;6:1u", "Shift+Ctrl+A"},
       {"\x1b[97;6:3u", ""},               // a release: not a key press
       {"\x1b[97:65;6u", "Shift+Ctrl+A"},  // with the shifted key
