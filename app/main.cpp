@@ -10,6 +10,9 @@
 #include "link/link_driver.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/messages.h"
+#include "platform/kit/windows.h"
 #include "platform/printer_port.h"
 #include "platform/term/terminal_backend.h"
 
@@ -30,8 +33,20 @@ bool poll_terminal_key(void*, int* key) {
 }
 
 // While a printer port waits for its device, pipe or command, Esc stops the
-// wait; the terminal is read, so a hang-up is seen there too.
-bool printer_wait_cancelled() {
+// wait, and a wait that lasts says so; the terminal is read, so a hang-up is
+// seen there too.
+constexpr int PRINTER_WAIT_NOTICE_MS = 300;
+Window g_printer_wait_notice = nullptr;
+
+bool printer_wait_check(int waited_ms) {
+  if (waited_ms < 0) {
+    if (window_exists(g_printer_wait_notice)) send_message(g_printer_wait_notice, MSG_CLOSE, 0, 0);
+    g_printer_wait_notice = nullptr;
+    return false;
+  }
+  if (waited_ms >= PRINTER_WAIT_NOTICE_MS && !g_printer_wait_notice) {
+    g_printer_wait_notice = momentary_message("Waiting for the printer\nEsc stops waiting");
+  }
   int key = 0;
   bool cancelled = false;
   while (poll_terminal_key(nullptr, &key)) cancelled = cancelled || key == VK_ESC;
@@ -77,7 +92,7 @@ int main(int argc, char** argv) {
   }
   terminal_set_hangup_handler(on_hangup);
   link_set_key_poller(LinkKeyPoller{nullptr, poll_terminal_key});
-  printer_set_wait_check(printer_wait_cancelled);
+  printer_set_wait_check(printer_wait_check);
   int status = run_editor(static_cast<int>(editor_argv.size()) - 1, editor_argv.data(), g_backend);
   terminal_close();
   link_remove();

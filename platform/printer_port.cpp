@@ -31,7 +31,7 @@ constexpr int WAIT_SLICE_MS = 50;
 // A command's end is looked for more often: most end at once.
 constexpr int COMMAND_POLL_MS = 5;
 
-bool (*g_wait_cancelled)() = nullptr;
+bool (*g_wait_check)(int waited_ms) = nullptr;
 
 long long monotonic_ms() {
   timespec now{};
@@ -39,17 +39,39 @@ long long monotonic_ms() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// Waits one slice (or less, up to the deadline); false once the deadline has
-// passed or the user stopped the wait.
-bool wait_a_slice(long long deadline_ms, int slice_ms) {
-  if (g_wait_cancelled != nullptr && g_wait_cancelled()) return false;
-  const long long left = deadline_ms - monotonic_ms();
-  if (left <= 0) return false;
-  const long long slice = left < slice_ms ? left : slice_ms;
-  const timespec pause{0, static_cast<long>(slice) * 1000 * 1000};
-  nanosleep(&pause, nullptr);
-  return true;
-}
+// One wait of a port: bounded by the port's time-out, and stopped sooner when
+// the user asks (the check is told how long it has waited, and that the wait
+// is over).
+struct PortWait {
+  long long start = monotonic_ms();
+  long long deadline;
+  bool checked = false;
+
+  explicit PortWait(int timeout_ms) : deadline(start + timeout_ms) {}
+  PortWait(const PortWait&) = delete;
+  PortWait& operator=(const PortWait&) = delete;
+  ~PortWait() {
+    if (checked && g_wait_check != nullptr) g_wait_check(-1);
+  }
+
+  // False once the time-out has passed or the user stopped the wait.
+  bool go_on() {
+    const long long now = monotonic_ms();
+    checked = true;
+    if (g_wait_check != nullptr && g_wait_check(static_cast<int>(now - start))) return false;
+    return now < deadline;
+  }
+
+  // Waits a slice (less at the end); false as go_on.
+  bool pause(int slice_ms) {
+    if (!go_on()) return false;
+    const long long left = deadline - monotonic_ms();
+    const long long slice = left < slice_ms ? (left > 0 ? left : 0) : slice_ms;
+    const timespec pause{0, static_cast<long>(slice) * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    return true;
+  }
+};
 
 // Commands that outlived the wait at the end of their job; reaped later so
 // they leave no zombies.
@@ -102,7 +124,7 @@ bool open_device(PrinterPort& port) {
   // A named file collects the output (appended, so no earlier capture is
   // lost); nothing is ever created under /dev.
   if (!starts_with(path, "/dev/")) flags |= O_CREAT | O_APPEND;
-  const long long deadline = monotonic_ms() + port.timeout_ms;
+  PortWait wait(port.timeout_ms);
   int fd = -1;
   for (;;) {
     fd = open(path.c_str(), flags, 0666);
@@ -116,7 +138,7 @@ bool open_device(PrinterPort& port) {
       port.failure = status_of_errno(error);
       return false;
     }
-    if (!wait_a_slice(deadline, WAIT_SLICE_MS)) {
+    if (!wait.pause(WAIT_SLICE_MS)) {
       port.failure = PORT_STATUS_TIMED_OUT;
       return false;
     }
@@ -193,7 +215,7 @@ void write_pending(PrinterPort& port) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Bytes not taken: wait in slices, so that the user can stop it.
-      const long long deadline = monotonic_ms() + port.timeout_ms;
+      PortWait wait(port.timeout_ms);
       bool ready = false;
       for (;;) {
         pollfd waiting{port.fd, POLLOUT, 0};
@@ -203,7 +225,7 @@ void write_pending(PrinterPort& port) {
           break;
         }
         if (result < 0 && errno != EINTR) break;
-        if ((g_wait_cancelled != nullptr && g_wait_cancelled()) || monotonic_ms() >= deadline) break;
+        if (!wait.go_on()) break;
       }
       if (!ready) {
         port.failure = PORT_STATUS_TIMED_OUT;
@@ -221,13 +243,13 @@ void write_pending(PrinterPort& port) {
 // Waits up to the time-out for the command (the user may stop the wait);
 // true when it exited with 0.
 bool finish_command(PrinterPort& port) {
-  const long long deadline = monotonic_ms() + port.timeout_ms;
+  PortWait wait(port.timeout_ms);
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(port.child, &status, WNOHANG);
     if (done == port.child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (done < 0 && errno != EINTR) return false;
-    if (!wait_a_slice(deadline, COMMAND_POLL_MS)) {
+    if (!wait.pause(COMMAND_POLL_MS)) {
       g_lingering_children.push_back(port.child);
       port.failure = port.failure != 0 ? port.failure : PORT_STATUS_TIMED_OUT;
       return true;  // failure already says how it ended
@@ -237,8 +259,8 @@ bool finish_command(PrinterPort& port) {
 
 }  // namespace
 
-void printer_set_wait_check(bool (*cancelled)()) {
-  g_wait_cancelled = cancelled;
+void printer_set_wait_check(bool (*check)(int waited_ms)) {
+  g_wait_check = check;
 }
 
 std::string printer_default_device(int port, bool (*exists)(const std::string& path)) {

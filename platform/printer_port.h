@@ -51,10 +51,11 @@ void printer_apply_ports_file(std::string_view text, PrinterPortTable& table);
 PrinterPortTable printer_load_ports();
 
 // Called again and again while a port waits (a device or named pipe that
-// takes no bytes yet, a command still running): true when the user wants to
-// stop waiting. It may look at the terminal, where a hang-up is noticed.
+// takes no bytes yet, a command still running) with the milliseconds waited
+// so far: true when the user wants to stop waiting. Called with -1 once the
+// wait is over. It may look at the terminal, where a hang-up is noticed.
 // Without one a wait ends only at the port's time-out.
-void printer_set_wait_check(bool (*cancelled)());
+void printer_set_wait_check(bool (*check)(int waited_ms));
 
 // One port in use. The device is opened, or the command started, by the first
 // byte or status request; failures stay reported until the port is closed.

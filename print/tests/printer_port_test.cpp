@@ -186,10 +186,16 @@ TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
   // The user stops the wait: Esc is seen at the first look.
   table.timeout_ms = 60 * 60 * 1000;
   g_wait_checks = 0;
-  printer_set_wait_check([] { return ++g_wait_checks >= 2; });
+  printer_set_wait_check([](int waited_ms) {
+    if (waited_ms < 0) {
+      g_wait_checks += 100;  // the wait is over
+      return false;
+    }
+    return ++g_wait_checks >= 2;
+  });
   port = printer_port(table, 0);
   EXPECT_EQ(printer_port_send(port, 'x'), PORT_STATUS_TIMED_OUT);
-  EXPECT_EQ(g_wait_checks, 2);
+  EXPECT_EQ(g_wait_checks, 102);
   EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
   printer_set_wait_check(nullptr);
 
