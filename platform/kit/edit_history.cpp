@@ -109,20 +109,26 @@ void history_record(EditHistory& history, int offset, std::string_view removed,
 
 void history_close(EditHistory& history) { history.open = false; }
 
-const EditStep* history_undo(EditHistory& history) {
+namespace {
+
+// Moves the newest step of one list to the end of the other.
+const EditStep* move_step(EditHistory& history, std::deque<EditStep>& from,
+                          std::deque<EditStep>& to) {
   history.open = false;
-  if (history.undo.empty()) return nullptr;
-  history.redo.push_back(std::move(history.undo.back()));
-  history.undo.pop_back();
-  return &history.redo.back();
+  if (from.empty()) return nullptr;
+  to.push_back(std::move(from.back()));
+  from.pop_back();
+  return &to.back();
+}
+
+}  // namespace
+
+const EditStep* history_undo(EditHistory& history) {
+  return move_step(history, history.undo, history.redo);
 }
 
 const EditStep* history_redo(EditHistory& history) {
-  history.open = false;
-  if (history.redo.empty()) return nullptr;
-  history.undo.push_back(std::move(history.redo.back()));
-  history.redo.pop_back();
-  return &history.undo.back();
+  return move_step(history, history.redo, history.undo);
 }
 
 long history_position(const EditHistory& history) {

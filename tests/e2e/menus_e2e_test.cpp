@@ -38,6 +38,20 @@ class MenusEndToEnd : public TmuxEditor {
     }
     EXPECT_EQ(text, expected) << screen();
   }
+
+  // Opens the MATH menu and chooses iPart, the second name of its NUM group;
+  // the dialog stays open.
+  void insert_ipart() {
+    keys("M-m");
+    ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
+    keys("m");
+    ASSERT_TRUE(wait_for("Math Functions")) << screen();
+    ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
+    keys("M-n");
+    keys("Down");
+    ASSERT_TRUE(wait_for("Math:        iPart")) << screen();
+    keys("Enter");
+  }
 };
 
 TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
@@ -49,16 +63,7 @@ TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
   for (int i = 0; i < 5; ++i) keys("Right");
   ASSERT_TRUE(wait_for("Column:  6")) << screen();
 
-  keys("M-m");
-  ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
-  keys("m");
-  ASSERT_TRUE(wait_for("Math Functions")) << screen();
-  ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
-  // The names list of NUM: its second name is iPart.
-  keys("M-n");
-  keys("Down");
-  ASSERT_TRUE(wait_for("Math:        iPart")) << screen();
-  keys("Enter");
+  insert_ipart();
   ASSERT_TRUE(wait_for("Disp iPart 1")) << screen();
   EXPECT_NE(screen().find("Math Functions"), std::string::npos) << "the dialog stays open";
   // The program window has the focus and its cursor stands behind the name.
@@ -112,14 +117,7 @@ TEST_F(MenusEndToEnd, UndoThreeTimesAndRedoOnceThenSave) {
   tmux("set-buffer -b undo '+30'");
   tmux("paste-buffer -p -d -b undo -t e2e");
   ASSERT_TRUE(wait_for("║1+2+30")) << screen();
-  keys("M-m");
-  ASSERT_TRUE(wait_for("Functions Menus from TI-85")) << screen();
-  keys("m");
-  ASSERT_TRUE(wait_for("Math:        NUM")) << screen();
-  keys("M-n");
-  keys("Down");
-  ASSERT_TRUE(wait_for("Math:        iPart")) << screen();
-  keys("Enter");
+  insert_ipart();
   ASSERT_TRUE(wait_for("║1+2+30iPart")) << screen();
   literal("X");
   ASSERT_TRUE(wait_for("║1+2+30iPart X")) << screen();
