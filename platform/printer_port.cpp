@@ -166,8 +166,18 @@ bool start_command(PrinterPort& port) {
   char shell_name[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {shell_name, dash_c, command.data(), nullptr};
+  // The editor ignores file size limits (its writes get EFBIG); the
+  // command gets the usual signal.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  const int result = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_ends[0]);
   if (result != 0) {

@@ -35,9 +35,11 @@ int fork_shell(const std::string& banner, const std::string& shell) {
     return -1;
   }
   if (child == 0) {
-    // The editor ignores Ctrl-C and Ctrl-\; the shell must not.
+    // The editor ignores Ctrl-C, Ctrl-\ and file size limits (a write gets
+    // EFBIG); the shell must not.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
     ::close(report[0]);
     ::execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
     const int error = errno;
