@@ -1,46 +1,16 @@
-// The window-class table: rows 0..19 are the kit's classes, 20..42 the
-// program's (kit_register_class). Also the colour table the kit starts with.
+// The window-class table: rows 0..19 are the kit's classes (their table is
+// kit_setup.cpp's), 20..42 the program's (kit_register_class). Also the colour
+// table the kit starts with.
 #include <cstring>
 
 #include "platform/kit/basic_types.h"
-#include "platform/kit/class_procs.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogAttributes = HASBORDER | SHADOW | MOVEABLE | CONTROLBOX | NOCLIP;
-
-struct KitClass {
-  const char* name;
-  int base;
-  WindowProc proc;
-  std::uint32_t attributes;
-};
-
-const KitClass kKitClasses[KIT_CLASS_COUNT] = {
-    {"NORMAL", NO_CLASS, normal_proc, 0},
-    {"APPLICATION", NORMAL, application_proc, VISIBLE | HASTITLEBAR | HASMENUBAR | CONTROLBOX},
-    {"TEXTBOX", NORMAL, textbox_proc, 0},
-    {"LISTBOX", TEXTBOX, listbox_proc, 0},
-    {"EDITBOX", TEXTBOX, editbox_proc, 0},
-    {"MENUBAR", NORMAL, menubar_proc, NOCLIP},
-    {"POPDOWNMENU", NORMAL, popdown_proc, HASBORDER | SHADOW | NOCLIP},
-    {"PICTUREBOX", TEXTBOX, picturebox_proc, 0},
-    {"DIALOG", NORMAL, dialog_proc, kDialogAttributes},
-    {"BOX", NORMAL, box_proc, HASBORDER},
-    {"BUTTON", TEXTBOX, button_proc, 0},
-    {"COMBOBOX", EDITBOX, combobox_proc, 0},
-    {"TEXT", TEXTBOX, text_proc, 0},
-    {"RADIOBUTTON", TEXTBOX, radiobutton_proc, 0},
-    {"CHECKBOX", TEXTBOX, checkbox_proc, 0},
-    {"SPINBUTTON", LISTBOX, spinbutton_proc, 0},
-    {"ERRORBOX", DIALOG, errorbox_proc, kDialogAttributes},
-    {"MESSAGEBOX", DIALOG, messagebox_proc, kDialogAttributes},
-    {"HELPBOX", DIALOG, helpbox_proc, kDialogAttributes},
-    {"STATUSBAR", NORMAL, statusbar_proc, NOCLIP},
-};
+int no_procedure(Window, int, Param, Param) { return 0; }
 
 bool valid_class(int window_class) {
   return window_class >= 0 && window_class < CLASS_TABLE_SIZE;
@@ -48,12 +18,21 @@ bool valid_class(int window_class) {
 
 }  // namespace
 
-void reset_class_table() {
+void reset_class_table(const ClassRow (&kit_classes)[KIT_CLASS_COUNT]) {
   KitState& k = kit();
   for (int i = 0; i < CLASS_TABLE_SIZE; ++i) k.classes[i] = ClassRow{};
-  for (int i = 0; i < KIT_CLASS_COUNT; ++i) {
-    const KitClass& c = kKitClasses[i];
-    k.classes[i] = ClassRow{c.name, c.base, c.proc, c.attributes, true};
+  for (int i = 0; i < KIT_CLASS_COUNT; ++i) k.classes[i] = kit_classes[i];
+}
+
+void class_hooks_window_destroyed(Window window) {
+  for (const ClassRow& row : kit().classes) {
+    if (row.window_destroyed) row.window_destroyed(window);
+  }
+}
+
+void class_hooks_input_arrived() {
+  for (const ClassRow& row : kit().classes) {
+    if (row.input_arrived) row.input_arrived();
   }
 }
 
@@ -95,7 +74,8 @@ WindowProc class_procedure(int window_class) {
     if (kit().classes[c].proc) return kit().classes[c].proc;
     c = kit().classes[c].base;
   }
-  return normal_proc;
+  // A class without a procedure anywhere up its chain behaves as NORMAL.
+  return kit().classes[NORMAL].proc ? kit().classes[NORMAL].proc : no_procedure;
 }
 
 std::uint32_t class_attributes(int window_class) {

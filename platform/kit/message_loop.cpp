@@ -144,7 +144,7 @@ void collect_input(int wait_ms) {
       continue;
     }
     if (char code = typed_code(ev); code != 0 && typed < kMaxTypedPerCall) {
-      if (!in_run) clear_status_note();
+      if (!in_run) class_hooks_input_arrived();
       post_typed(code, in_run);
       if (!in_run) k.queue.back().key_bytes = std::move(ev.bytes);
       in_run = true;
@@ -155,12 +155,12 @@ void collect_input(int wait_ms) {
     ++count;
     switch (ev.type) {
       case InputType::Key:
-        clear_status_note();
+        class_hooks_input_arrived();
         post_input(MSG_KEYBOARD, ev.key, ev.modifiers, Route::Focus);
         k.queue.back().key_bytes = std::move(ev.bytes);
         break;
       case InputType::Mouse:
-        if (ev.action == MouseAction::Press) clear_status_note();
+        if (ev.action == MouseAction::Press) class_hooks_input_arrived();
         convert_mouse(ev);
         break;
       case InputType::Resize:
@@ -348,7 +348,7 @@ std::size_t deliver(const QueuedMessage& m) {
   Param p1 = m.p1, p2 = m.p2;
   if (m.route == Route::Focus && m.message == MSG_KEYBOARD && k.esc_means_alt) {
     k.esc_means_alt = false;
-    clear_status_note();
+    class_hooks_input_arrived();
     if (p1 == VK_ESC && p2 == 0) return 0;  // Esc twice: nothing
     add_alt(&p1, &p2);
   }
@@ -386,7 +386,7 @@ std::size_t deliver(const QueuedMessage& m) {
   } else if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
     // Moving or sizing by keyboard: the arrows belong to the frame, not to
     // the window's own class.
-    normal_proc(target, m.message, p1, p2);
+    class_procedure(NORMAL)(target, m.message, p1, p2);
   } else {
     send_message(target, m.message, p1, p2);
   }
@@ -419,7 +419,7 @@ void out_of_memory_shutdown() {
   // ends once the box has been seen.
   k.queue.clear();
   try {
-    out_of_memory();
+    if (k.report_out_of_memory) k.report_out_of_memory();
   } catch (const std::bad_alloc&) {
   }
   k.stopped = true;

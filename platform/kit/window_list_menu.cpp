@@ -55,3 +55,5 @@ void fill_window_menu(Menu* menu) {
     items.push_back(make_item("~More Windows...", ID_MOREWINDOWS));
   }
 }
+
+std::vector<Window> document_windows() { return document_list(); }

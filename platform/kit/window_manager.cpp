@@ -61,46 +61,6 @@ void remove_from(std::vector<Window>& list, Window window) {
 
 KitState& kit() { return *g_kit; }
 
-bool kit_init(const Backend& backend) {
-  free_all_windows();
-  KitState& k = kit();
-  k.queue.clear();
-  k.backend = backend;
-  k.stopped = false;
-  k.focus = nullptr;
-  k.focus_history.clear();
-  k.mouse_capture = k.mouse_target = k.keyboard_capture = nullptr;
-  k.application = nullptr;
-  k.hooks = KitHooks{};
-  k.tab_width = 4;
-  k.textured_desktop = true;
-  k.application_name = "the application";
-  k.insert_cursor = true;
-  k.last_press_ms = -1000000;
-  k.window_menu_choice = 0;
-  k.delivering_forwarded = false;
-  k.key_bytes.clear();
-  k.calculator_prefix = nullptr;
-  k.esc_as_alt = k.esc_means_alt = false;
-  k.system_clipboard = true;
-  reset_class_table();
-  reset_color_table();
-  reset_display_map();
-  if (!backend.rows || !backend.cols || !backend.flush || !backend.poll_event) {
-    k.initialised = false;
-    return false;
-  }
-  const int rows = backend.rows(backend.context);
-  const int cols = backend.cols(backend.context);
-  if (rows <= 0 || cols <= 0) {
-    k.initialised = false;
-    return false;
-  }
-  resize_grid(rows, cols);
-  k.initialised = true;
-  return true;
-}
-
 void kit_shutdown() {
   KitState& k = kit();
   free_all_windows();
@@ -227,7 +187,7 @@ void destroy_window(Window window) {
   if (!window_exists(window) || window->condition == WindowCondition::Closing) return;
   window->condition = WindowCondition::Closing;
   invalidate_window(window);
-  forget_menu_target(window);
+  class_hooks_window_destroyed(window);
   // Children go first, each told that its parent is closing.
   const std::vector<Window> children = window->children;
   for (Window child : children) {
@@ -430,4 +390,3 @@ void set_window_timer(Window window, int ticks) {
   window->timer_next_ms = now + window->timer_period_ms;
 }
 
-std::vector<Window> document_windows() { return document_list(); }

@@ -45,6 +45,11 @@ struct ClassRow {
   WindowProc proc = nullptr;
   std::uint32_t attributes = 0;
   bool defined = false;
+  // What the class does when any window goes (a pop-down forgets the window
+  // its system menu was for), and when a key or click arrives (the status bar
+  // clears its note). nullptr: nothing.
+  void (*window_destroyed)(Window window) = nullptr;
+  void (*input_arrived)() = nullptr;
 };
 
 struct KitState {
@@ -88,6 +93,7 @@ struct KitState {
   std::uint8_t colors[COLOR_ROWS][8] = {};
   char32_t display_map[256] = {};
   KitHooks hooks{};
+  void (*report_out_of_memory)() = nullptr;  // the "Out of Memory!" box
   int tab_width = 4;
   bool textured_desktop = true;
   std::string application_name = "the application";  // the program names itself
@@ -103,7 +109,9 @@ struct KitState {
 KitState& kit();
 
 // class table (class_table.cpp)
-void reset_class_table();
+void reset_class_table(const ClassRow (&kit_classes)[KIT_CLASS_COUNT]);
+void class_hooks_window_destroyed(Window window);
+void class_hooks_input_arrived();
 void reset_color_table();
 WindowProc class_procedure(int window_class);  // walks to the first base with one
 std::uint32_t class_attributes(int window_class);
