@@ -143,7 +143,10 @@ void collect_input(int wait_ms) {
       ++count;
       continue;
     }
-    if (char code = typed_code(ev); code != 0 && typed < kMaxTypedPerCall) {
+    // A window that captures the keyboard (a keyboard test, moving a window)
+    // takes every key as it came.
+    const bool runs = typed < kMaxTypedPerCall && !window_exists(k.keyboard_capture);
+    if (char code = typed_code(ev); code != 0 && runs) {
       if (!in_run) class_hooks_input_arrived();
       post_typed(code, in_run);
       if (!in_run) k.queue.back().key_bytes = std::move(ev.bytes);
@@ -270,10 +273,12 @@ void drop_capture_behind_modal() {
   invalidate_window(held);
 }
 
-// One key of a typed run as the key message it came as.
-QueuedMessage typed_key(const QueuedMessage& run, char code) {
+// One key of a typed run as the key message it came as; only the run's
+// first key knows the bytes the terminal sent.
+QueuedMessage typed_key(const QueuedMessage& run, char code, bool first) {
   QueuedMessage key = run;
   key.typed.clear();
+  if (!first) key.key_bytes.clear();
   key.message = MSG_KEYBOARD;
   key.p1 = code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)};
   key.p2 = 0;
@@ -286,12 +291,13 @@ std::size_t put_back_first_key(const QueuedMessage& run) {
   KitState& k = kit();
   QueuedMessage rest = run;
   rest.typed.erase(0, 1);
+  rest.key_bytes.clear();
   std::size_t put_back = 0;
   if (!rest.typed.empty()) {
     k.queue.push_front(std::move(rest));
     ++put_back;
   }
-  k.queue.push_front(typed_key(run, run.typed.front()));
+  k.queue.push_front(typed_key(run, run.typed.front(), true));
   return put_back + 1;
 }
 
@@ -309,18 +315,19 @@ std::size_t deliver_typed(const QueuedMessage& m, Window target) {
     if (taken == std::string::npos) taken = m.typed.size();
   }
   if (!typing_box) {
-    for (auto it = m.typed.rbegin(); it != m.typed.rend(); ++it) k.queue.push_front(typed_key(m, *it));
+    for (std::size_t i = m.typed.size(); i-- > 0;) k.queue.push_front(typed_key(m, m.typed[i], i == 0));
     return m.typed.size();
   }
   std::size_t put_back = 0;
   if (taken < m.typed.size()) {
     QueuedMessage rest = m;
     rest.typed.erase(0, taken + 1);
+    rest.key_bytes.clear();
     if (!rest.typed.empty()) {
       k.queue.push_front(std::move(rest));
       ++put_back;
     }
-    k.queue.push_front(typed_key(m, m.typed[taken]));
+    k.queue.push_front(typed_key(m, m.typed[taken], taken == 0));
     ++put_back;
   }
   if (taken > 0) {

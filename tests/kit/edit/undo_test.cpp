@@ -146,6 +146,25 @@ TEST_F(Undo, KeysThatArriveTogetherAreOneEditAndOneStep) {
   EXPECT_EQ(window_text(box), "");
 }
 
+TEST_F(Undo, KeysTypedTogetherElsewhereArriveOneByOne) {
+  // A window that captures the keyboard, and a list, take each key as it came.
+  send_message(parent, MSG_CAPTURE_KEYBOARD, 1);
+  headless_post_text("ab");
+  headless_post_key(VK_ENTER);
+  kit_run_until_idle();
+  send_message(parent, MSG_CAPTURE_KEYBOARD, 0);
+  EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{'a', 0}, {'b', 0}, {VK_ENTER, 0}}));
+  EXPECT_EQ(window_text(box), "");
+
+  Window list = create_window(LISTBOX, nullptr, 2, 12, 5, 20, nullptr, parent, nullptr, 0);
+  for (const char* item : {"Disp", "End", "Else"}) send_message(list, MSG_ADDTEXT, reinterpret_cast<Param>(item));
+  send_message(list, MSG_SETFOCUS, 1);
+  kit_run_until_idle();
+  headless_post_text("EE");  // a list moves to the next item of that letter per key
+  kit_run_until_idle();
+  EXPECT_EQ(send_message(list, MSG_LIST_GETSEL), 2);
+}
+
 TEST_F(Undo, ANewEditForgetsWhatWasUndone) {
   set_text("");
   type("one");
