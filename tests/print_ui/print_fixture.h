@@ -3,6 +3,7 @@
 // test reaches a printer of the machine.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,7 +55,9 @@ class PrintTest : public EditorTest {
 
   void set_port_setting(const char* text) {
     std::memset(configuration().printer_port, 0, sizeof configuration().printer_port);
-    std::strncpy(configuration().printer_port, text, sizeof configuration().printer_port - 1);
+    const std::size_t length =
+        std::min(std::strlen(text), sizeof configuration().printer_port - 1);
+    std::memcpy(configuration().printer_port, text, length);
   }
 
   Window window_titled(const char* title) {
