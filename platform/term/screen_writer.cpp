@@ -1,6 +1,7 @@
 #include "platform/term/screen_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/kit/basic_types.h"
@@ -384,7 +385,20 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
       }
     }
   }
-  for (std::uint8_t colour : colours) {
+  // Each colour in turn, the next the one cheapest to change the pen to.
+  std::string sgr;
+  for (std::size_t done_colours = 0; done_colours < colours.size(); ++done_colours) {
+    std::size_t pick = done_colours, cheapest = SIZE_MAX;
+    for (std::size_t k = done_colours; k < colours.size(); ++k) {
+      sgr.clear();
+      append_sgr(&sgr, w->color_mode, w->pen, colours[k], w->in_palette);
+      if (sgr.size() < cheapest) {
+        cheapest = sgr.size();
+        pick = k;
+      }
+    }
+    std::swap(colours[done_colours], colours[pick]);
+    const std::uint8_t colour = colours[done_colours];
     for (int position : changed) {
       const Cell& cell = cells[static_cast<std::size_t>(position)];
       if (cell.attr != colour) continue;
@@ -507,6 +521,13 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   } else {
     if (shift.lines != 0) apply_shift(w, shift, cells, &unknown, out);
     for (int r = 0; r < rows; ++r) write_row(w, cells, r, unknown[static_cast<std::size_t>(r)], out);
+  }
+  // The pen the next key wants, which later save and restore cursor blocks
+  // keep: the colour under the cursor.
+  if (w->saves_cursor && w->want_visible && cursor_in_grid(*w)) {
+    const Cell& under = cells[static_cast<std::size_t>(w->want_row) * cols + w->want_col];
+    append_sgr(out, w->color_mode, w->pen, under.attr, w->in_palette);
+    w->pen = under.attr;
   }
   w->valid = true;
 }
