@@ -2,7 +2,8 @@
 // trying the link without a calculator and for the end-to-end tests. It
 // opens its end, says "ready", then takes commands, one a line, on standard
 // input:
-//   take              take one transmission; "took NAME" for each variable
+//   take              take one transmission ("took NAME" for each variable),
+//                     or answer one screen request
 //   send FILE...      send the variables of these files, as XMIT does
 //   send-taken        send back everything taken so far
 //   quit
@@ -43,6 +44,22 @@ bool read_variables(const std::string& path, std::vector<SentVariable>& out) {
   return at == end;
 }
 
+// What the display shows when the computer asks: a frame and a diagonal.
+Bytes display_picture() {
+  Bytes picture(1024, 0);
+  auto set = [&](int x, int y) { picture[static_cast<std::size_t>(y * 16 + x / 8)] |= 0x80 >> (x % 8); };
+  for (int x = 0; x < 128; ++x) {
+    set(x, 0);
+    set(x, 63);
+    set(x, x / 2);
+  }
+  for (int y = 0; y < 64; ++y) {
+    set(0, y);
+    set(127, y);
+  }
+  return picture;
+}
+
 void answer(bool ok) {
   std::printf("%s\n", ok ? "done" : "failed");
   std::fflush(stdout);
@@ -68,6 +85,7 @@ int main(int argc, char** argv) {
     words >> command;
     if (command == "quit") break;
     CalculatorSession session;
+    session.upload.screen = display_picture();
     if (command == "take") {
       const bool ok = calculator.run(session, false, 60000);
       for (const SentVariable& variable : session.taken) {
