@@ -8,6 +8,7 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
+#include "tests/support/screen_expectation.h"
 
 namespace {
 
@@ -28,10 +29,14 @@ TEST_F(FrameTest, ApplicationShowsTitleMenuBarDesktopAndStatusText) {
   Window app = make_application();
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Ready"));
   kit_run_until_idle();
-  EXPECT_EQ(row(0), "≡" + std::string(34, ' ') + " Test App " + std::string(35, ' '));
-  EXPECT_EQ(row(1), pad("  File  Edit  Options  Window  Help", 80));
+  EXPECT_TRUE(screen_shows({0, 0}, R"(
+≡                                   Test App                                    |
+  File  Edit  Options  Window  Help                                             |
+)"));
   for (int r = 2; r <= 23; ++r) EXPECT_EQ(row(r), repeat("░", 80)) << "row " << r;
-  EXPECT_EQ(row(24), pad(" Ready", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Ready                                                                          |
+)"));
   EXPECT_EQ(client_rect(app).top, 2);
   EXPECT_EQ(client_rect(app).bottom, 23);
 }
@@ -47,9 +52,13 @@ TEST_F(FrameTest, FocusedFrameIsDoubleWithTitleBoxesAndShadow) {
   Window app = make_application();
   make_document("Doc", 2, 2, 5, 20);
   kit_run_until_idle();
-  EXPECT_EQ(cells(2, 2, 20), "╔≡═════ Doc ═════▼▲╗");
-  EXPECT_EQ(cells(3, 2, 20), "║" + std::string(18, ' ') + "║");
-  EXPECT_EQ(cells(6, 2, 20), "╚" + repeat("═", 18) + "╝");
+  EXPECT_TRUE(screen_shows({2, 2}, R"(
+╔≡═════ Doc ═════▼▲╗|
+║                  ║|
+║                  ║|
+║                  ║|
+╚══════════════════╝|
+)"));
   // The shadow keeps the desktop's character and darkens it, one column to
   // the right and one row below, starting a cell in.
   const std::uint8_t desktop = attr_at(10, 40);
@@ -69,12 +78,18 @@ TEST_F(FrameTest, ChildrenAreClippedToTheClientAreaUnlessNotClipped) {
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Status"));
   make_document("Low", 2, 20, 10, 20);
   kit_run_until_idle();
-  EXPECT_EQ(cells(23, 2, 20), "║" + std::string(18, ' ') + "║");
-  EXPECT_EQ(row(24), pad(" Status", 80));
+  EXPECT_TRUE(screen_shows({2, 23}, R"(
+║                  ║|
+)"));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Status                                                                         |
+)"));
   Window dialog = create_window(DIALOG, "Free", 40, 20, 8, 20, nullptr, app, nullptr, 0);
   send_message(dialog, MSG_SETFOCUS, 1);
   kit_run_until_idle();
-  EXPECT_EQ(cells(24, 38, 24), "  ║" + std::string(18, ' ') + "║  ");
+  EXPECT_TRUE(screen_shows({38, 24}, R"(
+  ║                  ║  |
+)"));
 }
 
 TEST_F(FrameTest, ScrollBarThumbFollowsTheFirstShownLine) {

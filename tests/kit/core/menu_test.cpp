@@ -12,6 +12,7 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
+#include "tests/support/screen_expectation.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ TEST_F(MenuTest, F10SelectsTheBarArrowsMoveAndEnterChoosesAnItem) {
   press(VK_F10);
   EXPECT_EQ(in_focus(), bar);
   // "File" is selected; the ~ letters keep their own colour.
-  EXPECT_EQ(attr_at(1, 3), window_color(bar, SELECT_COLOR));
-  EXPECT_EQ(attr_at(1, 9), window_color(bar, STD_COLOR));
-  EXPECT_EQ(attr_at(1, 2), shortcut_color(bar, window_color(bar, SELECT_COLOR)));
+  const ScreenExpectation colours{{{1, window_color(bar, STD_COLOR)},
+                                   {2, window_color(bar, SELECT_COLOR)},
+                                   {3, shortcut_color(bar, window_color(bar, SELECT_COLOR))}}};
+  EXPECT_TRUE(screen_shows({2, 1}, "{3:F}{2:ile}  E{1:dit}|", colours));
   press(VK_RIGHT);
-  EXPECT_EQ(attr_at(1, 9), window_color(bar, SELECT_COLOR));
+  EXPECT_TRUE(screen_shows({9, 1}, "{2:dit}|", colours));
   EXPECT_EQ(row(24), pad(" Clipboard", 80));
   press(VK_ENTER);
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
