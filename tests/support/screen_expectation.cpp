@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/kit/basic_types.h"
 #include "platform/kit/windows.h"
 
 namespace {
