@@ -16,27 +16,19 @@
 #include <string>
 #include <thread>
 
-inline std::string run_command(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+#include "tests/support/tmux_session.h"
 
 class TmuxEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null 2>&1"), 0)
+    ASSERT_TRUE(tmux_available())
         << "tmux is missing: the end-to-end tests need it (apt-get install tmux)";
     char pattern[] = "/tmp/vornak-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     socket = "vornak-e2e-" + std::to_string(getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    server.socket = socket;
     std::filesystem::create_directories(dir + "/home/.config/vornak");
   }
 
@@ -45,9 +37,7 @@ class TmuxEditor : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  std::string tmux(const std::string& args) {
-    return run_command("tmux -L " + socket + " -f /dev/null " + args + " 2>&1");
-  }
+  std::string tmux(const std::string& args) { return server.tmux(args); }
 
   // Starts vornak with the arguments (a shell word list) in dir; when it ends
   // the pane records `stty -a` in dir/after.txt and shows VORNAK-ENDED.
@@ -75,19 +65,14 @@ class TmuxEditor : public ::testing::Test {
     ASSERT_TRUE(wait_for("VORNAK Version 1.00")) << screen();
   }
 
-  std::string screen() { return tmux("capture-pane -p -t e2e"); }
+  std::string screen() { return server.screen("e2e"); }
 
   bool wait_for(const std::string& text, bool present = true, int seconds = 10) {
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
-      if ((screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
+    return server.wait_for("e2e", text, present, seconds);
   }
 
   // Key names as tmux send-keys takes them (M-f, C-S-a, Enter, "literal text" with -l).
-  void keys(const std::string& names) { tmux("send-keys -t e2e " + names); }
+  void keys(const std::string& names) { server.keys("e2e", names); }
   void literal(const std::string& text) { tmux("send-keys -t e2e -l '" + text + "'"); }
 
   std::string pane_flags() {
@@ -108,14 +93,10 @@ class TmuxEditor : public ::testing::Test {
     return pid;
   }
 
-  std::string read_file(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read_file(const std::string& name) { return read_whole_file(dir + "/" + name); }
 
   std::string dir, socket;
+  TmuxServer server;
   // tmux's extended-keys for the next start(): "always" passes Shift+Ctrl
   // keys on; "off" is a terminal that sends them as plain control bytes.
   std::string extended_keys = "always";

@@ -13,26 +13,11 @@
 #include <thread>
 
 #include "app/commands.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read_file(const std::string& path) { return read_whole_file(path); }
 
 // stty -a lists a setting as "icanon" when on and "-icanon" when off.
 bool stty_on(const std::string& stty, const std::string& flag) {
@@ -47,9 +32,10 @@ bool stty_on(const std::string& stty, const std::string& flag) {
 class KitDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null 2>&1"), 0)
+    ASSERT_TRUE(tmux_available())
         << "tmux is missing: the terminal tests need it (apt-get install tmux)";
     socket = "vornak-term-" + std::to_string(getpid());
+    server.socket = socket;
     char pattern[] = "/tmp/vornak-term-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
@@ -64,9 +50,7 @@ class KitDemoTest : public ::testing::Test {
     std::system(("rm -rf " + dir).c_str());
   }
 
-  std::string tmux(const std::string& args) {
-    return run("tmux -L " + socket + " -f /dev/null " + args + " 2>&1");
-  }
+  std::string tmux(const std::string& args) { return server.tmux(args); }
 
   // The demo in an 80x25 pane whose terminal reports modified keys; after it
   // ends the pane records stty -a and says so.
@@ -81,7 +65,7 @@ class KitDemoTest : public ::testing::Test {
     ASSERT_TRUE(wait_for("Ready")) << screen();
   }
 
-  std::string screen() { return tmux("capture-pane -p -t demo"); }
+  std::string screen() { return server.screen("demo"); }
   std::string pane(const std::string& format) {
     std::string s = tmux("display -p -t demo '" + format + "'");
     while (!s.empty() && s.back() == '\n') s.pop_back();
@@ -89,15 +73,10 @@ class KitDemoTest : public ::testing::Test {
   }
 
   bool wait_for(const std::string& text, bool present = true) {
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-      if ((screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
+    return server.wait_for("demo", text, present);
   }
 
-  void keys(const std::string& names) { tmux("send-keys -t demo " + names); }
+  void keys(const std::string& names) { server.keys("demo", names); }
 
   // Sends a key and waits until the status bar names what arrived.
   void expect_key(const std::string& tmux_key, const std::string& shown) {
@@ -108,6 +87,7 @@ class KitDemoTest : public ::testing::Test {
   }
 
   std::string socket, dir;
+  TmuxServer server;
 };
 
 TEST_F(KitDemoTest, KeysMenusAndTheTerminalAfterwards) {
