@@ -13,14 +13,7 @@ constexpr const char* kSeparator = "\xC4";
 
 MenuItem item(const char* text, int command, KeyCombo accelerator = {},
               std::uint32_t attributes = 0, PopDownMenu* cascade = nullptr) {
-  MenuItem m;
-  m.text = text;
-  m.command = command;
-  m.accelerator = accelerator;
-  m.attributes = attributes;
-  m.help = command_name(command);
-  m.cascade = cascade;
-  return m;
+  return menu_item(text, command, accelerator, attributes, cascade, command_name(command));
 }
 
 // A function menu's item: its text comes from the menu's description.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kit/basic_types.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
@@ -102,6 +103,18 @@ bool key_matches(const KeyCombo& combo, int key, int modifiers) {
   if (combo.key == key) return true;
   // Letters with a modifier arrive upper-cased; accept either case in a template.
   return modifiers != 0 && key < 0x100 && combo.key < 0x100 && upper(combo.key) == upper(key);
+}
+
+MenuItem menu_item(const char* text, int command, KeyCombo accelerator, std::uint32_t attributes,
+                   PopDownMenu* cascade, const char* help) {
+  MenuItem m;
+  m.text = text;
+  m.command = command;
+  m.accelerator = accelerator;
+  m.attributes = attributes;
+  m.help = help ? help : kit_command_name(command);
+  m.cascade = cascade;
+  return m;
 }
 
 MenuItem* find_menu_item(MenuBar* bar, int command) { return find_in_bar(bar, command); }

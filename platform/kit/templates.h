@@ -49,6 +49,12 @@ struct MenuBar {
   std::vector<Menu> menus;
 };
 
+// One item of a menu template. help is its topic; nullptr: the identifier's
+// name (the kit's own names here, the program's asked for when help is wanted).
+MenuItem menu_item(const char* text, int command, KeyCombo accelerator = {},
+                   std::uint32_t attributes = 0, PopDownMenu* cascade = nullptr,
+                   const char* help = nullptr);
+
 // Item operations on a menu bar template.
 MenuItem* find_menu_item(MenuBar* bar, int command);        // also searches submenus
 void activate_menu_item(MenuBar* bar, int command);

@@ -47,12 +47,7 @@ std::string key_name(int key, int modifiers) {
 }
 
 MenuItem item(const char* text, int command, KeyCombo accelerator = {}) {
-  MenuItem m;
-  m.text = text;
-  m.command = command;
-  m.accelerator = accelerator;
-  m.help = command_name(command);
-  return m;
+  return menu_item(text, command, accelerator, 0, nullptr, command_name(command));
 }
 
 MenuBar demo_menu_bar() {

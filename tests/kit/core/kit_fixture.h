@@ -66,17 +66,6 @@ inline std::vector<int> commands_logged() {
   return out;
 }
 
-inline MenuItem menu_item(const char* text, int command, KeyCombo accelerator = {},
-                          std::uint32_t attributes = 0, PopDownMenu* cascade = nullptr) {
-  MenuItem m;
-  m.text = text;
-  m.command = command;
-  m.accelerator = accelerator;
-  m.attributes = attributes;
-  m.help = command_name(command);
-  m.cascade = cascade;
-  return m;
-}
 
 inline MenuItem menu_separator() {
   MenuItem m;
@@ -152,6 +141,10 @@ class KitTest : public ::testing::Test {
     message_log().clear();
     preparation_record() = PreparationRecord{};
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    // The test menus use the editor's identifiers and their names as topics.
+    KitHooks hooks;
+    hooks.command_name = command_name;
+    kit_set_hooks(hooks);
   }
   void TearDown() override { kit_shutdown(); }
 

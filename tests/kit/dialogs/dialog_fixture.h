@@ -103,15 +103,8 @@ class DialogTest : public ::testing::Test {
 // One control slot of a test template.
 inline ControlTemplate ctl(int window_class, const char* text, int command, int col, int row,
                            int height, int width, bool on = false) {
-  ControlTemplate c;
-  c.window_class = window_class;
-  c.text = text;
-  c.command = command;
-  c.col = col;
-  c.row = row;
-  c.height = height;
-  c.width = width;
-  c.initially_on = window_class == BUTTON ? true : on;
+  ControlTemplate c = control_slot(window_class, text, command, col, row, height, width);
+  if (window_class != BUTTON) c.initially_on = on;
   return c;
 }
 
