@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ti85file/testing/token_items.h"
 #include "ti85file/token_tables.h"
 
 namespace {
@@ -21,27 +22,6 @@ std::string detokenized(const Bytes& program, size_t capacity = 32767, bool* ove
   return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes name(const std::string& text) {
-  Bytes item{static_cast<uint8_t>(0x32 + text.size())};
-  item.insert(item.end(), text.begin(), text.end());
-  return item;
-}
-
-Bytes number(const std::string& digits) {
-  Bytes item{0x44};
-  item.insert(item.end(), digits.begin(), digits.end());
-  item.push_back(0x00);
-  return item;
-}
-
-Bytes token(uint8_t byte) {
-  return {byte};
-}
 
 struct Case {
   const char* what;

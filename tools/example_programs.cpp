@@ -11,6 +11,7 @@
 #include "ti85file/byte_reader.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/testing/token_items.h"
 
 namespace {
 
@@ -67,32 +68,6 @@ constexpr TextExample TEXT_EXAMPLES[] = {
      "Disp sum L\n"},
 };
 
-// Token items.
-Bytes name(const std::string& text) {
-  Bytes item{static_cast<uint8_t>(0x32 + text.size())};
-  item.insert(item.end(), text.begin(), text.end());
-  return item;
-}
-Bytes number(const std::string& digits) {
-  Bytes item{0x44};
-  item.insert(item.end(), digits.begin(), digits.end());
-  item.push_back(0x00);
-  return item;
-}
-Bytes string(const std::string& text) {
-  Bytes item{0x2D};
-  item.insert(item.end(), text.begin(), text.end());
-  item.push_back(0x00);
-  return item;
-}
-Bytes label(uint8_t command, const std::string& text) {
-  Bytes item{command};
-  if (command == 0xE1) item.insert(item.end(), {0x00, 0x00});
-  item.push_back(0xFF);
-  item.insert(item.end(), text.begin(), text.end());
-  item.push_back(0x00);
-  return item;
-}
 Bytes join(std::initializer_list<Bytes> items) {
   Bytes all;
   for (const Bytes& item : items) all.insert(all.end(), item.begin(), item.end());
