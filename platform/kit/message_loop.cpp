@@ -433,9 +433,9 @@ void out_of_memory_shutdown() {
   in_progress = false;
 }
 
-bool dispatch_once() {
+bool dispatch_once(bool may_wait) {
   KitState& k = kit();
-  const bool idle = k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
+  const bool idle = may_wait && k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
   collect_input(idle ? idle_wait_ms() : 0);
   fire_timers();
   std::size_t budget = k.queue.size();
@@ -450,17 +450,13 @@ bool dispatch_once() {
   return !k.stopped;
 }
 
-}  // namespace
-
-const std::string& kit_key_bytes() { return kit().key_bytes; }
-
-bool dispatch_messages() {
+bool dispatch(bool may_wait) {
   KitState& k = kit();
   if (!k.initialised || k.stopped) return false;
   bool go_on = false;
   try {
     DepthGuard guard(k.call_depth);
-    go_on = dispatch_once();
+    go_on = dispatch_once(may_wait);
   } catch (const std::bad_alloc&) {
     out_of_memory_shutdown();
     go_on = false;
@@ -468,6 +464,14 @@ bool dispatch_messages() {
   if (k.call_depth == 0) collect_garbage();
   return go_on && !k.stopped;
 }
+
+}  // namespace
+
+const std::string& kit_key_bytes() { return kit().key_bytes; }
+
+bool dispatch_messages() { return dispatch(true); }
+
+bool dispatch_messages_without_waiting() { return dispatch(false); }
 
 bool backend_input_pending() {
   const Backend& backend = kit().backend;

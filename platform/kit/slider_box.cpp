@@ -85,7 +85,7 @@ bool slider_update(Window box, int percent) {
     const std::string cells = bar_text(static_cast<int>(b->text.size()), percent);
     send_message(b, MSG_SETTEXT, reinterpret_cast<Param>(cells.c_str()), 0);
   }
-  if (!dispatch_messages()) return false;
+  if (!dispatch_messages_without_waiting()) return false;
   // Cancel closes the box.
   return window_exists(box) && !box->slider_cancelled;
 }

@@ -74,6 +74,9 @@ std::string key_name(const KeyCombo& key);
 // Collect pending input and clock events, deliver queued messages, draw.
 // False when the loop is to end (MSG_STOP delivered).
 bool dispatch_messages();
+// The same without waiting for input when nothing is queued (a long
+// operation's progress box looks for Cancel between steps).
+bool dispatch_messages_without_waiting();
 // Headless tests: dispatch until nothing is pending (no input, no message).
 void kit_run_until_idle();
 
