@@ -390,3 +390,15 @@ void set_window_timer(Window window, int ticks) {
   window->timer_next_ms = now + window->timer_period_ms;
 }
 
+int first_shown_line(Window window) { return window_exists(window) ? window->top_line : 0; }
+int first_shown_column(Window window) { return window_exists(window) ? window->left_col : 0; }
+
+void show_from_line(Window window, int line) {
+  if (!window_exists(window)) return;
+  window->top_line = line;
+  invalidate_window(window);
+}
+
+void set_scroll_extent(Window window, int lines) {
+  if (window_exists(window)) window->scroll_lines = lines;
+}

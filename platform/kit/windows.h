@@ -112,6 +112,13 @@ Rect window_rect(Window window);
 Rect client_rect(Window window);
 void kit_beep();
 MenuBar* application_menu_bar();
+// The first line and column a window's text shows from (scrolled), and
+// showing from a line (no clamping: what a scroll bar then draws).
+int first_shown_line(Window window);
+int first_shown_column(Window window);
+void show_from_line(Window window, int line);
+// The lines the vertical scroll bar stands for (-1: the text's lines).
+void set_scroll_extent(Window window, int lines);
 // MSG_TIMER to the window every ticks clock ticks (18.2 a second); 0 stops.
 void set_window_timer(Window window, int ticks);
 // The application window's document windows (children other than the menu

@@ -112,7 +112,7 @@ TEST_P(DefinitionPopUp, ShowsBesideTheHelpWindowOrKeepsTheReferenceInSight) {
     Window text = control_window(box, ID_HELPTEXT);
     const HelpReference& ref =
         help_session().shown.references[static_cast<std::size_t>(help_session().selected)];
-    reference_row = client_rect(text).top + ref.line - text->top_line;
+    reference_row = client_rect(text).top + ref.line - first_shown_line(text);
     headless_post_key(VK_ENTER);
   });
   actions.push_back([&](Window box) {

@@ -14,7 +14,6 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
 class MenuTest : public EditorTest {
@@ -85,7 +84,7 @@ class MenuTest : public EditorTest {
     Window w = list_of(dialog, list);
     if (!w) return false;
     Rect client = client_rect(w);
-    *row = client.top + index - w->top_line;
+    *row = client.top + index - first_shown_line(w);
     *col = client.left + 1;
     return *row >= client.top && *row <= client.bottom;
   }

@@ -12,6 +12,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "ti85file/detokenizer.h"
 

@@ -5,7 +5,6 @@
 #include "platform/kit/drawing.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 #include "tests/support/screen_expectation.h"
@@ -109,8 +108,7 @@ TEST_F(FrameTest, ScrollBarThumbFollowsTheFirstShownLine) {
   };
   // Five rows shown of fifty: the thumb runs over three track cells.
   for (const Case& c : {Case{0, "↑█░░↓"}, Case{23, "↑░█░↓"}, Case{45, "↑░░█↓"}}) {
-    w->top_line = c.top_line;
-    invalidate_window(w);
+    show_from_line(w, c.top_line);
     kit_run_until_idle();
     EXPECT_EQ(bar(), c.bar) << "top line " << c.top_line;
   }
@@ -131,8 +129,8 @@ TEST_F(FrameTest, ClickingTheScrollBarSendsScrollMessages) {
   Scrolls::log().clear();
   Window w = create_window(NORMAL, "List", 0, 0, 7, 20, nullptr, nullptr, Scrolls::proc,
                            HASBORDER | VSCROLLBAR);
-  w->scroll_lines = 50;
-  w->top_line = 23;  // thumb on row 3
+  set_scroll_extent(w, 50);
+  show_from_line(w, 23);  // thumb on row 3
   send_message(w, MSG_SETFOCUS, 1);
   click(1, 19);
   click(5, 19);

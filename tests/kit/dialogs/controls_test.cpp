@@ -284,13 +284,13 @@ TEST_F(ControlsTest, ListScrollsToKeepTheCurrentItemInView) {
   ASSERT_EQ(rect_height(r), 4);
   set_focus_control(dialog_, ID_ITEMS);
   key(VK_END);
-  EXPECT_EQ(list->top_line, 8);
+  EXPECT_EQ(first_shown_line(list), 8);
   EXPECT_EQ(col_of(r.bottom, "mu"), r.left);
   EXPECT_EQ(col_of(r.top, "iota"), r.left);
   // The current item is highlighted across the list's width.
   EXPECT_NE(attr_at(r.right, r.bottom), attr_at(r.right, r.top));
   key(VK_HOME);
-  EXPECT_EQ(list->top_line, 0);
+  EXPECT_EQ(first_shown_line(list), 0);
   EXPECT_EQ(col_of(r.top, "alpha"), r.left);
 }
 

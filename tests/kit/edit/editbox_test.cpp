@@ -106,14 +106,14 @@ TEST_F(EditBox, PageKeysScrollByTheWindowHeight) {
   for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
   set_text(text.c_str());
   key(VK_PGDN);
-  EXPECT_EQ(box->top_line, 8);
+  EXPECT_EQ(first_shown_line(box), 8);
   EXPECT_EQ(cursor(), std::make_pair(8, 0));
   EXPECT_EQ(text_row(0).substr(0, 6), "line 8");
   key(VK_END, MOD_CTRL);
   EXPECT_EQ(cursor(), std::make_pair(30, 0));
-  EXPECT_EQ(box->top_line, 23);
+  EXPECT_EQ(first_shown_line(box), 23);
   key(VK_PGUP);
-  EXPECT_EQ(box->top_line, 15);
+  EXPECT_EQ(first_shown_line(box), 15);
   EXPECT_EQ(cursor(), std::make_pair(22, 0));
 }
 
@@ -122,9 +122,9 @@ TEST_F(EditBox, TypingBeyondTheRightEdgeScrollsHorizontally) {
   std::string long_line(50, 'x');
   type(long_line.c_str());
   EXPECT_EQ(cursor(), std::make_pair(0, 50));
-  EXPECT_EQ(box->left_col, 50 - 38 + 1);
+  EXPECT_EQ(first_shown_column(box), 50 - 38 + 1);
   key(VK_HOME);
-  EXPECT_EQ(box->left_col, 0);
+  EXPECT_EQ(first_shown_column(box), 0);
 }
 
 TEST_F(EditBox, ShiftArrowsMarkABlockThatTypingReplaces) {
@@ -320,7 +320,7 @@ TEST_F(EditBox, ScrollBarArrowScrollsTheText) {
   headless_post_mouse(MouseAction::Press, {40, 9});
   headless_post_mouse(MouseAction::Release, {40, 9});
   kit_run_until_idle();
-  EXPECT_EQ(box->top_line, 1);
+  EXPECT_EQ(first_shown_line(box), 1);
   EXPECT_EQ(text_row(0).substr(0, 5), "row 1");
 }
 
@@ -350,7 +350,7 @@ TEST_F(OneLineField, EditsOneLineAndPassesEnterTabAndUpDown) {
 
 TEST_F(OneLineField, ScrollsWithinItsWidth) {
   type("0123456789ABCDE");
-  EXPECT_EQ(field->left_col, 15 - 10 + 1);
+  EXPECT_EQ(first_shown_column(field), 15 - 10 + 1);
   EXPECT_EQ(screen_codes(15, 10, 10), "6789ABCDE ");
   key(VK_HOME);
   EXPECT_EQ(screen_codes(15, 10, 10), "0123456789");

@@ -301,7 +301,7 @@ TEST_F(HelpWindow, ALongTopicScrollsAndTabBringsTheReferenceIntoView) {
         headless_post_key(VK_TAB);
       },
       [&](Window d) {
-        top_after_tab = control_window(d, ID_HELPTEXT)->top_line;
+        top_after_tab = first_shown_line(control_window(d, ID_HELPTEXT));
         headless_post_key(VK_ESC);
       },
   });

@@ -95,16 +95,16 @@ TEST_F(TextBox, KeysScrollTheReadOnlyText) {
   key(VK_DOWN);
   EXPECT_EQ(row(0), "item 1");
   key(VK_PGDN);
-  EXPECT_EQ(text->top_line, 5);
+  EXPECT_EQ(first_shown_line(text), 5);
   key(VK_PGDN);
-  EXPECT_EQ(text->top_line, 6);  // the last page stays full
+  EXPECT_EQ(first_shown_line(text), 6);  // the last page stays full
   EXPECT_EQ(row(3), "item 9");
   key(VK_HOME, MOD_CTRL);
-  EXPECT_EQ(text->top_line, 0);
+  EXPECT_EQ(first_shown_line(text), 0);
   key(VK_UP);
-  EXPECT_EQ(text->top_line, 0);
+  EXPECT_EQ(first_shown_line(text), 0);
   key(VK_END, MOD_CTRL);
-  EXPECT_EQ(text->top_line, 6);
+  EXPECT_EQ(first_shown_line(text), 6);
   EXPECT_TRUE(passed_keys().empty());
   key('x');
   EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{'x', 0}}));
