@@ -1,4 +1,5 @@
 #include "platform/kit/edit_dialogs.h"
+
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"

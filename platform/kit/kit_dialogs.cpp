@@ -1,5 +1,6 @@
-#include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_dialogs.h"
+
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 
