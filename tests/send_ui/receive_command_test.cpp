@@ -96,6 +96,45 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReceiveExisting,
                            return std::string(info.param.label);
                          });
 
+// A file the disk refuses (here a directory stands where the file would go)
+// is never dropped silently: Save As is offered until it is written or the
+// user agrees to let it go.
+TEST_F(ReceiveCommand, ARefusedFileIsKeptUntilSavedElsewhere) {
+  std::filesystem::create_directories(dir / "A.85P");
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'})};
+  simulated_start_upload(calculator, session);
+  start_recording();
+  std::string refused;
+  script({[](Window dialog) { send_message(dialog, MSG_COMMAND, ID_OVERWRITE, 0); },
+          answer(&refused, VK_ENTER),
+          type_file_name("KEPT.85P")});
+  command(ID_TI_RECEIVE);
+  EXPECT_NE(refused.find("The variable is kept"), std::string::npos) << refused;
+  const Bytes kept = file_bytes(dir / "KEPT.85P");
+  ASSERT_GT(kept.size(), 4u);
+  EXPECT_EQ(Bytes(kept.end() - 6, kept.end() - 2), (Bytes{0x02, 0x00, 0x00, '1'}));
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_STREQ(window_title(program_windows()[0]), "KEPT.85P");
+}
+
+TEST_F(ReceiveCommand, ARefusedFileIsDroppedOnlyWhenTheUserSaysSo) {
+  std::filesystem::create_directories(dir / "A.85P");
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'})};
+  simulated_start_upload(calculator, session);
+  start_recording();
+  std::string question;
+  script({[](Window dialog) { send_message(dialog, MSG_COMMAND, ID_OVERWRITE, 0); },
+          answer(nullptr, VK_ENTER),   // the refusal
+          answer(nullptr, VK_ESC),     // Save As cancelled
+          answer(&question, 'Y')});    // discard it
+  command(ID_TI_RECEIVE);
+  EXPECT_NE(question.find("Discard A.85P?"), std::string::npos) << question;
+  EXPECT_NE(question.find("It has not been saved anywhere."), std::string::npos) << question;
+  EXPECT_TRUE(program_windows().empty());
+}
+
 TEST_F(ReceiveCommand, EscIsReportedAsCancelled) {
   start_recording();
   keys_from_second = 1.0;
