@@ -334,9 +334,16 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
   margins.add_number(s.bottom + 1);
   margins.add('r');
   out->append(margins.bytes, static_cast<std::size_t>(margins.length));
-  Seq at = cursor_address(s.lines > 0 ? s.bottom : s.top, 0);
-  out->append(at.bytes, static_cast<std::size_t>(at.length));
-  for (int i = 0; i < n; ++i) out->append(s.lines > 0 ? "\n" : "\x1bM");
+  if (w->scroll_by_count) {
+    // SU / SD scroll the region wherever the cursor is.
+    Seq scroll;
+    scroll.csi(n, s.lines > 0 ? 'S' : 'T');
+    out->append(scroll.bytes, static_cast<std::size_t>(scroll.length));
+  } else {
+    Seq at = cursor_address(s.lines > 0 ? s.bottom : s.top, 0);
+    out->append(at.bytes, static_cast<std::size_t>(at.length));
+    for (int i = 0; i < n; ++i) out->append(s.lines > 0 ? "\n" : "\x1bM");
+  }
   out->append("\x1b[r");  // margins back (the cursor goes home on most terminals)
   w->cursor_row = -1;
   w->cursor_col = -1;

@@ -21,6 +21,7 @@ struct ScreenWriter {
   bool cursor_shapes = true;  // the terminal takes DECSCUSR
   bool saves_cursor = true;    // ESC 7 / ESC 8 save and restore the cursor and the pen
   bool scroll_region = true;  // DECSTBM with LF (index) and ESC M (reverse index)
+  bool scroll_by_count = false;  // and SU / SD (CSI n S, CSI n T) scroll it
   bool erase_in_pen = false;  // erased cells take the pen's colours (bce)
   bool erase_chars = false;   // ECH (CSI n X) erases n cells
   // TrueColor: PC colours the terminal's palette shows alike, a bit each,

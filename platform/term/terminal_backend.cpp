@@ -355,6 +355,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.cursor_shapes = t->info.xterm_keys;
   t->writer.saves_cursor = t->info.saves_cursor;
   t->writer.scroll_region = t->info.scroll_region;
+  t->writer.scroll_by_count = t->info.scroll_by_count;
   t->writer.erase_in_pen = t->info.erases_in_background;
   t->writer.erase_chars = t->info.erases_chars;
   writer_set_display_map(&t->writer, options.display_map);

@@ -58,6 +58,7 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.saves_cursor = is("sc", "\x1b" "7") && is("rc", "\x1b" "8");
   info.scroll_region =
       is("csr", "\x1b[%i%p1%d;%p2%dr") && is("ind", "\n") && is("ri", "\x1bM");
+  info.scroll_by_count = info.scroll_region && is("indn", "\x1b[%p1%dS") && is("rin", "\x1b[%p1%dT");
   info.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
   info.erases_chars = is("ech", "\x1b[%p1%dX");
   del_curterm(cur_term);

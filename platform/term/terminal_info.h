@@ -15,6 +15,7 @@ struct TerminalInfo {
   bool xterm_keys = true;  // takes the extended keyboard, mouse and cursor-shape modes
   bool saves_cursor = true;     // sc/rc are ESC 7 / ESC 8
   bool scroll_region = true;   // csr is DECSTBM, ind LF and ri ESC M
+  bool scroll_by_count = false;  // indn and rin are CSI n S and CSI n T
   bool erases_in_background = false;  // bce: erased cells take the background colour
   bool erases_chars = false;          // ech is CSI n X
 };

@@ -236,6 +236,7 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
     writer = ScreenWriter{};
     writer.erase_in_pen = bce;
     writer.erase_chars = bce;
+    writer.scroll_by_count = bce;  // both ways of scrolling
     start(ColorMode::Palette16);
     std::mt19937 random(7);
     Grid grid(16, 40);
@@ -383,7 +384,7 @@ struct EditorView {
 
 struct Terminal {
   const char* name;
-  bool saves_cursor, scroll_region, bce;
+  bool saves_cursor, scroll_region, scroll_by_count, bce;
 };
 
 struct Edit {
@@ -394,10 +395,11 @@ struct Edit {
 
 TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
   const Terminal terminals[] = {
-      {"xterm", true, true, true},
-      {"tmux (no bce)", true, true, false},
-      {"no scroll region", true, false, false},
-      {"vt52-like", false, false, false},
+      {"xterm", true, true, true, true},
+      {"tmux (no bce)", true, true, true, false},
+      {"linux console (no SU/SD)", true, true, false, true},
+      {"no scroll region", true, false, false, false},
+      {"vt52-like", false, false, false, false},
   };
   const Edit edits[] = {
       {"type at the end of a line",
@@ -441,6 +443,7 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
       writer = ScreenWriter{};
       writer.saves_cursor = terminal.saves_cursor;
       writer.scroll_region = terminal.scroll_region;
+      writer.scroll_by_count = terminal.scroll_by_count;
       writer.erase_in_pen = terminal.bce;
       writer.erase_chars = terminal.bce;
       start(ColorMode::Palette16);

@@ -1,6 +1,6 @@
 // A small terminal for tests: interprets exactly the output the backend may
 // produce (cursor moves, SGR colours, cursor modes, save and restore cursor,
-// scroll margins with index and reverse index, UTF-8 text) and flags
+// scroll margins with index, reverse index, SU and SD, UTF-8 text) and flags
 // anything else, so tests can compare what a terminal would show with the
 // kit's cell grid.
 #pragma once
@@ -297,6 +297,10 @@ struct VtScreen {
         break;
       case 'm':
         sgr(p);
+        break;
+      case 'S':  // SU and SD: the scroll region's rows up or down
+      case 'T':
+        for (int k = 0; k < n(0); ++k) scroll(final_byte == 'S' ? 1 : -1);
         break;
       case 'K':  // EL: to the end of the line
         if (p[0] != 0) errors.push_back("EL " + std::to_string(p[0]));
