@@ -4,34 +4,12 @@
 
 namespace {
 
-struct CommandName {
-  int command;
-  const char* name;
-};
-
-constexpr CommandName kKitCommandNames[] = {
-#define KIT_COMMAND_NAME(name, number) {number, #name},
-    KIT_COMMAND_LIST(KIT_COMMAND_NAME)
-#undef KIT_COMMAND_NAME
-};
-
-constexpr bool ascending(const CommandName* names, int count) {
-  for (int i = 1; i < count; ++i) {
-    if (names[i - 1].command >= names[i].command) return false;
-  }
-  return true;
-}
-static_assert(ascending(kKitCommandNames, sizeof kKitCommandNames / sizeof kKitCommandNames[0]),
-              "kit command identifiers are listed once, in ascending order");
+constexpr CommandName kKitCommandNames[] = {KIT_COMMAND_LIST(COMMAND_NAME_ROW)};
+static_assert(ascending(kKitCommandNames), "kit command identifiers are listed once, ascending");
 
 }  // namespace
 
-const char* kit_command_name(int command) {
-  for (const CommandName& entry : kKitCommandNames) {
-    if (entry.command == command) return entry.name;
-  }
-  return nullptr;
-}
+const char* kit_command_name(int command) { return name_in(kKitCommandNames, command); }
 
 const char* command_topic(int command) {
   if (const char* name = kit_command_name(command)) return name;

@@ -51,6 +51,32 @@
 KIT_COMMAND_LIST(KIT_COMMAND_CONSTANT)
 #undef KIT_COMMAND_CONSTANT
 
+// A row of a table of identifiers and their names, built from an X-list with
+// COMMAND_NAME_ROW; the kit's and the program's tables share the lookup.
+struct CommandName {
+  int command;
+  const char* name;
+};
+#define COMMAND_NAME_ROW(name, number) {number, #name},
+
+// The name of the command in the table, or nullptr.
+template <int N>
+constexpr const char* name_in(const CommandName (&table)[N], int command) {
+  for (const CommandName& entry : table) {
+    if (entry.command == command) return entry.name;
+  }
+  return nullptr;
+}
+
+// True when the table's numbers ascend: each identifier is listed once.
+template <int N>
+constexpr bool ascending(const CommandName (&table)[N]) {
+  for (int i = 1; i < N; ++i) {
+    if (table[i - 1].command >= table[i].command) return false;
+  }
+  return true;
+}
+
 // The name of one of the kit's identifiers ("ID_OK"), also its help topic;
 // nullptr for any other number.
 const char* kit_command_name(int command);
