@@ -33,6 +33,8 @@ struct CableFunctions {
   decltype(&::ticables_cable_check) cable_check = nullptr;
   decltype(&::ticables_error_get) error_get = nullptr;
   decltype(&::ticables_error_free) error_free = nullptr;
+  decltype(&::ticables_get_usb_devices) get_usb_devices = nullptr;
+  decltype(&::ticables_free_usb_devices) free_usb_devices = nullptr;
 };
 
 struct CableLibrary {
@@ -69,7 +71,9 @@ bool load_library(std::string* problem) {
       !find(library, "ticables_cable_recv", &f.cable_recv) ||
       !find(library, "ticables_cable_check", &f.cable_check) ||
       !find(library, "ticables_error_get", &f.error_get) ||
-      !find(library, "ticables_error_free", &f.error_free)) {
+      !find(library, "ticables_error_free", &f.error_free) ||
+      !find(library, "ticables_get_usb_devices", &f.get_usb_devices) ||
+      !find(library, "ticables_free_usb_devices", &f.free_usb_devices)) {
     *problem = "the cable library " VORNAK_TICABLES_SONAME " lacks a function it should have";
     dlclose(library);
     return false;
@@ -165,8 +169,25 @@ bool cable_data_waiting(void*) {
   return (status & STATUS_RX) != 0;
 }
 
+// SilverLinks are counted on the USB bus; other cables cannot be told
+// without opening them.
+std::string cable_problem(void*, const LinkCableSpec& spec) {
+  if (spec.model != LinkCableModel::SilverLink) return {};
+  std::string problem;
+  if (!load_library(&problem)) return problem;
+  int* devices = nullptr;
+  int count = 0;
+  int found = 0;
+  if (g_library.call.get_usb_devices(&devices, &count) == 0 && devices != nullptr) {
+    for (int i = 0; i < count; ++i) found += devices[i] == PID_TIGLUSB ? 1 : 0;
+    g_library.call.free_usb_devices(devices);
+  }
+  return found >= spec.number ? std::string() : std::string("not found");
+}
+
 const LinkByteCable CABLE_LIBRARY = {
-    nullptr, cable_open, cable_close, cable_send, cable_receive, cable_data_waiting,
+    nullptr,       cable_open,         cable_close,  cable_send,
+    cable_receive, cable_data_waiting, cable_problem,
 };
 
 }  // namespace

@@ -243,7 +243,10 @@ std::string link_port_description(int port) {
   const LinkPortTarget target = link_port_target(port);
   if (target.cable) {
     const std::string label = link_cable_label(*target.cable);
-    return link_cable_library() ? label : label + ": " + link_cable_library_missing();
+    const LinkByteCable* cable = link_cable_library();
+    if (cable == nullptr) return label + ": " + link_cable_library_missing();
+    const std::string problem = cable->problem(cable->context, *target.cable);
+    return problem.empty() ? label : label + ": " + problem;
   }
   std::string problem;
   if (state.hardware != nullptr) {

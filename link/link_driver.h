@@ -89,6 +89,9 @@ struct LinkByteCable {
   int (*receive)(void* context, std::uint8_t* bytes, std::size_t count) = nullptr;
   // True when bytes from the calculator are waiting.
   bool (*data_waiting)(void* context) = nullptr;
+  // Without opening it: empty when the cable is there (or cannot be told),
+  // else what is wrong ("not found ...").
+  std::string (*problem)(void* context, const LinkCableSpec& spec) = nullptr;
 };
 
 // The cable library, or nullptr when this build has none;

@@ -117,7 +117,7 @@ std::string save_variable(const TiVariable& variable, const std::string& directo
 }
 
 void show_port_problem(SendMessageId id) {
-  const std::string text = send_port_message(id, link_port_number());
+  const std::string text = wrap_box_text(send_port_message(id, link_port_number()));
   error_message(text.c_str());
 }
 

@@ -19,6 +19,33 @@
 
 namespace {
 
+constexpr std::size_t BOX_TEXT_WIDTH = 60;
+
+}  // namespace
+
+std::string wrap_box_text(const std::string& text) {
+  std::string out;
+  std::size_t line_start = 0;
+  std::size_t last_space = std::string::npos;
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '\n') {
+      line_start = out.size();
+      last_space = std::string::npos;
+    } else if (c == ' ') {
+      last_space = out.size() - 1;
+    }
+    if (out.size() - line_start > BOX_TEXT_WIDTH && last_space != std::string::npos) {
+      out[last_space] = '\n';
+      line_start = last_space + 1;
+      last_space = std::string::npos;
+    }
+  }
+  return out;
+}
+
+namespace {
+
 SendCommandContext g_context;
 
 // The Part's controls, and below them what each port is and a Test button.
@@ -72,14 +99,14 @@ void test_port(Window dialog) {
               "): a cable answers, both wires idle high";
   }
   if (g_context.comm_port_text) select_comm_port(g_context.comm_port_text);
-  message_box("Test", outcome.c_str());
+  message_box("Test", wrap_box_text(outcome).c_str());
 }
 
 // A box titled "Error" is the kit's error box; the warnings are plain
 // message boxes.
 void show(SendMessageId id) {
   const SendMessage& message = SEND_MESSAGES[id];
-  const std::string text = send_port_message(id, link_port_number());
+  const std::string text = wrap_box_text(send_port_message(id, link_port_number()));
   if (std::strcmp(message.title, "Error") == 0) {
     error_message(text.c_str());
   } else {

@@ -20,6 +20,10 @@ struct SendCommandContext {
 const SendCommandContext& send_command_context();
 void set_send_command_context(const SendCommandContext& context);
 
+// Message boxes do not wrap: long lines (a device path, a library's reason)
+// are broken at spaces.
+std::string wrap_box_text(const std::string& text);
+
 // ID_TI_SEND.
 void send_current_program();
 // The transfer of one program window, with its messages.
