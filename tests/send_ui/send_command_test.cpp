@@ -119,8 +119,12 @@ TEST_F(SendCommand, PortMessagesNameTheDeviceAndThePortsFile) {
   command(ID_TI_SEND);
   ASSERT_EQ(boxes.size(), 1u);
   const std::string ports = (dir / "config" / "vornak" / "ports").string();
-  EXPECT_EQ(boxes[0].text, "No Comm Port #2 (" + (dir / "no-such-serial").string() +
-                               "2): not found. Set ports in " + ports);
+  std::string text = boxes[0].text;  // broken into lines at spaces
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  EXPECT_EQ(text, "No Comm Port #2 (" + (dir / "no-such-serial").string() +
+                      "2): not found. Set ports in " + ports);
 }
 
 // --- the transfer and its outcomes -----------------------------------------
