@@ -8,6 +8,7 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
+#include "tests/support/screen_expectation.h"
 
 namespace {
 
@@ -54,8 +55,18 @@ TEST_F(SystemMenuTest, EveryItemByKeyboard) {
   press('-', MOD_ALT);
   const int top = window_rect(doc).top + 1;
   const int col = window_rect(doc).left + 3;
-  EXPECT_EQ(attr_at(top + MOVE, col), attr_at(top + SIZE, col));
-  EXPECT_NE(attr_at(top + MOVE, col) & 0x0F, attr_at(top + MINIMIZE, col) & 0x0F);
+  {
+    // Move and Size are dimmed; Minimize (not the selected Restore) is not.
+    const Window menu = in_focus();
+    const std::uint8_t plain = window_color(menu, STD_COLOR);
+    const ScreenExpectation legend{{{1, plain}, {2, dimmed_color(menu, plain)}}};
+    EXPECT_TRUE(screen_shows({col, top + MOVE}, R"(
+{2:Move}|
+{2:Size}|
+{1:Mi}n{1:imize}|
+)",
+                             legend));
+  }
   const int beeps = headless_beep_count();
   press('M');  // dimmed: only a beep, the menu stays
   EXPECT_EQ(headless_beep_count(), beeps + 1);
