@@ -99,21 +99,21 @@ std::string save_variable(const TiVariable& variable, const std::string& directo
       case Existing::Skip: return {};
     }
   }
-  for (;;) {
-    const std::uint16_t result = save_received_variable(variable, path);
-    if (result == WRITE_OK) return path;
+  std::uint16_t result = save_received_variable(variable, path);
+  while (result != WRITE_OK) {
     // The variable lives only here now: never drop it without asking.
     const std::string text = base_name(path) + ": " + write_text(result) +
                              "\nThe variable is kept: choose where to save it.";
     error_message(text.c_str());
     std::string chosen;
-    if (save_as_dialog(file_name.c_str(), &chosen)) {
-      path = chosen;
-      continue;
+    while (!save_as_dialog(file_name.c_str(), &chosen)) {
+      const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
+      if (yes_no_box(question.c_str())) return {};
     }
-    const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
-    if (yes_no_box(question.c_str())) return {};
+    path = chosen;
+    result = save_received_variable(variable, path);
   }
+  return path;
 }
 
 void show_port_problem(SendMessageId id) {

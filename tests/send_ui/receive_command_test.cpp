@@ -105,12 +105,15 @@ TEST_F(ReceiveCommand, ARefusedFileIsKeptUntilSavedElsewhere) {
   session.upload.variables = {program_variable("A", {'1'})};
   simulated_start_upload(calculator, session);
   start_recording();
-  std::string refused;
+  std::string refused, discard;
   script({[](Window dialog) { send_message(dialog, MSG_COMMAND, ID_OVERWRITE, 0); },
           answer(&refused, VK_ENTER),
+          answer(nullptr, VK_ESC),  // Save As cancelled: asked whether to discard
+          answer(&discard, 'N'),    // no: Save As again
           type_file_name("KEPT.85P")});
   command(ID_TI_RECEIVE);
   EXPECT_NE(refused.find("The variable is kept"), std::string::npos) << refused;
+  EXPECT_NE(discard.find("Discard A.85P?"), std::string::npos) << discard;
   const Bytes kept = file_bytes(dir / "KEPT.85P");
   ASSERT_GT(kept.size(), 4u);
   EXPECT_EQ(Bytes(kept.end() - 6, kept.end() - 2), (Bytes{0x02, 0x00, 0x00, '1'}));
