@@ -68,8 +68,8 @@ bool poll_event(void* context, InputEvent* event, int) {
   *event = h.input.front();
   h.input.pop_front();
   if (event->type == InputType::Resize) {
-    h.rows = event->row;
-    h.cols = event->col;
+    h.rows = event->rows;
+    h.cols = event->cols;
   }
   return true;
 }
@@ -139,8 +139,7 @@ void headless_post_mouse(MouseAction action, Point cell, int button) {
   InputEvent e;
   e.type = InputType::Mouse;
   e.action = action;
-  e.row = cell.row;
-  e.col = cell.col;
+  e.cell = cell;
   e.button = button;
   headless().input.push_back(e);
 }
@@ -148,8 +147,8 @@ void headless_post_mouse(MouseAction action, Point cell, int button) {
 void headless_post_resize(int rows, int cols) {
   InputEvent e;
   e.type = InputType::Resize;
-  e.row = rows;
-  e.col = cols;
+  e.rows = rows;
+  e.cols = cols;
   headless().input.push_back(e);
 }
 

@@ -96,7 +96,8 @@ struct InputEvent {
   int modifiers = 0;      // Key and Mouse
   MouseAction action = MouseAction::Press;  // Mouse
   int button = 0;         // 0 left, 1 middle, 2 right; 3/4 wheel up/down
-  int row = 0, col = 0;   // Mouse: screen cell
+  Point cell;             // Mouse: the screen cell
+  int rows = 0, cols = 0; // Resize: the new size
   std::string bytes;      // Key: what the terminal sent for it (empty when not known)
   std::string text;       // Paste: the pasted bytes as the terminal sent them (UTF-8)
   bool cut_short = false; // Paste: more arrived than the decoder keeps

@@ -45,7 +45,7 @@ void post_input(int message, Param p1, Param p2, Route route, int col = 0, int r
 }
 
 void post_mouse(int message, const InputEvent& ev) {
-  post_input(message, ev.col, ev.row, Route::Mouse, ev.col, ev.row);
+  post_input(message, ev.cell.col, ev.cell.row, Route::Mouse, ev.cell.col, ev.cell.row);
 }
 
 std::int64_t now_ms() {
@@ -58,7 +58,7 @@ void convert_mouse(const InputEvent& ev) {
   switch (ev.action) {
     case MouseAction::Press:
       if (ev.button == 3 || ev.button == 4) {  // wheel: a line up or down
-        post_input(MSG_SCROLL, ev.button == 4 ? 1 : 0, 0, Route::Mouse, ev.col, ev.row);
+        post_input(MSG_SCROLL, ev.button == 4 ? 1 : 0, 0, Route::Mouse, ev.cell.col, ev.cell.row);
         return;
       }
       if (ev.button == 2) {
@@ -68,14 +68,14 @@ void convert_mouse(const InputEvent& ev) {
       post_mouse(MSG_LEFT_BUTTON, ev);
       {
         const std::int64_t now = now_ms();
-        if (now - k.last_press_ms <= kDoubleClickMs && k.last_press_col == ev.col &&
-            k.last_press_row == ev.row) {
+        if (now - k.last_press_ms <= kDoubleClickMs && k.last_press_col == ev.cell.col &&
+            k.last_press_row == ev.cell.row) {
           post_mouse(MSG_DOUBLE_CLICK, ev);
           k.last_press_ms = -1000000;
         } else {
           k.last_press_ms = now;
-          k.last_press_col = ev.col;
-          k.last_press_row = ev.row;
+          k.last_press_col = ev.cell.col;
+          k.last_press_row = ev.cell.row;
         }
       }
       return;

@@ -171,8 +171,7 @@ struct Emitter {
     e.type = InputType::Mouse;
     e.action = action;
     e.button = button;
-    e.row = row;
-    e.col = col;
+    e.cell = {col, row};
     e.modifiers = mods;
     events->push_back(e);
   }

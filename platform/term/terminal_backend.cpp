@@ -142,8 +142,8 @@ void queue_resize(Terminal& t) {
   writer_invalidate(&t.writer);
   InputEvent e;
   e.type = InputType::Resize;
-  e.row = t.rows;
-  e.col = t.cols;
+  e.rows = t.rows;
+  e.cols = t.cols;
   t.queue.push_back(e);
 }
 

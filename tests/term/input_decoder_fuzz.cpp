@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                now, &decoder);
     for (const InputEvent& e : events) {
       if (e.type == InputType::Key && (e.key < 0 || e.key > VK_F12)) __builtin_trap();
-      if (e.type == InputType::Mouse && (e.row < 0 || e.col < 0 || e.button > 4)) __builtin_trap();
+      if (e.type == InputType::Mouse && (e.cell.row < 0 || e.cell.col < 0 || e.button > 4)) __builtin_trap();
       if (e.type == InputType::Paste) {
         if (e.text.size() > MAX_PASTE_BYTES) __builtin_trap();
         const TextFormReading reading = read_text_form(e.text);

@@ -64,7 +64,7 @@ std::string describe(const InputEvent& e) {
     case InputType::Mouse: {
       static const char* ACTIONS[] = {"press", "release", "move", "double"};
       return mods + ACTIONS[static_cast<int>(e.action)] + " " + std::to_string(e.button) + " @" +
-             std::to_string(e.row) + "," + std::to_string(e.col);
+             std::to_string(e.cell.row) + "," + std::to_string(e.cell.col);
     }
     case InputType::Resize:
       return "resize";

@@ -188,8 +188,7 @@ TEST_F(TerminalBackendTest, KeysArriveDecoded) {
   type("\x1b[<0;3;2M");
   ASSERT_TRUE(b.poll_event(b.context, &e, 1000));
   EXPECT_EQ(e.type, InputType::Mouse);
-  EXPECT_EQ(e.row, 1);
-  EXPECT_EQ(e.col, 2);
+  EXPECT_EQ(e.cell, (Point{2, 1}));
 }
 
 TEST_F(TerminalBackendTest, ResizeBecomesAnEvent) {
