@@ -11,6 +11,7 @@
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
+#include "tests/support/screen_expectation.h"
 
 using EditBox = EditFixture;
 
@@ -147,14 +148,12 @@ TEST_F(EditBox, MarkedBlockIsDrawnInTheSelectColour) {
   cursor_at(0, 1);
   key(VK_RIGHT, MOD_SHIFT);
   key(VK_RIGHT, MOD_SHIFT);
-  std::uint8_t normal = attr_at(2, 2);
-  std::uint8_t marked = attr_at(2, 3);
-  EXPECT_NE(normal, marked);
-  EXPECT_EQ(attr_at(2, 4), marked);
-  EXPECT_EQ(attr_at(2, 5), normal);
+  const ScreenExpectation colours{
+      {{1, window_color(box, STD_COLOR)}, {2, window_color(box, SELECT_COLOR)}}};
+  EXPECT_TRUE(screen_shows({2, 2}, "{1:a}{2:bc}{1:def}|", colours));
   key(VK_RIGHT);  // a plain move drops the mark
   EXPECT_FALSE(text_marked(box));
-  EXPECT_EQ(attr_at(2, 3), normal);
+  EXPECT_TRUE(screen_shows({2, 2}, "{1:abcdef}|", colours));
 }
 
 TEST_F(EditBox, MousePressAndDragMarkABlock) {
