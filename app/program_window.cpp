@@ -334,15 +334,6 @@ void open_program_dialog(Window application) {
   std::string path;
   if (!open_file_dialog("*.85P", &path)) return;
   if (!name_has_dot(path)) path += ".85P";
-  path = absolute_path(path);
-  // Names are compared exactly: loop.85P and LOOP.85P are two files.
-  for (Window child = first_child(application); child; child = next_sibling(child)) {
-    if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
-      send_message(child, MSG_SETFOCUS, 1);
-      send_message(child, MSG_RESTORE_SIZE);
-      return;
-    }
-  }
   open_named_file(application, path);
 }
 
@@ -351,6 +342,16 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   const std::string path = un_named ? given_name : absolute_path(given_name);
   Loaded loaded;
   if (!un_named) {
+    // A file that is open already is brought to the front, however its name
+    // was spelt: two windows on one file would each save over the other.
+    // Names are compared exactly: loop.85P and LOOP.85P are two files.
+    for (Window child = first_child(parent); child; child = next_sibling(child)) {
+      if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
+        send_message(child, MSG_SETFOCUS, 1);
+        send_message(child, MSG_RESTORE_SIZE);
+        return child;
+      }
+    }
     show_busy();
     loaded = is_program_file_name(path) ? load_program(given_name, path, create_missing)
                                         : load_text(given_name, path, create_missing);

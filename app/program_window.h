@@ -17,7 +17,8 @@ void open_program_dialog(Window application);
 // Opens a file in a program window; "Un-Named" opens an empty new window. A
 // file that cannot be read opens no window (the message names the file and
 // the reason); with create_missing a file that does not exist opens an empty
-// window with that name, to be created by Save.
+// window with that name, to be created by Save. A file that has a window
+// already (named any way) gets no second one: that window comes forward.
 Window open_named_file(Window parent, const std::string& name, bool create_missing = false);
 void save_program_window(Window window);
 void save_program_window_as(Window window);

@@ -61,7 +61,9 @@ bool is_normal_file(const char* path) {
   return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-int glob_error(const char*, int) { return 1; }  // abort: the retry box decides
+// A directory that is not there matches nothing; any other failure to read
+// one aborts the search, and the retry box decides.
+int glob_error(const char*, int error) { return error == ENOENT || error == ENOTDIR ? 0 : 1; }
 
 int function_menu_class(int command) {
   const MenuDescription* menu = find_menu(command);
@@ -174,7 +176,7 @@ void open_argument_matches(const std::string& argument, Window application) {
   }
   for (;;) {
     glob_t matches{};
-    int result = ::glob(pattern.c_str(), GLOB_ERR, glob_error, &matches);
+    int result = ::glob(pattern.c_str(), 0, glob_error, &matches);
     if (result == GLOB_ABORTED) {
       globfree(&matches);
       if (critical_error_box(pattern.c_str())) continue;

@@ -331,6 +331,37 @@ TEST_F(NothingLost, CommandLineNamesThatDoNotExistOpenNewWindows) {
   EXPECT_EQ(read_file("new.txt"), "n");
 }
 
+// One file named several ways gets one window: two would each save over
+// the other's changes.
+TEST_F(NothingLost, OneFileNamedSeveralWaysOpensOneWindow) {
+  write_file("one.txt", "1\n");
+  fs::create_directories(dir / "sub");
+  start({"one.txt", "./one.txt", (dir / "one.txt").string(), "sub/../one.txt", "one.*", "*.txt"});
+  ASSERT_EQ(program_windows().size(), 1u);
+  Window w = program_windows()[0];
+  type("2");
+  script({type_file_name("./one.txt")});
+  command(ID_OPEN);
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_EQ(front_document_window(), w);
+  command(ID_SAVE);
+  EXPECT_EQ(read_file("one.txt"), "21\n");
+}
+
+// A pattern in a directory that is not there matches nothing, like any other
+// pattern that matches nothing (no drive error, no retry).
+TEST_F(NothingLost, APatternInAMissingDirectoryMatchesNothing) {
+  std::string shown;
+  script({answer(&shown, VK_ENTER), answer(&shown, VK_ENTER)});
+  start({"gone/*.85P", "gone/"});
+  EXPECT_EQ(shown.find("Error accessing drive"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("gone/*.85P"), std::string::npos) << shown;
+  const std::size_t first = shown.find("No file matches");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("No file matches", first + 1), std::string::npos) << "both say so\n" << shown;
+  EXPECT_TRUE(program_windows().empty());
+}
+
 // Files the editor reads at start that are named pipes block nothing: the
 // data file is reported, the configuration is taken as missing.
 TEST_F(NothingLost, PipesInPlaceOfTheDataAndConfigurationFilesDoNotBlock) {
