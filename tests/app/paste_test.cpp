@@ -9,7 +9,6 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/templates.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 

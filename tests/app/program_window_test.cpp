@@ -9,7 +9,6 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
 

@@ -5,7 +5,6 @@
 #include "platform/kit/drawing.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 #include "tests/support/screen_expectation.h"
