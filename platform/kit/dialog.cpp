@@ -94,6 +94,11 @@ void enable_button(Window dialog, int command, bool enabled) {
   if (w) send_message(w, MSG_ENABLE, enabled, 0);
 }
 
+bool button_enabled(Window dialog, int command) {
+  Window w = control_window(dialog, command);
+  return w && w->enabled;
+}
+
 void add_list_item(Window dialog, int command, const char* item) {
   Window w = control_window(dialog, command);
   if (w) send_message(w, MSG_ADDTEXT, reinterpret_cast<Param>(item ? item : ""), 0);

@@ -47,6 +47,7 @@ bool check_box_set(Window dialog, int command);
 void push_radio_button(Window dialog, int command);
 bool radio_button_set(Window dialog, int command);
 void enable_button(Window dialog, int command, bool enabled);
+bool button_enabled(Window dialog, int command);
 void add_list_item(Window dialog, int command, const char* item);
 void clear_list(Window dialog, int command);
 void select_list_item(Window dialog, int command, int index);

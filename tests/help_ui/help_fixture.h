@@ -56,10 +56,6 @@ inline Window& help_asked_from() {
   return window;
 }
 
-inline bool button_enabled(Window box, int command) {
-  Window button = control_window(box, command);
-  return button && button->enabled;
-}
 
 inline HelpShown record_help_box(Window box) {
   HelpShown shown;

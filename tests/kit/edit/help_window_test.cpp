@@ -57,10 +57,6 @@ std::string row_codes(int row, int col, int length) {
   return out;
 }
 
-bool button_enabled(Window dialog, int id) {
-  Window b = control_window(dialog, id);
-  return b && b->enabled;
-}
 
 // Screen column of the text on a row of the help window's text box, or -1.
 int find_on_screen(const std::string& text) {
