@@ -25,6 +25,8 @@ void set_text_changed(Window edit_box, bool changed);
 std::string window_text(Window window);
 int edit_cursor_line(Window edit_box);   // from 0
 int edit_cursor_column(Window edit_box); // from 0
+// Moves the cursor (clamped to the text), drops the mark, scrolls it into view.
+void set_edit_cursor(Window edit_box, int line, int col);
 bool edit_insert_mode(Window edit_box);
 void set_edit_insert_mode(Window edit_box, bool insert);
 void copy_marked_to_clipboard(Window edit_box);

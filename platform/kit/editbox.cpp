@@ -410,6 +410,10 @@ int edit_cursor_column(Window edit_box) {
   return edit_box ? edit_box->cursor_col : 0;
 }
 
+void set_edit_cursor(Window edit_box, int line, int col) {
+  if (window_exists(edit_box)) edit_set_cursor(edit_box, line, col, false);
+}
+
 bool edit_insert_mode(Window edit_box) {
   return edit_box && edit_box->insert_mode;
 }

@@ -112,8 +112,7 @@ using CalculatorKeysInAnEditBox = EditFixture;
 TEST_F(CalculatorKeysInAnEditBox, EachKeyInsertsItsCharacterAtTheCursor) {
   send_message(box, MSG_SETTEXT, reinterpret_cast<Param>("[]"));
   for (const KeyCase& c : kCalculatorKeys) {
-    box->cursor_line = 0;
-    box->cursor_col = 1;
+    set_edit_cursor(box, 0, 1);
     headless_post_key(c.key, c.modifiers);
     kit_run_until_idle();
     std::string want = "[";

@@ -13,7 +13,6 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
 struct PassedKey {
@@ -81,12 +80,7 @@ class EditFixture : public ::testing::Test {
     send_message(box, MSG_COMMAND, id, 0);
     kit_run_until_idle();
   }
-  void cursor_at(int line, int col) {
-    box->cursor_line = line;
-    box->cursor_col = col;
-    box->wanted_column = -1;
-    box->block_marked = false;
-  }
+  void cursor_at(int line, int col) { set_edit_cursor(box, line, col); }
   std::pair<int, int> cursor() const { return {edit_cursor_line(box), edit_cursor_column(box)}; }
   // Screen codes of the box's text area row (frame excluded).
   std::string text_row(int row) const { return screen_codes(2 + row, 2, 38); }

@@ -9,6 +9,7 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
 
