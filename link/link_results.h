@@ -4,25 +4,25 @@
 
 // X(name, code, receive message): nullptr where the generic message
 // ("Transmission Error ...") stands. -4 and -10 are not used.
-#define LINK_RESULT_LIST(X)                                                                  \
-  X(LINK_OK, 0, "")                                                                          \
-  /* one handshake step did not complete in time */                                          \
-  X(LINK_TIMEOUT, -1, "The calculator stopped in the middle of a packet (time-out)")         \
-  /* the user pressed Esc */                                                                 \
-  X(LINK_ABORTED, -2, "Cancelled")                                                           \
-  /* a reply's command byte was not one expected there */                                    \
-  X(LINK_BAD_COMMAND, -3, "The calculator sent a packet of the wrong kind")                  \
-  /* a reply's machine id was neither 0x85 nor 0x05 */                                       \
-  X(LINK_BAD_MACHINE, -5, "A packet did not come from a TI-85")                              \
-  /* the calculator sent an error packet */                                                  \
-  X(LINK_CALC_ERROR, -6, nullptr)                                                            \
-  /* the image is damaged; nothing was sent */                                               \
-  X(LINK_BAD_IMAGE, -7, nullptr)                                                             \
-  /* the calculator quit the transfer */                                                     \
-  X(LINK_CALC_EXIT, -8, "The calculator stopped the transfer")                               \
-  /* the calculator skipped the variable */                                                  \
-  X(LINK_CALC_SKIP, -9, nullptr)                                                             \
-  /* a packet from the calculator failed its checksum after every retry */                   \
+#define LINK_RESULT_LIST(X)                                                          \
+  X(LINK_OK, 0, "")                                                                  \
+  /* one handshake step did not complete in time */                                  \
+  X(LINK_TIMEOUT, -1, "The calculator stopped in the middle of a packet (time-out)") \
+  /* the user pressed Esc */                                                         \
+  X(LINK_ABORTED, -2, "Cancelled")                                                   \
+  /* a reply's command byte was not one expected there */                            \
+  X(LINK_BAD_COMMAND, -3, "The calculator sent a packet of the wrong kind")          \
+  /* a reply's machine id was neither 0x85 nor 0x05 */                               \
+  X(LINK_BAD_MACHINE, -5, "A packet did not come from a TI-85")                      \
+  /* the calculator sent an error packet */                                          \
+  X(LINK_CALC_ERROR, -6, nullptr)                                                    \
+  /* the image is damaged; nothing was sent */                                       \
+  X(LINK_BAD_IMAGE, -7, nullptr)                                                     \
+  /* the calculator quit the transfer */                                             \
+  X(LINK_CALC_EXIT, -8, "The calculator stopped the transfer")                       \
+  /* the calculator skipped the variable */                                          \
+  X(LINK_CALC_SKIP, -9, nullptr)                                                     \
+  /* a packet from the calculator failed its checksum after every retry */           \
   X(LINK_CHECKSUM_FAILED, -11, "A packet kept failing its checksum; gave up")
 
 #define LINK_RESULT_CONSTANT(name, code, message) inline constexpr int name = code;

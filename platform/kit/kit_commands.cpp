@@ -9,7 +9,9 @@ static_assert(ascending(kKitCommandNames), "kit command identifiers are listed o
 
 }  // namespace
 
-const char* kit_command_name(int command) { return name_in(kKitCommandNames, command); }
+const char* kit_command_name(int command) {
+  return name_in(kKitCommandNames, command);
+}
 
 const char* command_topic(int command) {
   if (const char* name = kit_command_name(command)) return name;

@@ -17,7 +17,8 @@ constexpr std::uint32_t kDialogAttributes = HASBORDER | SHADOW | MOVEABLE | CONT
 
 const ClassRow kKitClasses[KIT_CLASS_COUNT] = {
     {"NORMAL", NO_CLASS, normal_proc, 0, true},
-    {"APPLICATION", NORMAL, application_proc, VISIBLE | HASTITLEBAR | HASMENUBAR | CONTROLBOX, true},
+    {"APPLICATION", NORMAL, application_proc, VISIBLE | HASTITLEBAR | HASMENUBAR | CONTROLBOX,
+     true},
     {"TEXTBOX", NORMAL, textbox_proc, 0, true},
     {"LISTBOX", TEXTBOX, listbox_proc, 0, true},
     {"EDITBOX", TEXTBOX, editbox_proc, 0, true},

@@ -150,7 +150,7 @@ std::string screen_block(int first, int last, const AttributeLegend& legend) {
   }
   if (faults.empty()) return ::testing::AssertionSuccess();
   const int last = at.row + static_cast<int>(rows.size()) - 1;
-  return ::testing::AssertionFailure() << faults << "the screen shows (rows " << at.row << " to "
-                                       << last << "):\n"
-                                       << screen_block(at.row, last, expectation.legend);
+  return ::testing::AssertionFailure()
+         << faults << "the screen shows (rows " << at.row << " to " << last << "):\n"
+         << screen_block(at.row, last, expectation.legend);
 }

@@ -25,7 +25,9 @@ std::string read_whole_file(const std::string& path) {
   return s.str();
 }
 
-bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+bool tmux_available() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
 
 std::string TmuxServer::tmux(const std::string& args) const {
   return run_command("tmux -L " + socket + " -f /dev/null " + args + " 2>&1");

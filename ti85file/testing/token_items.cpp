@@ -29,11 +29,17 @@ TokenBytes name(const std::string& text) {
   return item_of({static_cast<std::uint8_t>(0x32 + text.size())}, text, {});
 }
 
-TokenBytes number(const std::string& digits) { return item_of({0x44}, digits, {0x00}); }
+TokenBytes number(const std::string& digits) {
+  return item_of({0x44}, digits, {0x00});
+}
 
-TokenBytes string(const std::string& text) { return item_of({0x2D}, text, {0x00}); }
+TokenBytes string(const std::string& text) {
+  return item_of({0x2D}, text, {0x00});
+}
 
-TokenBytes token(std::uint8_t byte) { return TokenBytes(1, byte); }
+TokenBytes token(std::uint8_t byte) {
+  return TokenBytes(1, byte);
+}
 
 TokenBytes label(std::uint8_t command, const std::string& text) {
   if (command == 0xE1) return item_of({command, 0x00, 0x00, 0xFF}, text, {0x00});

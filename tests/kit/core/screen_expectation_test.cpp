@@ -16,8 +16,8 @@ namespace {
 using ScreenExpectationTest = KitTest;
 
 TEST_F(ScreenExpectationTest, MatchesAndFailsCellByCell) {
-  Window w = create_window(NORMAL, "Box", 0, 0, 4, 10, nullptr, nullptr, nullptr,
-                           HASBORDER | VISIBLE);
+  Window w =
+      create_window(NORMAL, "Box", 0, 0, 4, 10, nullptr, nullptr, nullptr, HASBORDER | VISIBLE);
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   const std::uint8_t frame = attr_at(0, 0);
@@ -28,12 +28,12 @@ TEST_F(ScreenExpectationTest, MatchesAndFailsCellByCell) {
   };
   const Case cases[] = {
       {"╔═ Box ══╗|\n║        ║|", true},
-      {"\n  ╔═ Box ══╗|\n", false},          // leading spaces are cells
-      {"╔═ Bax ══╗|", false},                // a character
-      {"{1:╔═ }Box ══╗|", true},             // the legend's attribute
-      {"{2:╔}|", false},                     // another attribute
-      {"╔═ Box ══╗", false},                 // no '|' at the end
-      {"{7:╔}|", false},                     // not in the legend
+      {"\n  ╔═ Box ══╗|\n", false},  // leading spaces are cells
+      {"╔═ Bax ══╗|", false},        // a character
+      {"{1:╔═ }Box ══╗|", true},     // the legend's attribute
+      {"{2:╔}|", false},             // another attribute
+      {"╔═ Box ══╗", false},         // no '|' at the end
+      {"{7:╔}|", false},             // not in the legend
   };
   for (const Case& c : cases) {
     const ::testing::AssertionResult shown = screen_shows({0, 0}, c.block, legend);
