@@ -46,6 +46,24 @@ CommandLine misuse(std::string error) {
   return line;
 }
 
+struct ModeOption {
+  std::string_view name;
+  RunMode mode;
+};
+
+constexpr ModeOption kModeOptions[] = {
+    {"--text", RunMode::TEXT},       {"--pack", RunMode::PACK},
+    {"--send", RunMode::SEND},       {"--receive", RunMode::RECEIVE},
+    {"--capture", RunMode::CAPTURE},
+};
+
+const ModeOption* mode_option(std::string_view name) {
+  for (const ModeOption& option : kModeOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, char** argv) {
@@ -83,39 +101,39 @@ CommandLine parse_command_line(int argc, char** argv) {
     if (!line.port.empty()) return misuse("--port goes with --send, --receive or --capture");
     return line;
   }
-  const std::string& option = options.front();
-  if (options.size() > 1) {
-    return misuse("'" + option + "' and '" + options[1] + "' do not go together");
+  // An option the program does not know is named as such, before any rule
+  // on which options go together.
+  for (const std::string& given : options) {
+    if (!mode_option(given)) return misuse("unknown option '" + given + "'");
   }
-  if (!line.port.empty() && (option == "--text" || option == "--pack")) {
+  if (options.size() > 1) {
+    return misuse("'" + options[0] + "' and '" + options[1] + "' do not go together");
+  }
+  const RunMode mode = mode_option(options.front())->mode;
+  if (!line.port.empty() && (mode == RunMode::TEXT || mode == RunMode::PACK)) {
     return misuse("--port goes with --send, --receive or --capture");
   }
-  if (option == "--text") {
-    if (line.files.size() != 1) return misuse("--text takes one program file");
-    line.mode = RunMode::TEXT;
-    return line;
+  switch (mode) {
+    case RunMode::TEXT:
+      if (line.files.size() != 1) return misuse("--text takes one program file");
+      break;
+    case RunMode::PACK:
+      if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
+      break;
+    case RunMode::SEND:
+      if (line.files.empty()) return misuse("--send takes one or more program files");
+      break;
+    case RunMode::RECEIVE:
+      if (line.files.size() > 1) return misuse("--receive takes at most one directory");
+      break;
+    case RunMode::CAPTURE:
+      if (line.files.size() != 1) return misuse("--capture takes one picture file (.png or .pbm)");
+      break;
+    default:
+      break;
   }
-  if (option == "--pack") {
-    if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
-    line.mode = RunMode::PACK;
-    return line;
-  }
-  if (option == "--send") {
-    if (line.files.empty()) return misuse("--send takes one or more program files");
-    line.mode = RunMode::SEND;
-    return line;
-  }
-  if (option == "--receive") {
-    if (line.files.size() > 1) return misuse("--receive takes at most one directory");
-    line.mode = RunMode::RECEIVE;
-    return line;
-  }
-  if (option == "--capture") {
-    if (line.files.size() != 1) return misuse("--capture takes one picture file (.png or .pbm)");
-    line.mode = RunMode::CAPTURE;
-    return line;
-  }
-  return misuse("unknown option '" + option + "'");
+  line.mode = mode;
+  return line;
 }
 
 void print_usage(std::FILE* to) { std::fputs(kUsage, to); }
