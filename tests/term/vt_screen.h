@@ -186,6 +186,14 @@ struct VtScreen {
           fg = saved.fg;
           bg = saved.bg;
           bold = saved.bold;
+        } else if (next == 'D') {  // IND: down a row, scrolling at the bottom margin
+          if (col >= cols) col = cols - 1;
+          if (row == bottom_margin() && bottom >= 0)
+            scroll(1);
+          else if (row + 1 < rows)
+            ++row;
+          else
+            errors.push_back("scrolled the whole screen");
         } else if (next == 'M') {
           if (col >= cols) col = cols - 1;
           if (row == top)
