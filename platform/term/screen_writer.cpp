@@ -57,10 +57,19 @@ Seq cursor_address(int row, int col) {
   return s;
 }
 
+// Moves by rows (CUU, CUD, LF, IND, RI) stop or scroll at a margin: they
+// are used only between rows on the same side of the scroll region's edges.
+bool moves_by_rows(const ScreenWriter& w, int from, int to) {
+  if (w.margin_bottom < 0) return true;
+  auto side = [&](int r) { return r < w.margin_top ? 0 : r > w.margin_bottom ? 2 : 1; };
+  return side(from) == side(to);
+}
+
 // The cheapest sequence that moves the terminal cursor to (row, col).
 Seq cheapest_move(const ScreenWriter& w, int row, int col) {
   Seq best = cursor_address(row, col);
   if (w.cursor_row < 0) return best;
+  if (row != w.cursor_row && !moves_by_rows(w, w.cursor_row, row)) return best;
   auto consider = [&best](const Seq& s) {
     if (s.length < best.length) best = s;
   };
@@ -90,8 +99,8 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
   } else if (dc == 0) {
     Seq s;
     if (w.scroll_region && (dr == 1 || dr == -1)) {
-      // IND / RI: a row down or up in two bytes. The margins are the whole
-      // screen here, and the cursor never leaves it, so they do not scroll.
+      // IND / RI: a row down or up in two bytes. The target row is on the
+      // same side of the margins (and on the screen): they do not scroll.
       s.add(dr > 0 ? "\x1b" "D" : "\x1b" "M");
     } else {
       s.csi(dr > 0 ? dr : -dr, dr > 0 ? 'B' : 'A');
@@ -355,26 +364,36 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
     append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette);
     w->pen = attr;
   }
-  Seq margins;
-  margins.add("\x1b[");
-  margins.add_number(s.top + 1);
-  margins.add(';');
-  margins.add_number(s.bottom + 1);
-  margins.add('r');
-  out->append(margins.bytes, static_cast<std::size_t>(margins.length));
+  // The margins stay set afterwards (every move by rows keeps to one side of
+  // them); the terminal gets them back whole when the editor lets it go.
+  if (!w->margins_known || w->margin_top != s.top || w->margin_bottom != s.bottom) {
+    Seq margins;
+    margins.add("\x1b[");
+    margins.add_number(s.top + 1);
+    margins.add(';');
+    margins.add_number(s.bottom + 1);
+    margins.add('r');
+    out->append(margins.bytes, static_cast<std::size_t>(margins.length));
+    w->margin_top = s.top;
+    w->margin_bottom = s.bottom;
+    w->margins_known = true;
+    // The cursor goes home on most terminals.
+    w->cursor_row = -1;
+    w->cursor_col = -1;
+  }
   if (w->scroll_by_count) {
-    // SU / SD scroll the region wherever the cursor is.
+    // SU / SD scroll the region wherever the cursor is; it stays.
     Seq scroll;
     scroll.csi(n, s.lines > 0 ? 'S' : 'T');
     out->append(scroll.bytes, static_cast<std::size_t>(scroll.length));
   } else {
-    Seq at = cursor_address(s.lines > 0 ? s.bottom : s.top, 0);
+    const int edge = s.lines > 0 ? s.bottom : s.top;
+    Seq at = cursor_address(edge, 0);
     out->append(at.bytes, static_cast<std::size_t>(at.length));
     for (int i = 0; i < n; ++i) out->append(s.lines > 0 ? "\n" : "\x1bM");
+    w->cursor_row = edge;
+    w->cursor_col = 0;
   }
-  out->append("\x1b[r");  // margins back (the cursor goes home on most terminals)
-  w->cursor_row = -1;
-  w->cursor_col = -1;
 
   Cell* last = w->last.data();
   const std::size_t row_cells = static_cast<std::size_t>(cols);
@@ -479,6 +498,8 @@ void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
 
 void writer_invalidate(ScreenWriter* writer) {
   writer->valid = false;
+  // Margins set before may have been reset (a resize) or kept: unknown.
+  if (writer->margin_bottom >= 0) writer->margins_known = false;
   writer->cursor_row = -1;
   writer->cursor_col = -1;
   writer->pen = -1;
@@ -496,6 +517,14 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     w->cols = cols;
     w->last.assign(static_cast<std::size_t>(rows) * cols, Cell{});
     if (w->pen < 0) out->append("\x1b[0m");
+    if (!w->margins_known) {
+      out->append("\x1b[r");  // the whole screen (the cursor goes home)
+      w->margin_top = 0;
+      w->margin_bottom = -1;
+      w->margins_known = true;
+      w->cursor_row = -1;
+      w->cursor_col = -1;
+    }
   }
   std::vector<char> unknown(static_cast<std::size_t>(rows), full ? 1 : 0);
   if (full && erases_in_pen(*w)) {

@@ -40,6 +40,10 @@ struct ScreenWriter {
   int cursor_row = -1;  // terminal cursor; -1: unknown
   int cursor_col = -1;
   int pen = -1;            // attribute in effect; -1: unknown
+  // Scroll region the terminal has (rows, inclusive); bottom -1: the whole
+  // screen. Kept from one scroll to the next: the next often needs the same.
+  int margin_top = 0, margin_bottom = -1;
+  bool margins_known = true;
   int shown_visible = -1;  // cursor visibility the terminal has; -1 unknown
   int shown_shape = -1;    // 1 bar (insert), 0 block; -1 unknown
 

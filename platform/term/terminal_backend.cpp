@@ -110,6 +110,8 @@ void build_sequences(Terminal& t) {
       t.setup += "\x1b\\";
     }
   }
+  // Scroll margins the writer left set go back to the whole screen.
+  if (t.writer.scroll_region) t.restore += "\x1b[r";
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.leave_screen;
 }

@@ -347,6 +347,41 @@ TEST_F(ScreenWriterTest, InvalidatedOrResizedMeansAFullRedraw) {
 }
 
 
+TEST_F(ScreenWriterTest, ScrollMarginsStaySetUntilTheTerminalIsInvalidated) {
+  vt = VtScreen(10, 20);
+  vt.autowrap = false;
+  start(ColorMode::Palette16);
+  Grid grid(10, 20);
+  for (int r = 0; r < 10; ++r) grid.text(r, 0, std::string(20, static_cast<char>('a' + r)), 0x07);
+  flush(grid);
+  auto scroll_rows_2_to_7_up = [&](char fresh) {
+    for (int r = 2; r < 7; ++r)
+      for (int c = 0; c < 20; ++c) grid.at(r, c) = grid.at(r + 1, c);
+    grid.text(7, 0, std::string(20, fresh), 0x07);
+  };
+  scroll_rows_2_to_7_up('x');
+  flush(grid);
+  expect_shows(grid);
+  EXPECT_EQ(vt.top, 2);
+  EXPECT_EQ(vt.bottom, 7);
+  // Changes on both sides of the margins, reached by moves that must not
+  // stop at them; then the same scroll again, without setting them anew.
+  grid.text(0, 3, "top", 0x07);
+  grid.text(9, 3, "bottom", 0x07);
+  grid.text(5, 3, "mid", 0x07);
+  flush(grid);
+  expect_shows(grid);
+  scroll_rows_2_to_7_up('y');
+  EXPECT_EQ(flush(grid).find("3;8r"), std::string::npos);
+  expect_shows(grid);
+  // Unknown terminal state: the full redraw gives back the whole screen.
+  writer_invalidate(&writer);
+  flush(grid);
+  expect_shows(grid);
+  EXPECT_EQ(vt.bottom, -1);
+}
+
+
 // An editor's screen: title, menu bar, a program window with a scroll bar,
 // the status line with the cursor's line; the text cursor in the window.
 struct EditorView {

@@ -5,6 +5,7 @@
 // kit's cell grid.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -283,12 +284,12 @@ struct VtScreen {
         col = n(1) - 1;
         clamp();
         break;
-      case 'A':
-        row -= n(0);
+      case 'A':  // stops at the top margin from within the region
+        row = bottom >= 0 && row >= top && row <= bottom ? std::max(row - n(0), top) : row - n(0);
         clamp();
         break;
-      case 'B':
-        row += n(0);
+      case 'B':  // stops at the bottom margin from within the region
+        row = bottom >= 0 && row >= top && row <= bottom ? std::min(row + n(0), bottom) : row + n(0);
         clamp();
         break;
       case 'C':
