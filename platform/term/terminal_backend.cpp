@@ -104,7 +104,7 @@ void build_sequences(Terminal& t) {
     t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours: those that are the PC's go by
-      // their short codes instead of RGB (the answers come as input).
+      // their short codes instead of the colour cube's (the answers come as input).
       t.setup += "\x1b]4";
       for (int n = 0; n < 16; ++n) t.setup += ";" + std::to_string(n) + ";?";
       t.setup += "\x1b\\";

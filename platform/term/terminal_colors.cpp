@@ -37,20 +37,21 @@ void append_number(std::string* out, int n) {
   while (len > 0) out->push_back(digits[--len]);
 }
 
-void append_rgb(std::string* out, const char* lead, const Rgb& c) {
-  out->append(lead);
-  append_number(out, c.r);
-  out->push_back(';');
-  append_number(out, c.g);
-  out->push_back(';');
-  append_number(out, c.b);
+// The entry of the 256-colour palette's colour cube (16 + 36r + 6g + b, the
+// levels 0, 95, 135, 175, 215, 255) nearest to c. Terminals that take 24-bit
+// colour keep the cube at these values; each PC colour is within 10 of its
+// entry in every channel, and "5;N" is shorter than "2;R;G;B".
+int cube_index(const Rgb& c) {
+  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  return 16 + 36 * level(c.r) + 6 * level(c.g) + level(c.b);
 }
 
 void append_foreground(std::string* out, ColorMode mode, int pc) {
   int a = ansi_color(pc);
   switch (mode) {
     case ColorMode::TrueColor:
-      return append_rgb(out, "38;2;", PC_COLORS[pc]);
+      out->append("38;5;");
+      return append_number(out, cube_index(PC_COLORS[pc]));
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 30 + a : 90 + a - 8);
     case ColorMode::Palette8:
@@ -65,7 +66,8 @@ void append_background(std::string* out, ColorMode mode, int pc) {
   int a = ansi_color(pc);
   switch (mode) {
     case ColorMode::TrueColor:
-      return append_rgb(out, "48;2;", PC_COLORS[pc]);
+      out->append("48;5;");
+      return append_number(out, cube_index(PC_COLORS[pc]));
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 40 + a : 100 + a - 8);
     case ColorMode::Palette8:

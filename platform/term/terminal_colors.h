@@ -15,7 +15,7 @@ extern const Rgb PC_COLORS[16];
 enum class ColorMode {
   Palette8,   // 8 colours: bright foregrounds by bold, bright backgrounds lost
   Palette16,  // the terminal's 16-colour palette
-  TrueColor,  // exact RGB (38;2 / 48;2)
+  TrueColor,  // the PC's colours by the 256-colour cube (38;5 / 48;5)
   Monochrome, // no colour codes at all: bold, underline and reverse video only
 };
 
@@ -37,7 +37,8 @@ int ansi_color(int pc_color);
 // (reverse where the background is the lighter, bold for bright ink,
 // underline for dark grey ink, the dimmed items of the monochrome scheme).
 // TrueColor: the PC colours with their bit set in in_palette go by their
-// 16-colour codes, which the terminal shows alike (and which are shorter).
+// 16-colour codes, which the terminal shows alike (and which are shorter);
+// the others by the entry of the 256-colour cube nearest to them.
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
                 std::uint16_t in_palette = 0);
 

@@ -115,7 +115,35 @@ TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
     for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
     const std::string bytes = flush(grid);
     expect_shows(grid);
-    EXPECT_EQ(bytes.find(";2;") == std::string::npos, in_palette == 0xFFFF);
+    EXPECT_EQ(bytes.find(";5;") == std::string::npos, in_palette == 0xFFFF);
+  }
+}
+
+TEST_F(ScreenWriterTest, TrueColourWritesTheCubeEntryOrThePaletteCode) {
+  // One SGR for both colours, naming only what changed; colours outside the
+  // terminal's palette by the 256-colour cube (the levels 0, 95, 175, 255
+  // stand for the PC's 0, 85, 170, 255).
+  struct Case {
+    int from;
+    std::uint8_t to;
+    std::uint16_t in_palette;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {-1, 0x30, 0, "\x1b[38;5;16;48;5;37m"},       // black on cyan
+      {0x30, 0x3F, 0, "\x1b[38;5;231m"},            // only the ink: white
+      {0x70, 0x06, 0, "\x1b[38;5;130;48;5;16m"},    // brown (half green) on black
+      {-1, 0x9C, 0, "\x1b[38;5;203;48;5;63m"},      // light red on light blue
+      {-1, 0x87, 0, "\x1b[38;5;145;48;5;59m"},      // light grey on dark grey
+      {-1, 0x31, 0x0001, "\x1b[38;5;19;48;5;37m"},  // black known, blue and cyan not
+      {-1, 0x0F, 0x8001, "\x1b[97;40m"},            // both in the palette
+      {0x0F, 0x3F, 0x8001, "\x1b[48;5;37m"},        // a mix of the two encodings
+      {0x3F, 0x3F, 0, ""},                          // unchanged: nothing
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_sgr(&out, ColorMode::TrueColor, c.from, c.to, c.in_palette);
+    EXPECT_EQ(out, c.sgr) << "from " << c.from << " to " << int{c.to};
   }
 }
 

@@ -71,14 +71,28 @@ struct VtScreen {
     static const int PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return PC[a & 7] | (a & 8);
   }
-  static int pc_from_rgb(int r, int g, int b) {
-    static const int RGB[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                                   {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                                   {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                                   {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
-    for (int i = 0; i < 16; ++i)
-      if (RGB[i][0] == r && RGB[i][1] == g && RGB[i][2] == b) return i;
+  static constexpr int PC_RGB[16][3] = {
+      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  // The PC colour within `slack` of r, g, b in every channel, or -1.
+  static int pc_from_rgb(int r, int g, int b, int slack = 0) {
+    const int want[3] = {r, g, b};
+    for (int pc = 0; pc < 16; ++pc) {
+      bool near = true;
+      for (int k = 0; k < 3; ++k)
+        near = near && want[k] - PC_RGB[pc][k] <= slack && PC_RGB[pc][k] - want[k] <= slack;
+      if (near) return pc;
+    }
     return -1;
+  }
+  // A 256-colour palette entry: the 16 colours, or an entry of the 6x6x6 cube
+  // within 10 of a PC colour; -1 for the rest (the grey ramp among them).
+  static int pc_from_256(int n) {
+    if (n >= 0 && n < 16) return pc_from_ansi(n);
+    if (n < 16 || n > 231) return -1;
+    static const int LEVEL[6] = {0, 95, 135, 175, 215, 255};
+    return pc_from_rgb(LEVEL[(n - 16) / 36], LEVEL[(n - 16) / 6 % 6], LEVEL[(n - 16) % 6], 10);
   }
 
   std::string row_text(int r) const {
@@ -155,6 +169,11 @@ struct VtScreen {
         if (c < 0) errors.push_back("colour outside the PC palette");
         (v == 38 ? fg : bg) = c;
         i += 4;
+      } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+        int c = pc_from_256(p[i + 2]);
+        if (c < 0) errors.push_back("colour outside the PC palette");
+        (v == 38 ? fg : bg) = c;
+        i += 2;
       } else {
         errors.push_back("SGR " + std::to_string(v));
       }
