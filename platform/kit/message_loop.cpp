@@ -353,11 +353,13 @@ std::size_t deliver(const QueuedMessage& m) {
   }
   Window target = nullptr;
   Param p1 = m.p1, p2 = m.p2;
+  bool alt_from_esc = false;
   if (m.route == Route::Focus && m.message == MSG_KEYBOARD && k.esc_means_alt) {
     k.esc_means_alt = false;
     class_hooks_input_arrived();
     if (p1 == VK_ESC && p2 == 0) return 0;  // Esc twice: nothing
     add_alt(&p1, &p2);
+    alt_from_esc = true;
   }
   if (m.route == Route::Mouse && m.message == MSG_LEFT_BUTTON) k.esc_means_alt = false;
   switch (m.route) {
@@ -394,8 +396,10 @@ std::size_t deliver(const QueuedMessage& m) {
     // Moving or sizing by keyboard: the arrows belong to the frame, not to
     // the window's own class.
     class_procedure(NORMAL)(target, m.message, p1, p2);
-  } else {
-    send_message(target, m.message, p1, p2);
+  } else if (send_message(target, m.message, p1, p2) == 0 && alt_from_esc && window_exists(target)) {
+    // Alt with this key means nothing here: an Esc out of habit must not
+    // swallow the key, so it goes as itself.
+    send_message(target, m.message, m.p1, m.p2);
   }
   k.delivering_forwarded = was_forwarded;
   if (m.route != Route::Direct) {

@@ -48,4 +48,54 @@ TEST_F(KeyboardFallbacks, EscThenAKeyIsAltWithThatKey) {
   key(VK_ESC);
 }
 
+// After Esc, a key that means nothing with Alt is not lost: it goes as
+// itself.
+TEST_F(KeyboardFallbacks, EscThenAKeyWithoutAltMeaningIsThatKey) {
+  struct Case {
+    const char* what;
+    int key;
+    int modifiers;
+    const char* text;  // the window's text afterwards
+    int line;          // the cursor's place afterwards
+    int column;
+  };
+  const Case cases[] = {
+      {"a letter no menu has", 'q', 0, "qab\ncd", 0, 1},
+      {"punctuation", ',', 0, ",ab\ncd", 0, 1},
+      {"an arrow", VK_DOWN, 0, "ab\ncd", 1, 0},
+      {"End", VK_END, 0, "ab\ncd", 0, 2},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    command(ID_NEW);
+    Window w = program_windows().back();
+    type("ab");
+    key(VK_ENTER);
+    type("cd");
+    set_edit_cursor(w, 0, 0);
+    key(VK_ESC);
+    key(c.key, c.modifiers);
+    EXPECT_EQ(window_text(w), c.text);
+    EXPECT_EQ(edit_cursor_line(w), c.line);
+    EXPECT_EQ(edit_cursor_column(w), c.column);
+    EXPECT_NE(window_class(in_focus()), POPDOWNMENU);
+    // The Esc is used up: the next key is itself.
+    key('z');
+    EXPECT_NE(window_text(w).find('z'), std::string::npos);
+  }
+  // Esc out of habit, then typing: no character is lost.
+  Window w = program_windows().back();
+  set_edit_cursor(w, 1, 0);
+  key(VK_ESC);
+  type("qr");
+  EXPECT_EQ(window_text(w).substr(window_text(w).find('\n') + 1), "qrcd");
+  // Esc, then Ctrl+F4: the front window closes (after No to saving it).
+  const std::size_t open = program_windows().size();
+  script({answer(nullptr, 'N')});
+  key(VK_ESC);
+  key(VK_F4, MOD_CTRL);
+  EXPECT_EQ(program_windows().size(), open - 1) << screen_text();
+}
+
 }  // namespace
