@@ -18,6 +18,7 @@
 #include "app/status_line.h"
 #include "app/text_file.h"
 #include "charset/code_swap.h"
+#include "platform/digit_groups.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -96,12 +97,6 @@ std::string message_name(const std::string& given, const std::string& path, Open
 }
 
 bool name_has_dot(const std::string& path) { return base_name(path).find('.') != std::string::npos; }
-
-std::string with_commas(std::uintmax_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-  return digits;
-}
 
 // What a window gets from its file, or why it gets nothing.
 struct Loaded {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/digit_groups.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
@@ -346,7 +347,7 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
     return false;
   }
   const std::string too_long = "the text would pass this window's limit of " +
-                               std::to_string(edit_box->text_limit) + " characters.";
+                               with_commas(static_cast<std::uintmax_t>(edit_box->text_limit)) + " characters.";
   if (pasted.cut_short) {
     refuse_paste(too_long);
     return false;

@@ -101,7 +101,7 @@ TEST_F(Paste, TheWindowsLimitIsKept) {
   script({record(&shown)});
   headless_post_paste("xyz");
   kit_run_until_idle();
-  EXPECT_NE(shown.find("limit of 32001 characters"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("limit of 32,001 characters"), std::string::npos) << shown;
   EXPECT_EQ(window_text(w), before);
   headless_post_paste("xy");
   kit_run_until_idle();
