@@ -196,16 +196,19 @@ int write_window(Window window, const std::string& path) {
 // The save dialog until it gives a name that can be written: ".85P" added to
 // a name without an extension, and for a program file a name part that makes
 // a program name. False when cancelled, or when the window closed while the
-// dialog ran (its name would have nowhere to go).
-bool ask_save_name(Window window, std::string* path) {
+// dialog ran (its name would have nowhere to go). The dialog starts with
+// `refused` in its name field: after a name that did not work the user
+// mends it rather than typing it again.
+bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
   for (;;) {
     std::string typed;
-    if (!save_as_dialog("", &typed) || !window_exists(window)) return false;
+    if (!save_as_dialog(refused.c_str(), &typed) || !window_exists(window)) return false;
     if (!name_has_dot(typed)) typed += ".85P";
     *path = absolute_path(typed);
     const char* problem = is_program_file_name(*path) ? program_name_problem(*path) : nullptr;
     if (!problem) return true;
     error_message(problem);
+    refused = typed;
   }
 }
 
@@ -278,7 +281,7 @@ bool save(Window window, bool ask) {
     }
     if (problem) error_message(problem);
     if (code > 0) error_message(write_error_text(code));
-    if (!ask_save_name(window, &path)) return false;
+    if (!ask_save_name(window, &path, path)) return false;
     replace_confirmed = false;
   }
 }

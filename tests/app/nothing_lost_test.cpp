@@ -220,11 +220,15 @@ TEST_F(NothingLost, AFailedSaveAsKeepsTheOldNameAndTheChangedMark) {
   start({"keep.txt"});
   Window w = program_windows().at(0);
   type("x");
-  std::string shown;
-  script({type_file_name("/nonexistent/dir/P.85P"), answer(&shown, VK_ENTER),
-          answer(nullptr, VK_ESC)});
+  std::string shown, offered;
+  script({type_file_name("/nonexistent/dir/P.85P"), answer(&shown, VK_ENTER), [&offered](Window dialog) {
+            // The dialog that follows offers the name that failed, to mend.
+            offered = control_text(dialog, ID_FILENAME);
+            headless_post_key(VK_ESC);
+          }});
   command(ID_SAVEAS);
   EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
+  EXPECT_EQ(offered, "/nonexistent/dir/P.85P");
   EXPECT_STREQ(window_title(w), "keep.txt");
   EXPECT_EQ(program_file_name(w), (dir / "keep.txt").string());
   EXPECT_TRUE(text_changed(w));
