@@ -307,6 +307,32 @@ Window focus_dialog() {
   return nullptr;
 }
 
+bool control_covers(Window dialog, Point cell) {
+  for (Window c : dialog->children) {
+    if (!c->visible) continue;
+    if (rect_contains(c->rect, cell) || control_covers(c, cell)) return true;
+  }
+  return false;
+}
+
+// A mark at an edge goes on the cell nearest the edge's middle that no
+// control covers, so that it never hides a letter of a label; an edge
+// covered end to end by controls gets none.
+void put_edge_mark(Window dialog, Point middle, bool along_row, int first, int last,
+                   std::uint8_t glyph, std::uint8_t attr) {
+  const int centre = along_row ? middle.col : middle.row;
+  for (int step = 0; centre - step >= first || centre + step <= last; ++step) {
+    for (int at : {centre - step, centre + step}) {
+      if (at < first || at > last) continue;
+      const Point cell = along_row ? Point{at, middle.row} : Point{middle.col, at};
+      if (!control_covers(dialog, cell)) {
+        put_char(cell, glyph, attr);
+        return;
+      }
+    }
+  }
+}
+
 // Where the dialog in use is larger than the screen and goes on beyond an
 // edge, a mark at that edge says so (Tab and the shortcut letters bring its
 // controls in).
@@ -321,10 +347,18 @@ void draw_overflow_marks() {
   const std::uint8_t attr = window_color(dialog, FRAME_COLOR);
   const int mid_row = (seen.top + seen.bottom) / 2;
   const int mid_col = (seen.left + seen.right) / 2;
-  if (r.right > seen.right) put_char({seen.right, mid_row}, GLYPH_RIGHT_GUILLEMET, attr);
-  if (r.left < seen.left) put_char({seen.left, mid_row}, GLYPH_LEFT_GUILLEMET, attr);
-  if (r.bottom > seen.bottom) put_char({mid_col, seen.bottom}, GLYPH_TRIANGLE_DOWN, attr);
-  if (r.top < seen.top) put_char({mid_col, seen.top}, GLYPH_TRIANGLE_UP, attr);
+  if (r.right > seen.right) {
+    put_edge_mark(dialog, {seen.right, mid_row}, false, seen.top, seen.bottom, GLYPH_RIGHT_GUILLEMET, attr);
+  }
+  if (r.left < seen.left) {
+    put_edge_mark(dialog, {seen.left, mid_row}, false, seen.top, seen.bottom, GLYPH_LEFT_GUILLEMET, attr);
+  }
+  if (r.bottom > seen.bottom) {
+    put_edge_mark(dialog, {mid_col, seen.bottom}, true, seen.left, seen.right, GLYPH_TRIANGLE_DOWN, attr);
+  }
+  if (r.top < seen.top) {
+    put_edge_mark(dialog, {mid_col, seen.top}, true, seen.left, seen.right, GLYPH_TRIANGLE_UP, attr);
+  }
 }
 
 }  // namespace

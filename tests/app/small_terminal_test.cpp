@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
@@ -77,6 +78,65 @@ TEST_P(EveryDialog, OkAndCancelAreReachedAndSeenAt40x12) {
   EXPECT_TRUE(seen->ok) << "no OK button";
   EXPECT_TRUE(seen->cancel) << "no Cancel button";
   EXPECT_EQ(seen->fault, "");
+}
+
+bool covered_by_control(Window parent, Point cell) {
+  for (Window c = first_child(parent); c; c = next_sibling(c)) {
+    if (rect_contains(window_rect(c), cell) || covered_by_control(c, cell)) return true;
+  }
+  return false;
+}
+
+// The marks at the screen's edges that say a dialog goes on beyond them,
+// each as "where: code"; those on a control's cell (hiding a letter of its
+// text) go to *hiding.
+int overflow_marks(Window dialog, std::string* hiding) {
+  const Rect r = window_rect(dialog);
+  const int rows = screen_rows(), cols = screen_cols();
+  int marks = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const bool edge = row == 0 || row == rows - 1 || col == 0 || col == cols - 1;
+      const Point cell{col, row};
+      if (!edge || !rect_contains(r, cell)) continue;
+      const std::uint8_t code = screen_cells()[static_cast<std::size_t>(row * cols + col)].code;
+      if (code != GLYPH_LEFT_GUILLEMET && code != GLYPH_RIGHT_GUILLEMET && code != GLYPH_TRIANGLE_UP &&
+          code != GLYPH_TRIANGLE_DOWN) {
+        continue;
+      }
+      ++marks;
+      if (covered_by_control(dialog, cell)) {
+        *hiding += "(" + std::to_string(col) + "," + std::to_string(row) + ") ";
+      }
+    }
+  }
+  return marks;
+}
+
+TEST_P(EveryDialog, OverflowMarksHideNoControlAt40x12) {
+  const DialogCase& c = GetParam();
+  start({}, 12, 40);
+  if (c.needs_program_window) command(ID_NEW);
+  struct Seen {
+    bool opened = false, larger = false;
+    int marks = 0;
+    std::string hiding, screen;
+  };
+  auto seen = std::make_shared<Seen>();
+  script({[seen](Window dialog) {
+    seen->opened = true;
+    const Rect r = window_rect(dialog);
+    seen->larger = rect_width(r) > screen_cols() || rect_height(r) > screen_rows();
+    seen->marks = overflow_marks(dialog, &seen->hiding);
+    seen->screen = screen_text();
+    headless_post_key(VK_ESC);
+  }});
+  command(c.command);
+  ASSERT_TRUE(seen->opened) << "no dialog";
+  if (seen->larger) {
+    EXPECT_GT(seen->marks, 0) << seen->screen;
+  }
+  EXPECT_EQ(seen->hiding, "") << seen->screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(
