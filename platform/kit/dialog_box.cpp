@@ -67,6 +67,18 @@ Window dialog_of(Window control) {
   return is_dialog(parent) ? parent : nullptr;
 }
 
+bool is_dialog_control(Window window) {
+  return window_exists(window) && window->control;
+}
+
+const char* dialog_name(Window dialog) {
+  return window_exists(dialog) && dialog->dialog ? dialog->dialog->name : nullptr;
+}
+
+void set_window_modal(Window dialog, bool modal) {
+  if (window_exists(dialog)) dialog->modal = modal;
+}
+
 int control_id(Window control) {
   return window_exists(control) && control->control ? control->control->command : 0;
 }
@@ -204,7 +216,7 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   pending_dialog_template() = nullptr;
   if (!w) return run;
   w->owned_dialog = std::move(own);
-  w->modal = modal;
+  set_window_modal(w, modal);
   w->no_focus = !take_focus;
   if (!w->dialog) w->dialog = dialog;
   run.dialog = w;

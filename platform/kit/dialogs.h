@@ -38,6 +38,13 @@ bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc pr
                 int window_class = DIALOG, Window* created = nullptr);
 int default_dialog_proc(Window dialog, int message, Param p1, Param p2);
 void end_dialog(Window dialog, bool ok);
+// A modal dialog refuses keys and clicks meant for the windows behind it until
+// it ends (dialog_box sets this; a window made a dialog by hand sets it here).
+void set_window_modal(Window dialog, bool modal);
+// A control a dialog built from its template (it has a template slot).
+bool is_dialog_control(Window window);
+// The name of the template a dialog was built from (its help topic), or nullptr.
+const char* dialog_name(Window dialog);
 Window control_window(Window dialog, int command, int window_class = NO_CLASS);
 ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class = NO_CLASS);
 void set_control_text(Window dialog, int command, const char* text);   // the labelled control

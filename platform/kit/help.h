@@ -18,3 +18,5 @@ using HelpTopicSource = bool (*)(const char* name, HelpTopic* topic);
 void kit_set_help_source(HelpTopicSource source);
 // Shows the topic beside the asking window; nothing when absent or a help window is open.
 void show_help(Window asking, const char* topic);
+// The help topic a window names itself (a dialog control's), or nullptr.
+const char* window_help_name(Window window);

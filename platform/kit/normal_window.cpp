@@ -415,6 +415,14 @@ bool key(Window w, int key_code, int modifiers) {
 
 // --- commands
 
+}  // namespace
+
+const char* window_help_name(Window window) {
+  return window_exists(window) ? window->help_name : nullptr;
+}
+
+namespace {
+
 const char* help_topic(Window w) {
   if (w->help_name && *w->help_name) return w->help_name;
   if (w->dialog && w->dialog->name) return w->dialog->name;

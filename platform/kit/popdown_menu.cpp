@@ -427,6 +427,14 @@ void border(Window w) {
 
 }  // namespace
 
+const PopDownMenu* popdown_menu_items(Window popdown) {
+  return window_exists(popdown) ? popdown->popdown_items : nullptr;
+}
+
+int popdown_menu_selection(Window popdown) {
+  return window_exists(popdown) && popdown->popdown_items ? popdown->menu_selection : -1;
+}
+
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target) {
   if (!items) return nullptr;
   const KitState& k = kit();

@@ -12,6 +12,7 @@
 #include "platform/kit/window_classes.h"
 
 struct MenuBar;  // platform/kit/templates.h
+struct PopDownMenu;
 
 // Kit set-up and the message loop (platform/kit core).
 
@@ -112,6 +113,10 @@ Rect window_rect(Window window);
 Rect client_rect(Window window);
 void kit_beep();
 MenuBar* application_menu_bar();
+// An open pop-down menu's items (nullptr: not a pop-down, or the system menu)
+// and the highlighted one's index (-1: none).
+const PopDownMenu* popdown_menu_items(Window popdown);
+int popdown_menu_selection(Window popdown);
 // The first line and column a window's text shows from (scrolled), and
 // showing from a line (no clamping: what a scroll bar then draws).
 int first_shown_line(Window window);

@@ -54,8 +54,9 @@ void add_dialog(const DialogTemplate& dialog, std::set<std::string>* names) {
 // The items of the pop-down menu that has the focus.
 void add_open_menu(std::set<std::string>* names) {
   Window menu = in_focus();
-  ASSERT_TRUE(menu && window_class(menu) == POPDOWNMENU && menu->popdown_items);
-  add_items(*menu->popdown_items, names);
+  const PopDownMenu* items = popdown_menu_items(menu);
+  ASSERT_TRUE(menu && window_class(menu) == POPDOWNMENU && items);
+  add_items(*items, names);
 }
 
 std::set<std::string> asked_topic_names(HelpTest& test) {

@@ -14,6 +14,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
+#include "platform/kit/help.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
@@ -46,11 +47,11 @@ void expect_shown(const HelpShown& shown, const std::string& topic) {
 // The highlighted item of the open pop-down menu, or nullptr.
 const MenuItem* highlighted_item() {
   Window menu = in_focus();
-  if (!menu || window_class(menu) != POPDOWNMENU || !menu->popdown_items) return nullptr;
-  const auto& items = menu->popdown_items->items;
-  if (menu->menu_selection < 0 || menu->menu_selection >= static_cast<int>(items.size()))
-    return nullptr;
-  return &items[static_cast<std::size_t>(menu->menu_selection)];
+  if (!menu || window_class(menu) != POPDOWNMENU || !popdown_menu_items(menu)) return nullptr;
+  const auto& items = popdown_menu_items(menu)->items;
+  const int selection = popdown_menu_selection(menu);
+  if (selection < 0 || selection >= static_cast<int>(items.size())) return nullptr;
+  return &items[static_cast<std::size_t>(selection)];
 }
 
 bool is_separator(const MenuItem& item) {
@@ -124,11 +125,11 @@ void f1_on_every_item(HelpTest& test, const std::function<void()>& open,
                       std::vector<std::string>* expected) {
   open();
   ASSERT_NE(highlighted_item(), nullptr) << "no pop-down menu has the focus";
-  const std::size_t count = in_focus()->popdown_items->items.size();
+  const std::size_t count = popdown_menu_items(in_focus())->items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (is_separator(in_focus()->popdown_items->items[i])) continue;
+    if (is_separator(popdown_menu_items(in_focus())->items[i])) continue;
     test.key(VK_HOME);
-    while (in_focus()->menu_selection != static_cast<int>(i)) test.key(VK_DOWN);
+    while (popdown_menu_selection(in_focus()) != static_cast<int>(i)) test.key(VK_DOWN);
     const MenuItem* item = highlighted_item();
     ASSERT_NE(item, nullptr);
     expected->push_back(item_topic(*item));
@@ -231,7 +232,7 @@ struct DialogTour {
     }
     if (dialog == nullptr) {
       dialog = in_dialog;
-      name = dialog->dialog && dialog->dialog->name ? dialog->dialog->name : "";
+      name = dialog_name(dialog) ? dialog_name(dialog) : "";
       help_button = control_window(dialog, ID_HELP) != nullptr;
     }
     if (in_dialog != dialog) {
@@ -245,7 +246,7 @@ struct DialogTour {
         if (focus && window_parent(focus) == dialog &&
             std::find(asked.begin(), asked.end(), focus) == asked.end()) {
           asked.push_back(focus);
-          expected.push_back(focus->help_name ? focus->help_name : name);
+          expected.push_back(window_help_name(focus) ? window_help_name(focus) : name);
           help_asked_from() = focus;
           headless_post_key(VK_F1);
           next = Next::TAB;
@@ -261,7 +262,7 @@ struct DialogTour {
       case Next::TAB:
         if (focus != asked.back())
           faults.push_back(std::string("after help the focus is not back on ") +
-                           asked.back()->help_name);
+                           window_help_name(asked.back()));
         headless_post_key(VK_TAB);
         next = Next::ASK;
         return;

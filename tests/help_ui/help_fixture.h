@@ -20,7 +20,6 @@
 #include "platform/kit/help_window.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
 // What one help window showed at one moment.
@@ -76,7 +75,7 @@ inline HelpShown record_help_box(Window box) {
   shown.selected = help_session().selected;
   Window asked = help_asked_from();
   if (asked && window_exists(asked)) {
-    if (asked->control && window_parent(asked)) asked = window_parent(asked);
+    if (is_dialog_control(asked) && window_parent(asked)) asked = window_parent(asked);
     shown.asked_known = true;
     shown.asked_rect = window_rect(asked);
   }

@@ -2,7 +2,6 @@
 // detokenizer writes them, in a dialog that looks like every function menu.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,9 @@
 #include "menu_fixture.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "ti85file/detokenizer.h"
 
@@ -98,7 +97,9 @@ TEST_F(ProgrammingMenu, LooksLikeEveryFunctionMenuAndOpensOnce) {
     configuration().color_scheme = static_cast<std::uint8_t>(scheme);
     copy_color_scheme(scheme, configuration().colors);
     kit_set_color_table(configuration().colors);
-    EXPECT_EQ(std::memcmp(prgm->colors, mode->colors, sizeof prgm->colors), 0) << scheme;
+    for (int slot = STD_COLOR; slot <= HILITE_COLOR; ++slot) {
+      EXPECT_EQ(window_color(prgm, slot), window_color(mode, slot)) << scheme << " slot " << slot;
+    }
   }
 
   std::string message;

@@ -9,7 +9,6 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 #include "tests/support/screen_expectation.h"
@@ -330,7 +329,7 @@ namespace {
 TEST_F(MenuTest, MenusAndAcceleratorsWaitWhileAModalDialogRuns) {
   Window app = make_application();
   Window dialog = create_window(DIALOG, "Modal", 20, 5, 8, 30, nullptr, app, logging_proc, 0);
-  dialog->modal = true;
+  set_window_modal(dialog, true);
   send_message(dialog, MSG_SETFOCUS, 1);
   press('F', MOD_ALT);
   press('X', MOD_ALT);

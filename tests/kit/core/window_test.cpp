@@ -9,7 +9,6 @@
 #include "platform/kit/drawing.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/core/kit_fixture.h"
 
@@ -340,13 +339,13 @@ TEST_F(WindowTest, AModalWindowRefusesClicksOutsideIt) {
   make_application();
   Window doc = make_document("Doc", 2, 2);
   Window modal = create_window(DIALOG, "Modal", 40, 5, 8, 30, nullptr, nullptr, nullptr, 0);
-  modal->modal = true;
+  set_window_modal(modal, true);
   send_message(modal, MSG_SETFOCUS, 1);
   const int beeps = headless_beep_count();
   click(4, 5);  // on the document
   EXPECT_EQ(in_focus(), modal);
   EXPECT_EQ(headless_beep_count(), beeps + 1);
-  modal->dialog_ended = true;
+  end_dialog(modal, false);
   click(4, 5);
   EXPECT_EQ(in_focus(), doc);
 }

@@ -13,7 +13,6 @@
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/edit/modal_script.h"
 

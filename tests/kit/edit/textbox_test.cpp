@@ -9,7 +9,6 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/edit/edit_fixture.h"
 
@@ -81,7 +80,7 @@ class TextBox : public EditFixture {
 }  // namespace
 
 TEST_F(TextBox, AddGetAndClearText) {
-  EXPECT_EQ(text_line_count(text->text), 10);
+  EXPECT_EQ(text_line_count(window_text(text)), 10);
   char buffer[5];
   send_message(text, MSG_GETTEXT, reinterpret_cast<Param>(buffer), sizeof buffer);
   EXPECT_STREQ(buffer, "item");  // the first line, cut to the buffer
