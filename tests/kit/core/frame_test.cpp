@@ -19,11 +19,6 @@ std::string repeat(const char* s, int n) {
   return out;
 }
 
-std::string pad(std::string s, int width) {
-  s.append(static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
-}
-
 TEST_F(FrameTest, ApplicationShowsTitleMenuBarDesktopAndStatusText) {
   Window app = make_application();
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Ready"));
@@ -173,13 +168,27 @@ TEST_F(FrameTest, SystemMenuMovesTheWindowByKeyboard) {
   make_application();
   Window doc = make_document("Doc", 2, 2, 10, 40);
   press('-', MOD_ALT);
-  EXPECT_EQ(cells(3, 3, 22), "┌─── System Menu ────┐");
-  EXPECT_EQ(cells(4, 3, 22), "│ Restore            │");
-  EXPECT_EQ(cells(5, 3, 22), "│ Move               │");
-  EXPECT_EQ(cells(9, 3, 22), "├────────────────────┤");
-  EXPECT_EQ(cells(10, 3, 22), "│ Close     Ctrl+F4  │");
+  EXPECT_TRUE(screen_shows({3, 3}, R"(
+┌─── System Menu ────┐|
+│ Restore            │|
+│ Move               │|
+│ Size               │|
+│ Minimize           │|
+│ Maximize           │|
+├────────────────────┤|
+│ Close     Ctrl+F4  │|
+)"));
   // Restore is dimmed: the window has its normal size.
-  EXPECT_NE(attr_at(4, 5) & 0x0F, attr_at(5, 5) & 0x0F);
+  Window menu = in_focus();
+  const std::uint8_t normal = window_color(menu, STD_COLOR);
+  const ScreenExpectation colours{{{1, dimmed_color(menu, window_color(menu, SELECT_COLOR))},
+                                   {2, normal},
+                                   {3, shortcut_color(menu, normal)}}};
+  EXPECT_TRUE(screen_shows({4, 4}, R"(
+ {1:Restore}|
+ {3:M}{2:ove}|
+)",
+                           colours));
   press('M');
   EXPECT_EQ(in_focus(), doc);
   press(VK_RIGHT);
@@ -228,14 +237,18 @@ TEST_F(FrameTest, ResizedTerminalRelaysTheApplication) {
   const Rect r = window_rect(app);
   EXPECT_EQ(r.right, 99);
   EXPECT_EQ(r.bottom, 29);
-  EXPECT_EQ(row(29), pad(" Ready", 100));
+  EXPECT_TRUE(screen_shows({0, 29}, R"(
+ Ready                                                                                              |
+)"));
   EXPECT_EQ(row(1).substr(0, 8), "  File  ");
   EXPECT_EQ(window_rect(doc).right, 99);
   EXPECT_EQ(window_rect(doc).bottom, 28);
   EXPECT_EQ(cells(28, 0, 1), "╚");
   headless_post_resize(25, 80);
   kit_run_until_idle();
-  EXPECT_EQ(row(24), pad(" Ready", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Ready                                                                          |
+)"));
 }
 
 }  // namespace

@@ -17,32 +17,35 @@ namespace {
 
 using MenuTest = KitTest;
 
-std::string pad(std::string s, int width) {
-  s.append(static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
-}
-
 TEST_F(MenuTest, AltLetterOpensThePullDownWithKeyNamesAndEscClosesIt) {
   Window app = make_application();
   Window doc = make_document("Doc", 30, 10);
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Line:   1  Column:  1"));
   press('F', MOD_ALT);
-  EXPECT_EQ(cells(2, 1, 19), "┌─────────────────┐");
-  EXPECT_EQ(cells(3, 1, 19), "│ New             │");
-  EXPECT_EQ(cells(4, 1, 19), "│ Open...         │");
-  EXPECT_EQ(cells(5, 1, 19), "├─────────────────┤");
-  EXPECT_EQ(cells(6, 1, 19), "│ Save     Alt+V  │");
-  EXPECT_EQ(cells(7, 1, 19), "│ Exit     Alt+X  │");
-  EXPECT_EQ(cells(8, 1, 19), "└─────────────────┘");
+  EXPECT_TRUE(screen_shows({1, 2}, R"(
+┌─────────────────┐|
+│ New             │|
+│ Open...         │|
+├─────────────────┤|
+│ Save     Alt+V  │|
+│ Exit     Alt+X  │|
+└─────────────────┘|
+)"));
   // While the menu is selected the status bar shows its text.
-  EXPECT_EQ(row(24), pad(" Read/write files", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Read/write files                                                               |
+)"));
   press('E', MOD_ALT);  // another menu's letter goes to that menu
-  EXPECT_EQ(row(24), pad(" Clipboard", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Clipboard                                                                      |
+)"));
   EXPECT_EQ(cells(3, 7, 6), "│ Cut ");
   press(VK_ESC);
   EXPECT_EQ(in_focus(), doc);
   EXPECT_EQ(cells(3, 1, 19), "░░░░░░░░░░░░░░░░░░░");
-  EXPECT_EQ(row(24), pad(" Line:   1  Column:  1", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Line:   1  Column:  1                                                          |
+)"));
   EXPECT_TRUE(commands_logged().empty());
 }
 
@@ -59,7 +62,9 @@ TEST_F(MenuTest, F10SelectsTheBarArrowsMoveAndEnterChoosesAnItem) {
   EXPECT_TRUE(screen_shows({2, 1}, "{3:F}{2:ile}  E{1:dit}|", colours));
   press(VK_RIGHT);
   EXPECT_TRUE(screen_shows({9, 1}, "{2:dit}|", colours));
-  EXPECT_EQ(row(24), pad(" Clipboard", 80));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Clipboard                                                                      |
+)"));
   press(VK_ENTER);
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
   message_log().clear();
@@ -100,8 +105,13 @@ TEST_F(MenuTest, InactiveItemsAreDimmedAndOnlyBeep) {
   Window app = make_application();
   press('F', MOD_ALT);
   EXPECT_EQ(preparation_record().front, app);
-  EXPECT_EQ(attr_at(6, 3) & 0x0F, 8);  // "Save": the dimmed colour
-  EXPECT_NE(attr_at(7, 3) & 0x0F, 8);
+  // "Save" in the dimmed colour, dark grey on the menu's cyan; "Exit" not.
+  const ScreenExpectation colours{{{1, pc_attribute(8, 3)}, {2, pc_attribute(0, 3)}}};
+  EXPECT_TRUE(screen_shows({3, 6}, R"(
+{1:Save}|
+{2:E}|
+)",
+                           colours));
   const int beeps = headless_beep_count();
   press(VK_DOWN);
   press(VK_DOWN);  // over the separator onto Save
@@ -209,10 +219,14 @@ TEST_F(MenuTest, ChangedItemTextShowsWhenAnOpenMenuIsRepainted) {
 TEST_F(MenuTest, WindowMenuWithoutDocumentsHasNoCloseAll) {
   make_application();
   press('W', MOD_ALT);
-  EXPECT_EQ(cells(2, 22, 5), "┌───┐");
-  EXPECT_EQ(cells(3, 22, 5), "├───┤");
-  EXPECT_EQ(cells(4, 22, 5), "└───┘");
-  EXPECT_EQ(row(24), pad(" Select/close document windows", 80));
+  EXPECT_TRUE(screen_shows({22, 2}, R"(
+┌───┐|
+├───┤|
+└───┘|
+)"));
+  EXPECT_TRUE(screen_shows({0, 24}, R"(
+ Select/close document windows                                                  |
+)"));
 }
 
 TEST_F(MenuTest, WindowMenuListsNineDocumentsThenMoreWindows) {
@@ -223,13 +237,21 @@ TEST_F(MenuTest, WindowMenuListsNineDocumentsThenMoreWindows) {
   for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), 2 + i, 2 + i));
   send_message(docs[2], MSG_SETFOCUS, 1);
   press('W', MOD_ALT);
-  EXPECT_EQ(cells(3, 22, 20), "│ Close all        │");
-  EXPECT_EQ(cells(4, 22, 20), "├──────────────────┤");
-  EXPECT_EQ(cells(5, 22, 20), "│ 1. Doc 1         │");
-  EXPECT_EQ(cells(7, 22, 20), "│√3. Doc 3         │");
-  EXPECT_EQ(cells(13, 22, 20), "│ 9. Doc 9         │");
-  EXPECT_EQ(cells(14, 22, 20), "│ More Windows...  │");
-  EXPECT_EQ(cells(15, 22, 20), "└──────────────────┘");
+  EXPECT_TRUE(screen_shows({22, 3}, R"(
+│ Close all        │|
+├──────────────────┤|
+│ 1. Doc 1         │|
+│ 2. Doc 2         │|
+│√3. Doc 3         │|
+│ 4. Doc 4         │|
+│ 5. Doc 5         │|
+│ 6. Doc 6         │|
+│ 7. Doc 7         │|
+│ 8. Doc 8         │|
+│ 9. Doc 9         │|
+│ More Windows...  │|
+└──────────────────┘|
+)"));
   press('2');
   EXPECT_EQ(in_focus(), docs[1]);
   press('W', MOD_ALT);
