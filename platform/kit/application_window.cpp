@@ -245,6 +245,37 @@ Rect desktop_rect() {
   return desk;
 }
 
+namespace {
+
+// After the screen changed size: a document window that now goes beyond the
+// desktop moves in, and shrinks only where the desktop is smaller than it.
+void refit_documents() {
+  const Rect desk = desktop_rect();
+  for (Window w : document_list()) {
+    if (w->condition != WindowCondition::Normal) continue;
+    const Rect r = w->rect;
+    const int width = std::min(rect_width(r), rect_width(desk));
+    const int height = std::min(rect_height(r), rect_height(desk));
+    const int left = std::clamp(r.left, desk.left, desk.right - width + 1);
+    const int top = std::clamp(r.top, desk.top, desk.bottom - height + 1);
+    if (left == r.left && top == r.top && width == rect_width(r) && height == rect_height(r)) continue;
+    send_message(w, MSG_MOVE, left, top);
+    send_message(w, MSG_SIZE, left + width - 1, top + height - 1);
+  }
+}
+
+// An open pull-down is laid out again for the new size: grown, it need no
+// longer be clipped. The selected item stays selected.
+void reopen_bar_menu(Window app) {
+  Window bar = child_of_class(app, MENUBAR);
+  if (!bar || !window_exists(bar->menu_popdown)) return;
+  const int selection = bar->menu_popdown->menu_selection;
+  send_message(bar, MSG_MENU_OPEN, bar->menu_selected, 0);
+  if (window_exists(bar->menu_popdown)) bar->menu_popdown->menu_selection = selection;
+}
+
+}  // namespace
+
 int application_proc(Window window, int message, Param p1, Param p2) {
   Window app = window;
   switch (message) {
@@ -271,6 +302,8 @@ int application_proc(Window window, int message, Param p1, Param p2) {
     case MSG_SIZE: {
       const int result = base_window_proc(APPLICATION, app, message, p1, p2);
       lay_out_bars(app);
+      refit_documents();
+      reopen_bar_menu(app);
       return result;
     }
     case MSG_MOVE: {

@@ -211,6 +211,41 @@ TEST_F(SmallTerminal, NewWindowsFitTheDesktop) {
   }
 }
 
+// A resize lays out again what is open: the windows that the smaller
+// screen cuts come back inside it (their text kept), and a pull-down cut by
+// a small screen shows whole once the screen has room.
+TEST_F(SmallTerminal, AResizeRefitsTheWindowsAndTheOpenPullDown) {
+  start({}, 25, 80);
+  for (int i = 0; i < 6; ++i) command(ID_NEW);
+  Window last = program_windows().back();
+  type("kept");
+  headless_post_resize(14, 44);
+  kit_run_until_idle();
+  for (Window w : program_windows()) {
+    const Rect r = window_rect(w);
+    EXPECT_TRUE(inside(r, desktop_rect())) << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+  }
+  EXPECT_EQ(window_text(last), "kept");
+
+  key('M', MOD_ALT);
+  key(VK_DOWN);
+  key(VK_DOWN);
+  const std::string cut = screen_text();
+  ASSERT_EQ(cut.find("VECTR"), std::string::npos) << cut;
+  headless_post_resize(40, 80);
+  kit_run_until_idle();
+  const std::string grown = screen_text();
+  EXPECT_NE(grown.find("BASE"), std::string::npos) << grown;
+  EXPECT_NE(grown.find("VECTR"), std::string::npos) << grown;
+  int last_row = 0;
+  while (last_row < screen_rows() && screen_row_text(last_row).find("VECTR") == std::string::npos) ++last_row;
+  EXPECT_EQ(screen_row_text(last_row + 1).find("\u25BC"), std::string::npos) << "no mark of more below: " << grown;
+  // Still the same menu, with the same item selected.
+  key(VK_ENTER);
+  ASSERT_TRUE(in_focus() && window_parent(in_focus()) && is_derived_from(window_parent(in_focus()), DIALOG));
+  EXPECT_STREQ(window_title(window_parent(in_focus())), "Characters");
+}
+
 TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
   start({}, 25, 80);
   command(ID_NEW);
