@@ -1,5 +1,5 @@
 // Windows by handle: creation, messages sent and posted, destruction, and the
-// accessors of kit.h.
+// accessors of windows.h.
 #include <algorithm>
 #include <cstring>
 

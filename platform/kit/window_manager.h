@@ -16,7 +16,7 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
-// Kit-private messages (numbers kit.h leaves free below MSG_USER).
+// Kit-private messages (numbers messages.h leaves free below MSG_USER).
 enum : int {
   MSG_MENU_OPEN = 80,      // to the menu bar: p1 = menu index, p2 1 from the keyboard
   MSG_MENU_SELECT = 81,    // to the menu bar: p1 = menu index, bar mode (F10)

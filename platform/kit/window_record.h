@@ -1,5 +1,5 @@
 // The record behind a window handle. Only the kit's own files include this;
-// the program uses the functions of kit.h.
+// the program uses the functions of the topic headers (windows.h, dialogs.h, ...).
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 // the process stops; when it runs on (SIGCONT) raw mode and the modes are
 // taken again and everything is redrawn.
 //
-// Events: keys as kit.h describes them (typed characters as screen codes
+// Events: keys as basic_types.h describes them (typed characters as screen codes
 // through the reverse display map); mouse presses, releases, drags (Move
 // while a button is held), the wheel as presses of buttons 3 (up) and 4
 // (down), and a second left press on the same cell within 300 ms as
