@@ -352,6 +352,8 @@ std::uint32_t window_attributes(Window window) {
 
 Rect window_rect(Window window) { return window_exists(window) ? window->rect : Rect{}; }
 
+bool window_visible(Window window) { return window_exists(window) && window->visible; }
+
 Rect client_rect(Window window) {
   if (!window_exists(window)) return Rect{};
   Rect r = window->rect;

@@ -110,6 +110,7 @@ void set_window_title(Window window, const char* title);
 std::uint32_t window_attributes(Window window);
 bool is_derived_from(Window window, int window_class);  // class or any base
 Rect window_rect(Window window);
+bool window_visible(Window window);      // shown (not hidden); false for a stale handle
 Rect client_rect(Window window);
 void kit_beep();
 MenuBar* application_menu_bar();

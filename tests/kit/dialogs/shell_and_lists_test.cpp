@@ -25,7 +25,7 @@ std::vector<ShellCall>& shell_calls() {
 
 int fake_shell(const std::string& banner, const std::string& shell) {
   Window app = application_window();
-  shell_calls().push_back({banner, shell, app && app->visible});
+  shell_calls().push_back({banner, shell, window_visible(app)});
   return 0;
 }
 
@@ -89,7 +89,7 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   EXPECT_FALSE(shell_calls()[0].application_shown);
   EXPECT_EQ(screen_text(), before);
   EXPECT_EQ(in_focus(), w);
-  EXPECT_TRUE(app->visible);
+  EXPECT_TRUE(window_visible(app));
 }
 
 TEST_F(ShellTest, ShellThatCannotStartIsReported) {
