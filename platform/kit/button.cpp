@@ -23,14 +23,6 @@ void paint_button(Window w) {
 
 }  // namespace
 
-void press_button(Window button) {
-  if (!window_exists(button) || !button->enabled) return;
-  Window dialog = dialog_of(button);
-  const int id = control_id(button);
-  // The command may close the dialog and this button with it.
-  if (dialog) send_message(dialog, MSG_COMMAND, id, 0);
-}
-
 int button_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_PAINT:

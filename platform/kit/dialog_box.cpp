@@ -88,6 +88,14 @@ void notify_dialog(Window control, int code) {
   if (dialog) send_message(dialog, MSG_COMMAND, control_id(control), code);
 }
 
+void press_button(Window button) {
+  if (!window_exists(button) || !button->enabled) return;
+  Window dialog = dialog_of(button);
+  const int id = control_id(button);
+  // The command may close the dialog and this button with it.
+  if (dialog) send_message(dialog, MSG_COMMAND, id, 0);
+}
+
 int dialog_control_proc(Window control, int message, Param p1, Param p2) {
   if (message != MSG_SETFOCUS) return default_window_proc(control, message, p1, p2);
   Window dialog = dialog_of(control);
@@ -193,7 +201,7 @@ void activate_shortcut(Window control) {
   } else if (is_derived_from(control, CHECKBOX)) {
     send_message(control, MSG_SETCHECK, !control->checked, 0);
   } else if (is_derived_from(control, RADIOBUTTON)) {
-    push_radio(control);
+    send_message(control, MSG_SETCHECK, 1, 0);  // on, and the rest of its group off
   }
 }
 

@@ -17,6 +17,7 @@ Window dialog_of(Window control);          // the dialog a control belongs to, o
 int control_id(Window control);            // the identifier from its template slot, 0 if none
 // MSG_COMMAND(control id, code) to the control's dialog.
 void notify_dialog(Window control, int code);
+void press_button(Window button);          // MSG_COMMAND(id, 0) to its dialog, when enabled
 
 // Runs a dialog from a template the caller owns for the dialog's whole life
 // (a copy kept in the window when own is set). Returns the dialog window; for
@@ -50,7 +51,6 @@ void activate_shortcut(Window control);
 void focus_control(Window control);
 
 // --- controls
-void press_button(Window button);          // MSG_COMMAND(id, 0) to its dialog
 void push_radio(Window radio);             // on, and the rest of its group off
 std::vector<Window> radio_group(Window radio);
 bool is_plain_letter_key(int key, int modifiers);
