@@ -190,14 +190,21 @@ void show_cursor(ScreenWriter* w, std::string* out) {
 }
 
 
-// Writes the changed cells [from, to] of row r of the new frame.
-void write_span(ScreenWriter* w, const Cell* now, const Cell* before, bool all, int r, int from,
-                int to, std::string* out) {
+// Writes the changed cells of row r (all of them when the terminal's row is
+// unknown) and records the row as shown.
+void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
   const int cols = w->cols;
+  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
+  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
   auto same = [&](int c) {
     return !all && now[c].code == before[c].code && now[c].attr == before[c].attr;
   };
-  for (int c = from; c <= to; ++c) {
+  if (!all && std::memcmp(now, before, sizeof(Cell) * cols) == 0) return;
+  int first = 0, last = cols - 1;
+  while (first < cols && same(first)) ++first;
+  if (first == cols) return;
+  while (last > first && same(last)) --last;
+  for (int c = first; c <= last; ++c) {
     if (same(c)) continue;
     move_to(w, now, r, c, out);
     if (erases_in_pen(*w) && now[c].code == ' ') {
@@ -221,35 +228,6 @@ void write_span(ScreenWriter* w, const Cell* now, const Cell* before, bool all, 
       }
     }
     put_cell(w, now[c], out);
-  }
-}
-
-// Writes the changed cells of row r (all of them when the terminal's row is
-// unknown) and records the row as shown.
-void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
-  const int cols = w->cols;
-  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
-  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
-  auto same = [&](int c) {
-    return !all && now[c].code == before[c].code && now[c].attr == before[c].attr;
-  };
-  if (!all && std::memcmp(now, before, sizeof(Cell) * cols) == 0) return;
-  int first = 0, last = cols - 1;
-  while (first < cols && same(first)) ++first;
-  if (first == cols) return;
-  while (last > first && same(last)) --last;
-  // Straight below the cursor (a column of changes, such as a scroll bar's
-  // at the row's end): that run first, one row down, then the rest from the
-  // row's start.
-  const int below = w->cursor_col;
-  if (w->cursor_row == r - 1 && below > first && below <= last && !same(below)) {
-    int run_end = below;
-    while (run_end < last && !same(run_end + 1)) ++run_end;
-    write_span(w, now, before, all, r, below, run_end, out);
-    write_span(w, now, before, all, r, first, below - 1, out);
-    write_span(w, now, before, all, r, run_end + 1, last, out);
-  } else {
-    write_span(w, now, before, all, r, first, last, out);
   }
   std::memcpy(before, now, sizeof(Cell) * cols);
 }
