@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/kit/textbox.h"
+#include "platform/kit/text_lines.h"
 
 namespace {
 

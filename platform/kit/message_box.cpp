@@ -12,7 +12,7 @@
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
-#include "platform/kit/textbox.h"
+#include "platform/kit/text_lines.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
