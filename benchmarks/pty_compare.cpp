@@ -49,25 +49,66 @@ struct Editor {
   const char* open_dialog;           // keys that open a dialog (from the plain editor)
 };
 
+// How the pretend terminal answers a palette query (OSC 4).
+enum class PaletteAnswers {
+  None,   // not at all
+  Pc,     // its 16 colours the PC's, the cube at the usual levels
+  Xterm,  // as xterm does by default: its own 16 colours, the usual cube
+};
+
 struct Session {
   pid_t pid = -1;
   int fd = -1;
-  bool answers_palette = false;  // answers a palette query with the PC's colours
+  PaletteAnswers answers = PaletteAnswers::None;
 };
 
-// The PC's 16 colours in the terminal's (ANSI) order.
+// The PC's 16 colours in the terminal's (ANSI) order, and xterm's defaults.
 const char* const PC_PALETTE[16] = {"0000/0000/0000", "aaaa/0000/0000", "0000/aaaa/0000",
                                     "aaaa/5555/0000", "0000/0000/aaaa", "aaaa/0000/aaaa",
                                     "0000/aaaa/aaaa", "aaaa/aaaa/aaaa", "5555/5555/5555",
                                     "ffff/5555/5555", "5555/ffff/5555", "ffff/ffff/5555",
                                     "5555/5555/ffff", "ffff/5555/ffff", "5555/ffff/ffff",
                                     "ffff/ffff/ffff"};
+const char* const XTERM_PALETTE[16] = {"00/00/00", "cd/00/00", "00/cd/00", "cd/cd/00",
+                                       "00/00/ee", "cd/00/cd", "00/cd/cd", "e5/e5/e5",
+                                       "7f/7f/7f", "ff/00/00", "00/ff/00", "ff/ff/00",
+                                       "5c/5c/ff", "ff/00/ff", "00/ff/ff", "ff/ff/ff"};
 
+// Entry n of the 256-colour palette beyond the 16: the 6x6x6 cube, then the
+// grey ramp.
+std::string extended_entry(int n) {
+  static const int LEVEL[6] = {0, 95, 135, 175, 215, 255};
+  int rgb[3];
+  if (n < 232) {
+    rgb[0] = LEVEL[(n - 16) / 36], rgb[1] = LEVEL[(n - 16) / 6 % 6], rgb[2] = LEVEL[(n - 16) % 6];
+  } else {
+    rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (n - 232);
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%02x/%02x/%02x", rgb[0], rgb[1], rgb[2]);
+  return text;
+}
+
+// Answers each entry that a query in output asks for (ESC ] 4 ; n ; ? ...).
 void answer_palette_query(Session& s, std::string_view output) {
-  if (!s.answers_palette || output.find("\x1b]4;0;?") == std::string_view::npos) return;
+  if (s.answers == PaletteAnswers::None) return;
+  const std::size_t start = output.find("\x1b]4;");
+  if (start == std::string_view::npos) return;
+  std::string_view query = output.substr(start + 4);
+  query = query.substr(0, query.find('\x1b'));
   std::string answer;
-  for (int n = 0; n < 16; ++n)
-    answer += "\x1b]4;" + std::to_string(n) + ";rgb:" + PC_PALETTE[n] + "\x1b\\";
+  while (!query.empty()) {
+    const int n = std::atoi(std::string(query.substr(0, query.find(';'))).c_str());
+    if (n >= 0 && n < 256) {
+      answer += "\x1b]4;" + std::to_string(n) + ";rgb:";
+      answer += n >= 16 ? extended_entry(n)
+                : s.answers == PaletteAnswers::Pc ? PC_PALETTE[n] : XTERM_PALETTE[n];
+      answer += "\x1b\\";
+    }
+    const std::size_t next = query.find(";?");
+    if (next == std::string_view::npos) break;
+    query.remove_prefix(std::min(query.size(), next + 3));
+  }
   if (write(s.fd, answer.data(), answer.size()) < 0) std::perror("write");
 }
 
@@ -78,9 +119,9 @@ std::int64_t now_ms() {
 }
 
 Session spawn(const Editor& editor, const std::vector<std::string>& files, const fs::path& dir,
-              bool truecolor, bool answers_palette = false) {
+              bool truecolor, PaletteAnswers answers = PaletteAnswers::None) {
   Session s;
-  s.answers_palette = answers_palette;
+  s.answers = answers;
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(g_rows);
   ws.ws_col = static_cast<unsigned short>(g_cols);
@@ -298,8 +339,8 @@ double startup_bytes(const Editor& e, const Scratch& sc, int programs) {
 // Bytes for one typed character in the middle of a line (at_end false) or at
 // its end.
 double typed_char_bytes(const Editor& e, const Scratch& sc, bool at_end, bool truecolor,
-                        bool answers_palette = false) {
-  Session s = spawn(e, {"LONG.TXT"}, sc.dir, truecolor, answers_palette);
+                        PaletteAnswers answers = PaletteAnswers::None) {
+  Session s = spawn(e, {"LONG.TXT"}, sc.dir, truecolor, answers);
   settle(s);
   press(s, DOWN);
   if (at_end) {
@@ -466,12 +507,17 @@ int main(int argc, char** argv) {
        [&](const Editor& e) { return typed_char_bytes(e, scratch, true, false); });
   if (wanted("truecolor")) {
     // Against the editor's own 16-colour figure: a terminal that does not
-    // answer the palette query, and one whose palette is the PC's.
+    // answer the palette query, one that answers as xterm does, and one
+    // whose palette is the PC's.
     const double palette16 = typed_char_bytes(vornak, scratch, false, false);
     figures.push_back({"typed character mid-line, truecolor / 16 col",
                        typed_char_bytes(vornak, scratch, false, true), palette16, "bytes"});
+    figures.push_back({"same, the palette answered as xterm's / 16 col",
+                       typed_char_bytes(vornak, scratch, false, true, PaletteAnswers::Xterm),
+                       palette16, "bytes"});
     figures.push_back({"same, the terminal's palette the PC's / 16 col",
-                       typed_char_bytes(vornak, scratch, false, true, true), palette16, "bytes"});
+                       typed_char_bytes(vornak, scratch, false, true, PaletteAnswers::Pc),
+                       palette16, "bytes"});
     const double end16 = typed_char_bytes(vornak, scratch, true, false);
     figures.push_back({"typed character at end, truecolor / 16 col",
                        typed_char_bytes(vornak, scratch, true, true), end16, "bytes"});

@@ -505,11 +505,11 @@ Result parse_palette_reply(Emitter& out, std::string_view s, std::size_t i) {
   // n;rgb:r/g/b
   std::string_view body = s.substr(i + INTRODUCER.size(), end - i - INTRODUCER.size());
   const std::size_t semicolon = body.find(';');
-  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 2) return done(length);
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 3) return done(length);
   int n = 0;
-  for (char c : body.substr(0, semicolon)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 99;
+  for (char c : body.substr(0, semicolon)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 999;
   std::string_view spec = body.substr(semicolon + 1);
-  if (n >= 16 || spec.substr(0, 4) != "rgb:") return done(length);
+  if (n >= 256 || spec.substr(0, 4) != "rgb:") return done(length);
   spec.remove_prefix(4);
   int rgb[3];
   for (int k = 0; k < 3; ++k) {
@@ -519,8 +519,9 @@ Result parse_palette_reply(Emitter& out, std::string_view s, std::size_t i) {
     if (rgb[k] < 0) return done(length);
     spec.remove_prefix(k < 2 ? slash + 1 : slash);
   }
-  out.decoder->palette[n] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
-  out.decoder->palette_answered = static_cast<std::uint16_t>(out.decoder->palette_answered | 1u << n);
+  TerminalPalette& palette = out.decoder->palette;
+  palette.rgb[n] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+  palette.answered.set(static_cast<std::size_t>(n));
   return done(length);
 }
 

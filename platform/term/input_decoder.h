@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/term/terminal_colors.h"
 
 // A lone ESC (or an unfinished sequence) is held this long after its last
 // byte arrived; then it is released as the Esc key.
@@ -55,10 +56,8 @@ struct InputDecoder {
   bool paste_cut_short = false;
   std::int64_t paste_time = 0;    // when its last byte arrived
 
-  // The terminal's answers to a palette query (OSC 4): colour n's RGB as
-  // 0xRRGGBB, and a bit per colour answered.
-  std::uint32_t palette[16] = {};
-  std::uint16_t palette_answered = 0;
+  // The terminal's answers to palette queries (OSC 4).
+  TerminalPalette palette;
 
   // mouse
   unsigned buttons_held = 0;  // bit per button 0..2

@@ -117,7 +117,7 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
 }
 
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
-  append_sgr(out, w->color_mode, w->pen, cell.attr, w->in_palette);
+  append_sgr(out, w->color_mode, w->pen, cell.attr, w->in_palette, w->in_cube);
   w->pen = cell.attr;
   out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
   if (++w->cursor_col >= w->cols) {
@@ -142,7 +142,7 @@ int rewrite_cost(const ScreenWriter& w, const Cell* row, int from, int to) {
   for (int c = from; c < to; ++c) {
     if (row[c].attr != pen) {
       sgr.clear();
-      append_sgr(&sgr, w.color_mode, pen, row[c].attr, w.in_palette);
+      append_sgr(&sgr, w.color_mode, pen, row[c].attr, w.in_palette, w.in_cube);
       cost += static_cast<int>(sgr.size());
       pen = row[c].attr;
     }
@@ -214,7 +214,7 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
       while (end < cols && now[end].code == ' ' && now[end].attr == now[c].attr) ++end;
       const int run = end - c;
       if ((end == cols && run >= MIN_ERASE_TO_END) || (w->erase_chars && run >= MIN_ERASE_CHARS)) {
-        append_sgr(out, w->color_mode, w->pen, now[c].attr, w->in_palette);
+        append_sgr(out, w->color_mode, w->pen, now[c].attr, w->in_palette, w->in_cube);
         w->pen = now[c].attr;
         Seq erase;
         if (end == cols) {
@@ -339,7 +339,7 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
     int attr = w->pen >= 0 ? w->pen : 0;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette);
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette, w->in_cube);
     w->pen = attr;
   }
   // The margins stay set afterwards (every move by rows keeps to one side of
@@ -423,7 +423,7 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
     std::size_t pick = done_colours, cheapest = SIZE_MAX;
     for (std::size_t k = done_colours; k < colours.size(); ++k) {
       sgr.clear();
-      append_sgr(&sgr, w->color_mode, w->pen, colours[k], w->in_palette);
+      append_sgr(&sgr, w->color_mode, w->pen, colours[k], w->in_palette, w->in_cube);
       if (sgr.size() < cheapest) {
         cheapest = sgr.size();
         pick = k;
@@ -514,7 +514,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     int attr = 0x07;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette);
+    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette, w->in_cube);
     w->pen = attr;
     out->append("\x1b[2J");
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
@@ -568,7 +568,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   // keep: the colour under the cursor.
   if (w->saves_cursor && w->want_visible && cursor_in_grid(*w)) {
     const Cell& under = cells[static_cast<std::size_t>(w->want_row) * cols + w->want_col];
-    append_sgr(out, w->color_mode, w->pen, under.attr, w->in_palette);
+    append_sgr(out, w->color_mode, w->pen, under.attr, w->in_palette, w->in_cube);
     w->pen = under.attr;
   }
   w->valid = true;

@@ -25,8 +25,10 @@ struct ScreenWriter {
   bool erase_in_pen = false;  // erased cells take the pen's colours (bce)
   bool erase_chars = false;   // ECH (CSI n X) erases n cells
   // TrueColor: PC colours the terminal's palette shows alike, a bit each,
-  // written by their shorter 16-colour codes.
+  // written by their shorter 16-colour codes; of the others, those whose
+  // cube entry the terminal confirmed go by it; the rest by exact RGB.
   std::uint16_t in_palette = 0;
+  std::uint16_t in_cube = 0;
 
   // UTF-8 for each screen code through the display map (control characters
   // show as blanks: the terminal would act on them).

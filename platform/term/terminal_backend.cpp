@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -103,10 +104,12 @@ void build_sequences(Terminal& t) {
     t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
     t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
-      // Asks for the terminal's 16 colours: those that are the PC's go by
-      // their short codes instead of the colour cube's (the answers come as input).
+      // Asks for the terminal's 16 colours and the cube entries nearest the
+      // PC's: the colours it confirms go by their shorter codes instead of
+      // RGB (the answers come as input; themes may redefine either).
       t.setup += "\x1b]4";
       for (int n = 0; n < 16; ++n) t.setup += ";" + std::to_string(n) + ";?";
+      for (int pc = 0; pc < 16; ++pc) t.setup += ";" + std::to_string(pc_cube_index(pc)) + ";?";
       t.setup += "\x1b\\";
     }
   }
@@ -181,10 +184,12 @@ void check_signals(Terminal& t) {
 }
 
 void decode(Terminal& t, std::string_view bytes) {
-  const std::uint16_t answered = t.decoder.palette_answered;
+  const std::bitset<256> answered = t.decoder.palette.answered;
   for (const InputEvent& e : decode_input(bytes, monotonic_ms(), &t.decoder)) t.queue.push_back(e);
-  if (t.decoder.palette_answered != answered)
-    t.writer.in_palette = pc_colours_in_palette(t.decoder.palette, t.decoder.palette_answered);
+  if (t.decoder.palette.answered != answered) {
+    t.writer.in_palette = pc_colours_in_palette(t.decoder.palette);
+    t.writer.in_cube = pc_colours_in_cube(t.decoder.palette);
+  }
 }
 
 // --- the Backend functions

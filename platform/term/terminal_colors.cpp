@@ -25,6 +25,12 @@ int ansi_color(int pc_color) {
   return (c & 0x0A) | ((c & 1) << 2) | ((c & 4) >> 2);
 }
 
+int pc_cube_index(int pc_color) {
+  const Rgb& c = PC_COLORS[pc_color & 0x0F];
+  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  return 16 + 36 * level(c.r) + 6 * level(c.g) + level(c.b);
+}
+
 namespace {
 
 void append_number(std::string* out, int n) {
@@ -37,21 +43,23 @@ void append_number(std::string* out, int n) {
   while (len > 0) out->push_back(digits[--len]);
 }
 
-// The entry of the 256-colour palette's colour cube (16 + 36r + 6g + b, the
-// levels 0, 95, 135, 175, 215, 255) nearest to c. Terminals that take 24-bit
-// colour keep the cube at these values; each PC colour is within 10 of its
-// entry in every channel, and "5;N" is shorter than "2;R;G;B".
-int cube_index(const Rgb& c) {
-  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
-  return 16 + 36 * level(c.r) + 6 * level(c.g) + level(c.b);
+void append_rgb(std::string* out, const char* lead, const Rgb& c) {
+  out->append(lead);
+  append_number(out, c.r);
+  out->push_back(';');
+  append_number(out, c.g);
+  out->push_back(';');
+  append_number(out, c.b);
 }
 
-void append_foreground(std::string* out, ColorMode mode, int pc) {
+// TrueColor's own encodings; the 16-colour codes go by Palette16.
+void append_foreground(std::string* out, ColorMode mode, int pc, bool by_cube) {
   int a = ansi_color(pc);
   switch (mode) {
     case ColorMode::TrueColor:
+      if (!by_cube) return append_rgb(out, "38;2;", PC_COLORS[pc]);
       out->append("38;5;");
-      return append_number(out, cube_index(PC_COLORS[pc]));
+      return append_number(out, pc_cube_index(pc));
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 30 + a : 90 + a - 8);
     case ColorMode::Palette8:
@@ -62,12 +70,13 @@ void append_foreground(std::string* out, ColorMode mode, int pc) {
   }
 }
 
-void append_background(std::string* out, ColorMode mode, int pc) {
+void append_background(std::string* out, ColorMode mode, int pc, bool by_cube) {
   int a = ansi_color(pc);
   switch (mode) {
     case ColorMode::TrueColor:
+      if (!by_cube) return append_rgb(out, "48;2;", PC_COLORS[pc]);
       out->append("48;5;");
-      return append_number(out, cube_index(PC_COLORS[pc]));
+      return append_number(out, pc_cube_index(pc));
     case ColorMode::Palette16:
       return append_number(out, a < 8 ? 40 + a : 100 + a - 8);
     case ColorMode::Palette8:
@@ -102,7 +111,7 @@ void append_monochrome_sgr(std::string* out, int from, std::uint8_t to) {
 }  // namespace
 
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
-                std::uint16_t in_palette) {
+                std::uint16_t in_palette, std::uint16_t in_cube) {
   if (mode == ColorMode::Monochrome) return append_monochrome_sgr(out, from, to);
   int fg = to & 0x0F, bg = to >> 4;
   bool fg_changed = from < 0 || (from & 0x0F) != fg;
@@ -112,23 +121,38 @@ void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
     return mode == ColorMode::TrueColor && ((in_palette >> pc) & 1) ? ColorMode::Palette16 : mode;
   };
   out->append("\x1b[");
-  if (fg_changed) append_foreground(out, mode_for(fg), fg);
+  auto by_cube = [in_cube](int pc) { return ((in_cube >> pc) & 1) != 0; };
+  if (fg_changed) append_foreground(out, mode_for(fg), fg, by_cube(fg));
   if (fg_changed && bg_changed) out->push_back(';');
-  if (bg_changed) append_background(out, mode_for(bg), bg);
+  if (bg_changed) append_background(out, mode_for(bg), bg, by_cube(bg));
   out->push_back('m');
 }
 
-std::uint16_t pc_colours_in_palette(const std::uint32_t palette[16], std::uint16_t answered) {
-  constexpr int CLOSE = 0x20;
-  auto near = [](int a, int b) { return a - b <= CLOSE && b - a <= CLOSE; };
+namespace {
+
+bool within(std::uint32_t rgb, const Rgb& want, int slack) {
+  auto near = [slack](int a, int b) { return a - b <= slack && b - a <= slack; };
+  return near(static_cast<int>(rgb >> 16 & 0xFF), want.r) &&
+         near(static_cast<int>(rgb >> 8 & 0xFF), want.g) && near(static_cast<int>(rgb & 0xFF), want.b);
+}
+
+}  // namespace
+
+std::uint16_t pc_colours_in_palette(const TerminalPalette& palette) {
   std::uint16_t mask = 0;
   for (int pc = 0; pc < 16; ++pc) {
     const int a = ansi_color(pc);
-    if (!((answered >> a) & 1)) continue;
-    const std::uint32_t rgb = palette[a];
-    const Rgb& want = PC_COLORS[pc];
-    if (near(static_cast<int>(rgb >> 16 & 0xFF), want.r) &&
-        near(static_cast<int>(rgb >> 8 & 0xFF), want.g) && near(static_cast<int>(rgb & 0xFF), want.b))
+    if (palette.answered[a] && within(palette.rgb[a], PC_COLORS[pc], 0x20))
+      mask = static_cast<std::uint16_t>(mask | 1u << pc);
+  }
+  return mask;
+}
+
+std::uint16_t pc_colours_in_cube(const TerminalPalette& palette) {
+  std::uint16_t mask = 0;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int n = pc_cube_index(pc);
+    if (palette.answered[n] && within(palette.rgb[n], PC_COLORS[pc], 10))
       mask = static_cast<std::uint16_t>(mask | 1u << pc);
   }
   return mask;

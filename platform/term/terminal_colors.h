@@ -1,6 +1,7 @@
 // The 16 PC text colours on a terminal.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,7 @@ extern const Rgb PC_COLORS[16];
 enum class ColorMode {
   Palette8,   // 8 colours: bright foregrounds by bold, bright backgrounds lost
   Palette16,  // the terminal's 16-colour palette
-  TrueColor,  // the PC's colours by the 256-colour cube (38;5 / 48;5)
+  TrueColor,  // exact RGB (38;2 / 48;2), or shorter codes the terminal confirmed
   Monochrome, // no colour codes at all: bold, underline and reverse video only
 };
 
@@ -31,18 +32,34 @@ bool colours_refused(const char* no_color, int terminfo_colors);
 // red as bit 2, ANSI the other way round.
 int ansi_color(int pc_color);
 
+// The entry of the 256-colour cube (16 + 36r + 6g + b, the levels 0, 95, 135,
+// 175, 215, 255) nearest to a PC colour: within 10 in every channel where
+// the terminal keeps the cube at those levels, which colour themes need not.
+int pc_cube_index(int pc_color);
+
 // Appends the SGR sequence that changes the pen from attribute `from` (-1:
 // unknown) to `to`, naming only what differs. Nothing when they are equal.
 // Monochrome: what the PC's monochrome adapter shows for the attribute
 // (reverse where the background is the lighter, bold for bright ink,
 // underline for dark grey ink, the dimmed items of the monochrome scheme).
-// TrueColor: the PC colours with their bit set in in_palette go by their
-// 16-colour codes, which the terminal shows alike (and which are shorter);
-// the others by the entry of the 256-colour cube nearest to them.
+// TrueColor: a PC colour goes by its 16-colour code when its bit is set in
+// in_palette, else by its cube entry when its bit is set in in_cube (both
+// shorter than RGB, and used only where the terminal confirmed the colour),
+// else by its exact RGB.
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
-                std::uint16_t in_palette = 0);
+                std::uint16_t in_palette = 0, std::uint16_t in_cube = 0);
 
-// The PC colours that the terminal's own palette shows closely enough (red,
-// green and blue each within 0x20), a bit per PC colour. palette: the
-// terminal's answers in ANSI order as 0xRRGGBB; answered: a bit per answer.
-std::uint16_t pc_colours_in_palette(const std::uint32_t palette[16], std::uint16_t answered);
+// The terminal's answers to palette queries (OSC 4): entry n's RGB as
+// 0xRRGGBB, and whether it answered for n.
+struct TerminalPalette {
+  std::uint32_t rgb[256] = {};
+  std::bitset<256> answered;
+};
+
+// The PC colours, a bit each, whose 16-colour entry (in ANSI order) the
+// terminal reported within 0x20 of the PC's in red, green and blue.
+std::uint16_t pc_colours_in_palette(const TerminalPalette& palette);
+
+// The PC colours, a bit each, whose cube entry (pc_cube_index) the terminal
+// reported within 10 of the PC's in every channel.
+std::uint16_t pc_colours_in_cube(const TerminalPalette& palette);

@@ -322,7 +322,8 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
       {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\", 1, 0xAA0000, ""},  // ST, four digits
       {"\x1b]4;14;rgb:55/ff/ff\a", 14, 0x55FFFF, ""},            // BEL, two digits
       {"\x1b]4;3;rgb:c/8/0\ax", 3, 0xCC8800, "x"},               // one digit, a key after
-      {"\x1b]4;20;rgb:00/00/00\a", 20, 0, ""},                   // not one of the 16
+      {"\x1b]4;231;rgb:ffff/ffff/ffff\a", 231, 0xFFFFFF, ""},   // a cube entry
+      {"\x1b]4;256;rgb:00/00/00\a", 256, 0, ""},                 // beyond the 256
       {"\x1b]4;2;cmyk:1/2/3/4\a", 2, 0, ""},                     // another colour space
       {"\x1b]x", -1, 0, "Alt+] | x"},                              // Alt+] as before
   };
@@ -331,9 +332,12 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
     decoder = InputDecoder{};
     decoder_set_display_map(&decoder, CP437_DISPLAY_MAP);
     EXPECT_EQ(decode(c.bytes), c.events);
-    if (c.colour >= 0 && c.colour < 16) {
-      EXPECT_EQ(decoder.palette[c.colour], c.rgb);
-      EXPECT_EQ((decoder.palette_answered >> c.colour) & 1, c.rgb ? 1 : 0);
+    if (c.rgb) {
+      EXPECT_EQ(decoder.palette.rgb[c.colour], c.rgb);
+      EXPECT_EQ(decoder.palette.answered.count(), 1u);
+      EXPECT_TRUE(decoder.palette.answered[static_cast<std::size_t>(c.colour)]);
+    } else {
+      EXPECT_TRUE(decoder.palette.answered.none());
     }
   }
   // Split across reads; a lone Alt+] at the timeout.
@@ -342,7 +346,7 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
   EXPECT_EQ(decode("\x1b]4;7;rgb:aa", 1000), "");
   EXPECT_EQ(decode("aa/aaaa/aaaa\x1b", 1010), "");
   EXPECT_EQ(decode("\\", 1020), "");
-  EXPECT_EQ(decoder.palette[7], 0xAAAAAAu);
+  EXPECT_EQ(decoder.palette.rgb[7], 0xAAAAAAu);
   EXPECT_EQ(decode("\x1b]", 2000), "");
   EXPECT_EQ(decode("", 2050), "Alt+]");
 }

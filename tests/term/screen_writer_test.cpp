@@ -91,58 +91,96 @@ TEST_F(ScreenWriterTest, EveryColourInEveryMode) {
 }
 
 TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
-  // The terminal's answers in ANSI order: the VGA's colours, and xterm's own
-  // defaults, of which black, light blue and white are close to the PC's.
-  std::uint32_t vga[16], xterm[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
-                                      0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                      0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  for (int pc = 0; pc < 16; ++pc) {
-    const Rgb& c = PC_COLORS[pc];
-    vga[ansi_color(pc)] = static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+  // The terminal's answers: the 16 colours in ANSI order (the VGA's, or
+  // xterm's own defaults, of which black, light blue and white are close to
+  // the PC's), and the cube entries at their usual levels.
+  const std::uint32_t xterm16[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                     0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                     0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static const int LEVEL[6] = {0, 95, 135, 175, 215, 255};
+  TerminalPalette vga, xterm, themed, unanswered;
+  for (int n = 16; n < 232; ++n) {
+    const int i = n - 16;
+    xterm.rgb[n] = static_cast<std::uint32_t>(LEVEL[i / 36] << 16 | LEVEL[i / 6 % 6] << 8 | LEVEL[i % 6]);
+    xterm.answered.set(static_cast<std::size_t>(n));
   }
-  EXPECT_EQ(pc_colours_in_palette(vga, 0xFFFF), 0xFFFF);
-  EXPECT_EQ(pc_colours_in_palette(vga, 0x00FF), 0x00FF);  // unanswered: RGB
-  EXPECT_EQ(pc_colours_in_palette(xterm, 0xFFFF), (1 << 0) | (1 << 9) | (1 << 15));
+  for (int n = 0; n < 16; ++n) {
+    const Rgb& c = PC_COLORS[n];
+    vga.rgb[ansi_color(n)] = static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+    vga.answered.set(static_cast<std::size_t>(n));
+    xterm.rgb[n] = xterm16[n];
+    xterm.answered.set(static_cast<std::size_t>(n));
+  }
+  themed = xterm;
+  themed.rgb[16] = 0xFF8700;  // a colour theme's orange where the cube has black
+  TerminalPalette half = vga;
+  for (int n = 8; n < 16; ++n) half.answered.reset(static_cast<std::size_t>(n));
 
-  // Every attribute still shows its colours; those of the palette without RGB.
-  for (std::uint16_t in_palette : {std::uint16_t{0xFFFF}, std::uint16_t{0x8001}}) {
+  struct Case {
+    const char* terminal;
+    const TerminalPalette* palette;
+    std::uint16_t in_palette, in_cube;
+  };
+  const Case cases[] = {
+      {"nothing answered", &unanswered, 0, 0},
+      {"the VGA's 16, no cube", &vga, 0xFFFF, 0},
+      {"half of the 16 answered", &half, 0x00FF, 0},
+      {"xterm", &xterm, (1 << 0) | (1 << 9) | (1 << 15), 0xFFFF},
+      {"xterm with a theme's orange at 16", &themed, (1 << 0) | (1 << 9) | (1 << 15), 0xFFFE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    EXPECT_EQ(pc_colours_in_palette(*c.palette), c.in_palette);
+    EXPECT_EQ(pc_colours_in_cube(*c.palette), c.in_cube);
+
+    // Every attribute still shows its colours: RGB only for the colours
+    // neither confirmed, the cube only for those it confirmed.
     vt = VtScreen(16, 16);
     vt.autowrap = false;
     writer = ScreenWriter{};
     start(ColorMode::TrueColor);
-    writer.in_palette = in_palette;
+    writer.in_palette = c.in_palette;
+    writer.in_cube = c.in_cube;
     Grid grid(16, 16);
     for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
     const std::string bytes = flush(grid);
     expect_shows(grid);
-    EXPECT_EQ(bytes.find(";5;") == std::string::npos, in_palette == 0xFFFF);
+    EXPECT_EQ(bytes.find("8;2;") != std::string::npos, (c.in_palette | c.in_cube) != 0xFFFF);
+    EXPECT_EQ(bytes.find("8;5;") != std::string::npos, (c.in_cube & ~c.in_palette & 0xFFFF) != 0);
   }
 }
 
 TEST_F(ScreenWriterTest, TrueColourWritesTheCubeEntryOrThePaletteCode) {
-  // One SGR for both colours, naming only what changed; colours outside the
-  // terminal's palette by the 256-colour cube (the levels 0, 95, 175, 255
-  // stand for the PC's 0, 85, 170, 255).
+  // One SGR for both colours, naming only what changed. A colour goes by its
+  // 16-colour code where the palette confirmed it, else by its cube entry
+  // where the cube confirmed it (the levels 0, 95, 175, 255 stand for the
+  // PC's 0, 85, 170, 255), else by exact RGB.
+  constexpr std::uint16_t CUBE = 0xFFFF, THEMED = 0xFFFE;  // THEMED: not black
   struct Case {
     int from;
     std::uint8_t to;
-    std::uint16_t in_palette;
+    std::uint16_t in_palette, in_cube;
     const char* sgr;
   };
   const Case cases[] = {
-      {-1, 0x30, 0, "\x1b[38;5;16;48;5;37m"},       // black on cyan
-      {0x30, 0x3F, 0, "\x1b[38;5;231m"},            // only the ink: white
-      {0x70, 0x06, 0, "\x1b[38;5;130;48;5;16m"},    // brown (half green) on black
-      {-1, 0x9C, 0, "\x1b[38;5;203;48;5;63m"},      // light red on light blue
-      {-1, 0x87, 0, "\x1b[38;5;145;48;5;59m"},      // light grey on dark grey
-      {-1, 0x31, 0x0001, "\x1b[38;5;19;48;5;37m"},  // black known, blue and cyan not
-      {-1, 0x0F, 0x8001, "\x1b[97;40m"},            // both in the palette
-      {0x0F, 0x3F, 0x8001, "\x1b[48;5;37m"},        // a mix of the two encodings
-      {0x3F, 0x3F, 0, ""},                          // unchanged: nothing
+      {-1, 0x30, 0, 0, "\x1b[38;2;0;0;0;48;2;0;170;170m"},          // no replies: RGB
+      {0x30, 0x3F, 0, 0, "\x1b[38;2;255;255;255m"},                 // only the ink
+      {-1, 0x30, 0, CUBE, "\x1b[38;5;16;48;5;37m"},                 // black on cyan
+      {0x30, 0x3F, 0, CUBE, "\x1b[38;5;231m"},                      // only the ink: white
+      {0x70, 0x06, 0, CUBE, "\x1b[38;5;130;48;5;16m"},              // brown (half green) on black
+      {-1, 0x9C, 0, CUBE, "\x1b[38;5;203;48;5;63m"},                // light red on light blue
+      {-1, 0x87, 0, CUBE, "\x1b[38;5;145;48;5;59m"},                // light grey on dark grey
+      {-1, 0x31, 0x0001, CUBE, "\x1b[38;5;19;48;5;37m"},            // black by the palette
+      {-1, 0x0F, 0x8001, CUBE, "\x1b[97;40m"},                      // the palette before the cube
+      {0x0F, 0x3F, 0x8001, CUBE, "\x1b[48;5;37m"},                  // a mix of the two encodings
+      {-1, 0x70, 0, THEMED, "\x1b[38;2;0;0;0;48;5;145m"},           // the theme's 16 not black
+      {-1, 0x0F, 0x8000, THEMED, "\x1b[97;48;2;0;0;0m"},            // palette and RGB
+      {-1, 0x1E, 0x0002, 0, "\x1b[38;2;255;255;85;44m"},            // yellow on blue
+      {0x3F, 0x3F, 0, CUBE, ""},                                    // unchanged: nothing
   };
   for (const Case& c : cases) {
     std::string out;
-    append_sgr(&out, ColorMode::TrueColor, c.from, c.to, c.in_palette);
+    append_sgr(&out, ColorMode::TrueColor, c.from, c.to, c.in_palette, c.in_cube);
     EXPECT_EQ(out, c.sgr) << "from " << c.from << " to " << int{c.to};
   }
 }
