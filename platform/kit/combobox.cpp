@@ -103,6 +103,8 @@ int index_of_text(Window combo) {
 
 }  // namespace
 
+Window combo_drop_down(Window combo) { return window_exists(combo) ? combo->combo_list : nullptr; }
+
 int combobox_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_ADDTEXT: {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_record.h"
 
 // --- dialogs
 bool is_dialog(Window window);             // derived from DIALOG
 Window dialog_of(Window control);          // the dialog a control belongs to, or nullptr
-int control_id(Window control);            // the identifier from its template slot, 0 if none
 // MSG_COMMAND(control id, code) to the control's dialog.
 void notify_dialog(Window control, int code);
 void press_button(Window button);          // MSG_COMMAND(id, 0) to its dialog, when enabled

@@ -43,6 +43,9 @@ void end_dialog(Window dialog, bool ok);
 void set_window_modal(Window dialog, bool modal);
 // A control a dialog built from its template (it has a template slot).
 bool is_dialog_control(Window window);
+int control_id(Window control);  // the identifier from its template slot, 0 if none
+// A combo box's open drop-down list, or nullptr.
+Window combo_drop_down(Window combo);
 // The name of the template a dialog was built from (its help topic), or nullptr.
 const char* dialog_name(Window dialog);
 Window control_window(Window dialog, int command, int window_class = NO_CLASS);

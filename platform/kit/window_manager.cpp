@@ -352,6 +352,8 @@ std::uint32_t window_attributes(Window window) {
 
 Rect window_rect(Window window) { return window_exists(window) ? window->rect : Rect{}; }
 
+const std::vector<Window>& top_level_windows() { return kit().top_level; }
+
 bool window_visible(Window window) { return window_exists(window) && window->visible; }
 
 Rect client_rect(Window window) {

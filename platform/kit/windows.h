@@ -130,6 +130,9 @@ void set_window_timer(Window window, int ticks);
 // The application window's document windows (children other than the menu
 // bar, the status bar and dialogs), in creation order.
 std::vector<Window> document_windows();
+// The windows without a parent (the application window, parentless dialogs and
+// notices), back to front.
+const std::vector<Window>& top_level_windows();
 
 // The smallest terminal the editor draws on: below it the screen says
 // "Terminal too small", keys and clicks are ignored and nothing changes

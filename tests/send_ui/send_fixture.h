@@ -24,7 +24,6 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/window_classes.h"
-#include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
 
 inline constexpr const char* SEND_NOTICE_TEXT = "Sending the Program";
@@ -58,7 +57,7 @@ inline std::string label_text(Window box) {
 
 // True while a window showing the transfer's notice is open.
 inline bool notice_open() {
-  for (Window window : kit().top_level) {
+  for (Window window : top_level_windows()) {
     if (window_exists(window) && label_text(window) == SEND_NOTICE_TEXT) return true;
   }
   return false;

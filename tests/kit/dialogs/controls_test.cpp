@@ -337,11 +337,11 @@ TEST_F(ControlsTest, ComboBoxDropsItsListAndTakesTheChoice) {
   kit_run_until_idle();
   const Rect r = client_rect(combo);
   key(VK_DOWN);
-  ASSERT_TRUE(window_exists(combo->combo_list));
+  ASSERT_TRUE(window_exists(combo_drop_down(combo)));
   EXPECT_EQ(col_of(r.bottom + 3, "Lpt2"), r.left + 1);  // below the field, inside a frame
   key(VK_DOWN);
   key(VK_ENTER);
-  EXPECT_FALSE(window_exists(combo->combo_list));
+  EXPECT_FALSE(window_exists(combo_drop_down(combo)));
   EXPECT_EQ(control_text(dialog_, ID_PORT), "Lpt2");
   EXPECT_EQ(in_focus(), combo);
   EXPECT_TRUE(window_exists(dialog_));  // Enter went to the list, not to OK
@@ -351,15 +351,15 @@ TEST_F(ControlsTest, ComboBoxDropsItsListAndTakesTheChoice) {
   headless_post_mouse(MouseAction::Press, {arrow, r.top});
   headless_post_mouse(MouseAction::Release, {arrow, r.top});
   kit_run_until_idle();
-  ASSERT_TRUE(window_exists(combo->combo_list));
+  ASSERT_TRUE(window_exists(combo_drop_down(combo)));
   headless_advance_clock(1000);
-  click(combo->combo_list, 0, 2);
+  click(combo_drop_down(combo), 0, 2);
   EXPECT_EQ(control_text(dialog_, ID_PORT), "Lpt3");
-  EXPECT_FALSE(window_exists(combo->combo_list));
+  EXPECT_FALSE(window_exists(combo_drop_down(combo)));
   // Esc closes an open list and leaves the dialog up.
   key(VK_DOWN);
   key(VK_ESC);
-  EXPECT_FALSE(window_exists(combo->combo_list));
+  EXPECT_FALSE(window_exists(combo_drop_down(combo)));
   EXPECT_TRUE(window_exists(dialog_));
   EXPECT_EQ(list_item_text(dialog_, ID_PORT, 2), "Lpt3");
 }

@@ -15,7 +15,6 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
-#include "platform/kit/dialog_controls.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/messages.h"

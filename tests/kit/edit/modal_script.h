@@ -8,7 +8,6 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
-#include "platform/kit/dialog_controls.h"
 #include "platform/kit/dialogs.h"
 
 using ModalStep = std::function<void(Window dialog)>;
