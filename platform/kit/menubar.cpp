@@ -219,20 +219,6 @@ bool bar_mouse(Window bar, int message, int col, int row) {
 
 }  // namespace
 
-Window menu_bar_window() {
-  Window app = application_window();
-  if (!app) return nullptr;
-  for (Window c : app->children) {
-    if (c->window_class == MENUBAR) return c;
-  }
-  return nullptr;
-}
-
-bool menu_active() {
-  Window bar = menu_bar_window();
-  return bar && bar->menu_selected >= 0;
-}
-
 void close_menus(bool restore_focus) {
   Window bar = menu_bar_window();
   if (!bar) return;
@@ -290,7 +276,7 @@ int menubar_proc(Window window, int message, Param p1, Param p2) {
       invalidate_window(window);
       return true;
     case MSG_CLOSE_POPDOWN:
-      close_menus(true);
+      close_menus(p1 != 0);
       return true;
     case MSG_CLOSE:
       if (window->menu_selected >= 0) close_menus(false);

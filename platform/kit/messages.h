@@ -63,7 +63,7 @@ enum : int {
   MSG_CARET_MOVED = 51,   // sent by an edit box to itself after every cursor movement
   MSG_CURSOR_SHAPE = 52,  // p1 1 insert, 0 overtype: the text cursor's shape
   MSG_KEEPFOCUS = 53,
-  MSG_CLOSE_POPDOWN = 54,
+  MSG_CLOSE_POPDOWN = 54, // close the menus (to the bar: p1 1 gives the focus back)
   MSG_BUILD_MENU = 55,    // rebuild the menu bar from its template
   MSG_TYPED_TEXT = 56,    // p1 = const char* screen codes, p2 = length: a run of typed keys
                           // (line ends for Enter) that arrived together, typed as one edit

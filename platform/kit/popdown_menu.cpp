@@ -122,7 +122,7 @@ void close_system_menu(bool restore_focus) {
 // Closes the whole menu this pop-down belongs to, giving the focus back.
 void close_all(Window w) {
   if (is_system_menu(top_popdown(w))) close_system_menu(true);
-  else close_menus(true);
+  else send_message(menu_bar_window(), MSG_CLOSE_POPDOWN, 1, 0);
 }
 
 void close_submenu(Window w) {
@@ -474,7 +474,7 @@ void forget_menu_target(Window window) {
 void open_system_menu(Window target, Point cell) {
   const int col = cell.col, row = cell.row;
   if (!window_exists(target)) return;
-  if (menu_active()) close_menus(false);
+  if (menu_active()) send_message(menu_bar_window(), MSG_CLOSE_POPDOWN, 0, 0);
   Window back = in_focus();
   close_system_menu(false);
   prepare_system_menu(target);

@@ -307,6 +307,20 @@ Window application_window() {
 
 Window in_focus() { return window_exists(kit().focus) ? kit().focus : nullptr; }
 
+Window menu_bar_window() {
+  Window app = application_window();
+  if (!app) return nullptr;
+  for (Window c : app->children) {
+    if (c->window_class == MENUBAR) return c;
+  }
+  return nullptr;
+}
+
+bool menu_active() {
+  Window bar = menu_bar_window();
+  return bar && bar->menu_selected >= 0;
+}
+
 Window front_document_window() {
   Window app = application_window();
   if (!app) return nullptr;

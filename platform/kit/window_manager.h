@@ -128,6 +128,10 @@ bool is_ancestor(Window ancestor, Window window);  // ancestor or the window its
 void move_window(Window window, int left, int top);
 void resize_window(Window window, int right, int bottom);
 void relayout_screen(int rows, int cols);
+// The application window's menu bar, and whether a menu is selected or open
+// (the pop-downs close the menus through MSG_CLOSE_POPDOWN to the bar).
+Window menu_bar_window();
+bool menu_active();
 
 // focus and stacking (focus.cpp)
 void change_focus(Window window);  // the default of MSG_SETFOCUS with p1 = 1
@@ -145,8 +149,6 @@ void reset_display_map();
 const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
 bool key_matches(const KeyCombo& combo, int key, int modifiers);
-Window menu_bar_window();                  // the application window's menu bar
-bool menu_active();                        // a menu is selected or open
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
 void open_system_menu(Window target, Point cell);
