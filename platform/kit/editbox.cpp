@@ -31,6 +31,7 @@ EditState& edit_state(Window edit_box) {
     line_index_build(state->lines, edit_box->text, kit_tab_width());
     edit_box->class_data = state;
     edit_box->free_class_data = free_edit_state;
+    edit_box->line_index = edit_lines;
   }
   return *static_cast<EditState*>(edit_box->class_data);
 }

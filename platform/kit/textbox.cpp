@@ -8,7 +8,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
-#include "platform/kit/editbox.h"
+#include "platform/kit/line_index.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/window_record.h"
@@ -16,20 +16,20 @@
 
 // --- a text box window
 
-// An edit box keeps an index of its lines; other text boxes count theirs.
+// An edit box lends the index of its lines; other text boxes count theirs.
 int textbox_line_count(Window window) {
-  return is_derived_from(window, EDITBOX) ? line_index_count(edit_lines(window))
-                                          : text_line_count(window->text);
+  return window->line_index ? line_index_count(window->line_index(window))
+                            : text_line_count(window->text);
 }
 
 static int textbox_line_start(Window window, int line) {
-  return is_derived_from(window, EDITBOX) ? line_index_start(edit_lines(window), line)
-                                          : text_line_start(window->text, line);
+  return window->line_index ? line_index_start(window->line_index(window), line)
+                            : text_line_start(window->text, line);
 }
 
 static int textbox_widest(Window window) {
-  return is_derived_from(window, EDITBOX) ? line_index_widest(edit_lines(window))
-                                          : widest_line(window->text, kit_tab_width());
+  return window->line_index ? line_index_widest(window->line_index(window))
+                            : widest_line(window->text, kit_tab_width());
 }
 
 int textbox_visible_lines(Window window) {

@@ -13,6 +13,8 @@
 
 enum class WindowCondition { Normal, Minimized, Maximized, Closing };
 
+struct LineIndex;
+
 struct WindowRecord {
   // identity
   int window_class = NORMAL;
@@ -72,6 +74,9 @@ struct WindowRecord {
   // kit-private data of a class (an owned pointer freed on destroy)
   void* class_data = nullptr;
   void (*free_class_data)(void*) = nullptr;
+  // a class that indexes its text's lines (edit boxes) lends the index to
+  // the text box drawing it; null: the text box counts the lines itself
+  const LineIndex& (*line_index)(Window) = nullptr;
 
   // core (window manager): stacking, caret, scroll extent, drag state, menus
   std::vector<Window> z_order;       // children, back to front
