@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "parse_words.h"
 
 namespace {
-
-CommandLine parse(std::vector<std::string> words) {
-  std::vector<char*> argv{const_cast<char*>("vornak")};
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(argv.size()) - 1, argv.data());
-}
 
 struct Case {
   std::vector<std::string> words;
@@ -43,7 +37,7 @@ TEST(CommandLine, ModesAndMisuses) {
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& word : c.words) shown += word + " ";
-    const CommandLine line = parse(c.words);
+    const CommandLine line = parse_words(c.words);
     EXPECT_EQ(line.mode, c.mode) << shown;
     if (c.mode == RunMode::MISUSE) {
       EXPECT_NE(line.error.find(c.error), std::string::npos) << shown << line.error;

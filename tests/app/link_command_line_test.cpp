@@ -12,15 +12,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "parse_words.h"
 
 namespace {
-
-CommandLine parse(std::vector<std::string> words) {
-  std::vector<char*> argv{const_cast<char*>("vornak")};
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(argv.size()) - 1, argv.data());
-}
 
 struct ParseCase {
   std::vector<std::string> words;
@@ -39,7 +33,7 @@ TEST(LinkCommandLine, ModesFilesAndPort) {
       {{"--send", "--", "--odd.85P"}, RunMode::SEND, {"--odd.85P"}, ""},
   };
   for (const ParseCase& c : cases) {
-    const CommandLine line = parse(c.words);
+    const CommandLine line = parse_words(c.words);
     EXPECT_EQ(line.mode, c.mode) << c.words[0];
     EXPECT_EQ(line.files, c.files) << c.words[0];
     EXPECT_EQ(line.port, c.port) << c.words[0];
@@ -56,7 +50,7 @@ TEST(LinkCommandLine, MisusesAreRefused) {
                                              {"--port", "Com2", "PROG.85P"},
                                              {"--text", "A.85P", "--port", "Com2"},
                                              {"--send", "A.85P", "--receive"}}) {
-    EXPECT_EQ(parse(words).mode, RunMode::MISUSE) << words[0] << " " << words.size();
+    EXPECT_EQ(parse_words(words).mode, RunMode::MISUSE) << words[0] << " " << words.size();
   }
 }
 
