@@ -51,6 +51,17 @@ struct VtScreen {
   }
 
   // Moves the rows of the scroll region up (lines > 0) or down by one.
+  // LF and IND: down a row, scrolling inside the margins at the bottom one.
+  void line_feed() {
+    if (col >= cols) col = cols - 1;
+    if (row == bottom_margin() && bottom >= 0)
+      scroll(1);
+    else if (row + 1 < rows)
+      ++row;
+    else
+      errors.push_back("scrolled the whole screen");
+  }
+
   void scroll(int lines) {
     ++scrolled_lines;
     const int b = bottom_margin();
@@ -207,13 +218,7 @@ struct VtScreen {
           bg = saved.bg;
           bold = saved.bold;
         } else if (next == 'D') {  // IND: down a row, scrolling at the bottom margin
-          if (col >= cols) col = cols - 1;
-          if (row == bottom_margin() && bottom >= 0)
-            scroll(1);
-          else if (row + 1 < rows)
-            ++row;
-          else
-            errors.push_back("scrolled the whole screen");
+          line_feed();
         } else if (next == 'M') {
           if (col >= cols) col = cols - 1;
           if (row == top)
@@ -231,13 +236,7 @@ struct VtScreen {
       if (b == '\r') {
         col = 0;
       } else if (b == '\n') {
-        if (col >= cols) col = cols - 1;
-        if (row == bottom_margin() && bottom >= 0)
-          scroll(1);
-        else if (row + 1 < rows)
-          ++row;
-        else
-          errors.push_back("scrolled the whole screen");
+        line_feed();
       } else if (b == '\b') {
         if (col >= cols) col = cols - 1;
         if (col > 0) --col;
