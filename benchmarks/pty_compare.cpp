@@ -521,6 +521,9 @@ int main(int argc, char** argv) {
     const double end16 = typed_char_bytes(vornak, scratch, true, false);
     figures.push_back({"typed character at end, truecolor / 16 col",
                        typed_char_bytes(vornak, scratch, true, true), end16, "bytes"});
+    figures.push_back({"same, the palette answered as xterm's / 16 col",
+                       typed_char_bytes(vornak, scratch, true, true, PaletteAnswers::Xterm),
+                       end16, "bytes"});
   }
   both("one-line scroll down", "bytes",
        [&](const Editor& e) { return scroll_bytes(e, scratch, false); });

@@ -26,9 +26,10 @@ struct ScreenWriter {
   bool erase_chars = false;   // ECH (CSI n X) erases n cells
   // TrueColor: PC colours the terminal's palette shows alike, a bit each,
   // written by their shorter 16-colour codes; of the others, those whose
-  // cube entry the terminal confirmed go by it; the rest by exact RGB.
+  // cube entry the terminal did not contradict go by it; the rest by exact
+  // RGB (pc_colours_in_palette, pc_colours_in_cube).
   std::uint16_t in_palette = 0;
-  std::uint16_t in_cube = 0;
+  std::uint16_t in_cube = 0xFFFF;
 
   // UTF-8 for each screen code through the display map (control characters
   // show as blanks: the terminal would act on them).

@@ -106,7 +106,8 @@ void build_sequences(Terminal& t) {
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours and the cube entries nearest the
       // PC's: the colours it confirms go by their shorter codes instead of
-      // RGB (the answers come as input; themes may redefine either).
+      // RGB, and a cube it contradicts is left for RGB (the answers come as
+      // input; themes may redefine either).
       t.setup += "\x1b]4";
       for (int n = 0; n < 16; ++n) t.setup += ";" + std::to_string(n) + ";?";
       for (int pc = 0; pc < 16; ++pc) t.setup += ";" + std::to_string(pc_cube_index(pc)) + ";?";
@@ -187,8 +188,14 @@ void decode(Terminal& t, std::string_view bytes) {
   const std::bitset<256> answered = t.decoder.palette.answered;
   for (const InputEvent& e : decode_input(bytes, monotonic_ms(), &t.decoder)) t.queue.push_back(e);
   if (t.decoder.palette.answered != answered) {
+    const std::uint16_t cube = pc_colours_in_cube(t.decoder.palette);
     t.writer.in_palette = pc_colours_in_palette(t.decoder.palette);
-    t.writer.in_cube = pc_colours_in_cube(t.decoder.palette);
+    // Cells drawn by a cube entry the answer contradicts are drawn again.
+    if ((t.writer.in_cube & ~cube) != 0 && !t.frame.empty()) {
+      writer_invalidate(&t.writer);
+      t.frame_due = true;
+    }
+    t.writer.in_cube = cube;
   }
 }
 
@@ -226,15 +233,21 @@ void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   send_output(t);
 }
 
-bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
-  Terminal& t = *static_cast<Terminal*>(context);
-  if (signals_in_hangup()) return false;  // the hangup handler must not wait for keys
+// The frame flushed last (or one an answer of the terminal made due again),
+// with the cursor where it was placed.
+void show_due_frame(Terminal& t) {
   if (t.frame_due && !t.suspended) {
     render_cells(&t.writer, t.frame, t.frame_rows, t.frame_cols, &t.out);
     place_cursor(&t.writer, &t.out);
   }
   t.frame_due = false;
   send_output(t);
+}
+
+bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
+  Terminal& t = *static_cast<Terminal*>(context);
+  if (signals_in_hangup()) return false;  // the hangup handler must not wait for keys
+  show_due_frame(t);
   check_signals(t);
   std::int64_t start = monotonic_ms();
   for (;;) {
@@ -259,6 +272,7 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
       ssize_t got = read(t.input_fd, buffer, sizeof buffer);
       if (got > 0) {
         decode(t, std::string_view(buffer, static_cast<std::size_t>(got)));
+        if (t.frame_due) show_due_frame(t);
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         signals_note_hangup();  // the terminal went away
       }

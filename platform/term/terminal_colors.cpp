@@ -130,10 +130,30 @@ void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
 
 namespace {
 
+int channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>(rgb >> shift & 0xFF);
+}
+
 bool within(std::uint32_t rgb, const Rgb& want, int slack) {
   auto near = [slack](int a, int b) { return a - b <= slack && b - a <= slack; };
-  return near(static_cast<int>(rgb >> 16 & 0xFF), want.r) &&
-         near(static_cast<int>(rgb >> 8 & 0xFF), want.g) && near(static_cast<int>(rgb & 0xFF), want.b);
+  return near(channel(rgb, 16), want.r) && near(channel(rgb, 8), want.g) &&
+         near(channel(rgb, 0), want.b);
+}
+
+int distance_squared(std::uint32_t rgb, const Rgb& c) {
+  const int r = channel(rgb, 16) - c.r, g = channel(rgb, 8) - c.g, b = channel(rgb, 0) - c.b;
+  return r * r + g * g + b * b;
+}
+
+// A palette entry shows a PC colour well enough when it lies within 64 of
+// it (a quarter of a channel's range) and no other PC colour is nearer: the
+// same colour a shade brighter or darker, not a theme's other colour.
+bool shows_as(std::uint32_t rgb, int pc) {
+  const int d = distance_squared(rgb, PC_COLORS[pc]);
+  if (d > 64 * 64) return false;
+  for (int other = 0; other < 16; ++other)
+    if (other != pc && distance_squared(rgb, PC_COLORS[other]) < d) return false;
+  return true;
 }
 
 }  // namespace
@@ -142,7 +162,7 @@ std::uint16_t pc_colours_in_palette(const TerminalPalette& palette) {
   std::uint16_t mask = 0;
   for (int pc = 0; pc < 16; ++pc) {
     const int a = ansi_color(pc);
-    if (palette.answered[a] && within(palette.rgb[a], PC_COLORS[pc], 0x20))
+    if (palette.answered[a] && shows_as(palette.rgb[a], pc))
       mask = static_cast<std::uint16_t>(mask | 1u << pc);
   }
   return mask;
@@ -152,7 +172,7 @@ std::uint16_t pc_colours_in_cube(const TerminalPalette& palette) {
   std::uint16_t mask = 0;
   for (int pc = 0; pc < 16; ++pc) {
     const int n = pc_cube_index(pc);
-    if (palette.answered[n] && within(palette.rgb[n], PC_COLORS[pc], 10))
+    if (!palette.answered[n] || within(palette.rgb[n], PC_COLORS[pc], 10))
       mask = static_cast<std::uint16_t>(mask | 1u << pc);
   }
   return mask;

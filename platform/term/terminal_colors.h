@@ -44,8 +44,7 @@ int pc_cube_index(int pc_color);
 // underline for dark grey ink, the dimmed items of the monochrome scheme).
 // TrueColor: a PC colour goes by its 16-colour code when its bit is set in
 // in_palette, else by its cube entry when its bit is set in in_cube (both
-// shorter than RGB, and used only where the terminal confirmed the colour),
-// else by its exact RGB.
+// shorter than RGB), else by its exact RGB.
 void append_sgr(std::string* out, ColorMode mode, int from, std::uint8_t to,
                 std::uint16_t in_palette = 0, std::uint16_t in_cube = 0);
 
@@ -57,9 +56,13 @@ struct TerminalPalette {
 };
 
 // The PC colours, a bit each, whose 16-colour entry (in ANSI order) the
-// terminal reported within 0x20 of the PC's in red, green and blue.
+// terminal reported as that colour: within 64 of the PC's (as a distance in
+// RGB) and nearer to it than to any other PC colour. Themes redefine these
+// entries freely, so an unanswered one is not used.
 std::uint16_t pc_colours_in_palette(const TerminalPalette& palette);
 
 // The PC colours, a bit each, whose cube entry (pc_cube_index) the terminal
-// reported within 10 of the PC's in every channel.
+// did not contradict: reported within 10 of the PC's in every channel, or
+// not reported at all (terminals keep the cube at xterm's levels; a theme
+// that does not is seen in the answer).
 std::uint16_t pc_colours_in_cube(const TerminalPalette& palette);

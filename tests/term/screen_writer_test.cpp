@@ -92,8 +92,10 @@ TEST_F(ScreenWriterTest, EveryColourInEveryMode) {
 
 TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
   // The terminal's answers: the 16 colours in ANSI order (the VGA's, or
-  // xterm's own defaults, of which black, light blue and white are close to
-  // the PC's), and the cube entries at their usual levels.
+  // xterm's own defaults, of which black, red, green, cyan, magenta, light
+  // blue and white are the PC's a shade brighter; its blue is too far off,
+  // its grey 7 nearer the PC's white, its 3 a yellow and not brown), and the
+  // cube entries at their usual levels.
   const std::uint32_t xterm16[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
                                      0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
                                      0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
@@ -115,6 +117,10 @@ TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
   themed.rgb[16] = 0xFF8700;  // a colour theme's orange where the cube has black
   TerminalPalette half = vga;
   for (int n = 8; n < 16; ++n) half.answered.reset(static_cast<std::size_t>(n));
+  // A theme that spreads its own colours over the whole cube.
+  TerminalPalette cube_themed = xterm;
+  for (int n = 16; n < 232; ++n) cube_themed.rgb[n] = 0x2AA198;
+  constexpr std::uint16_t XTERM = 1 << 0 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5 | 1 << 9 | 1 << 15;
 
   struct Case {
     const char* terminal;
@@ -122,11 +128,12 @@ TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
     std::uint16_t in_palette, in_cube;
   };
   const Case cases[] = {
-      {"nothing answered", &unanswered, 0, 0},
-      {"the VGA's 16, no cube", &vga, 0xFFFF, 0},
-      {"half of the 16 answered", &half, 0x00FF, 0},
-      {"xterm", &xterm, (1 << 0) | (1 << 9) | (1 << 15), 0xFFFF},
-      {"xterm with a theme's orange at 16", &themed, (1 << 0) | (1 << 9) | (1 << 15), 0xFFFE},
+      {"nothing answered: the cube as xterm's", &unanswered, 0, 0xFFFF},
+      {"the VGA's 16, no cube", &vga, 0xFFFF, 0xFFFF},
+      {"half of the 16 answered", &half, 0x00FF, 0xFFFF},
+      {"xterm", &xterm, XTERM, 0xFFFF},
+      {"xterm with a theme's orange at 16", &themed, XTERM, 0xFFFE},
+      {"a theme over the whole cube", &cube_themed, XTERM, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terminal);

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -155,6 +156,41 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   EXPECT_EQ(vt.row, 4);
   EXPECT_EQ(vt.col, 5);
   EXPECT_EQ(vt.cursor_style, 1);
+}
+
+TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {
+  setenv("COLORTERM", "truecolor", 1);
+  Backend b = open_backend();
+  EXPECT_TRUE(contains(output("\x1b\\"), "\x1b]4;0;?;1;?"));
+  // Black on cyan; unanswered, cyan goes by the cube's entry 37 (the cursor
+  // at column 2 of row 3).
+  std::vector<Cell> cells(10 * 30, Cell{'x', 0x30});
+  b.flush(b.context, cells, 10, 30);
+  b.set_cursor(b.context, {2, 3}, true, false);
+  EXPECT_TRUE(contains(output("\x1b[?25h"), "48;5;37m"));
+
+  // A theme's orange at 37: the frame comes again at once in exact colour.
+  InputEvent e;
+  type("\x1b]4;37;rgb:ff/87/00\x1b\\");
+  EXPECT_FALSE(b.poll_event(b.context, &e, 200));
+  std::string again = output("\x1b[?25h");
+  EXPECT_TRUE(contains(again, "48;2;0;170;170mxxx")) << testing::PrintToString(again);
+  EXPECT_TRUE(contains(again, "\x1b[4;3H")) << testing::PrintToString(again);
+
+  // Its cyan a shade brighter than the PC's: the 16-colour code from now on,
+  // and nothing drawn again for that.
+  type("\x1b]4;6;rgb:00/cd/cd\x1b\\");
+  EXPECT_FALSE(b.poll_event(b.context, &e, 200));
+  EXPECT_EQ(output(), "");
+  std::fill(cells.begin(), cells.end(), Cell{'y', 0x70});
+  b.flush(b.context, cells, 10, 30);
+  b.set_cursor(b.context, {2, 3}, true, false);
+  output("y\x1b" "8");
+  cells[0] = Cell{'z', 0x30};
+  b.flush(b.context, cells, 10, 30);
+  b.set_cursor(b.context, {2, 3}, true, false);
+  std::string typed = output("z");
+  EXPECT_TRUE(contains(typed, "\x1b[46mz")) << testing::PrintToString(typed);
 }
 
 TEST_F(TerminalBackendTest, KeysArriveDecoded) {
