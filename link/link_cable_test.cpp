@@ -184,10 +184,7 @@ class VirtualLinkReceive : public VirtualLink, public testing::WithParamInterfac
 
 TEST_P(VirtualLinkReceive, TakesWhatFitsAndSkipsTheRest) {
   const ReceiveCase& c = GetParam();
-  CalculatorSession session;
-  session.upload.variables = c.variables;
-  session.upload.bad_header_checksums = c.bad_headers;
-  session.upload.bad_data_checksums = c.bad_data;
+  CalculatorSession session = upload_session(c);
   start_calculator(session, true);
   ASSERT_EQ(link_open_port(CABLE_PORT), 0) << link_open_problem();
   EXPECT_TRUE(link_port_is_cable());

@@ -26,10 +26,7 @@ class ReceiveSequence : public LinkFixture, public testing::WithParamInterface<R
 
 TEST_P(ReceiveSequence, TakesWhatFitsAndSkipsTheRest) {
   const ReceiveCase& c = GetParam();
-  CalculatorSession session;
-  session.upload.variables = c.variables;
-  session.upload.bad_header_checksums = c.bad_headers;
-  session.upload.bad_data_checksums = c.bad_data;
+  CalculatorSession session = upload_session(c);
   // The user needs three seconds at the calculator: no time-out meanwhile.
   simulated_start_upload(calculator, session, 3'000'000'000);
   calculator.poll_cost_ns = 10000;

@@ -30,6 +30,15 @@ struct ReceiveCase {
 
 inline void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.label; }
 
+// The calculator's side of a case: what it uploads and which checksums go bad.
+inline CalculatorSession upload_session(const ReceiveCase& c) {
+  CalculatorSession session;
+  session.upload.variables = c.variables;
+  session.upload.bad_header_checksums = c.bad_headers;
+  session.upload.bad_data_checksums = c.bad_data;
+  return session;
+}
+
 inline std::vector<ReceiveCase> receive_cases() {
   return {
       {"OneProgram", {program_variable("PROG1", {'A', 0xD6, 'B'})}, 0, 0, LINK_OK, {"PROG1"}, {}, 0},
