@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -104,12 +105,7 @@ TEST(TextForm, RefusedTextsName) {
 // The real executable, as a user runs it.
 class CommandLine : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vornak-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -125,7 +121,8 @@ class CommandLine : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"vornak-cli"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(CommandLine, TextAndPackKeepEveryCode) {

@@ -14,6 +14,7 @@
 
 #include "link/link_driver.h"
 #include "platform/monotonic_clock.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -54,19 +55,10 @@ TEST(SerialPorts, PortsFileLines) {
 
 // A scratch configuration directory with a ports file.
 struct ScratchConfig {
-  ScratchConfig() {
-    char pattern[] = "/tmp/vornak-link-XXXXXX";
-    root = mkdtemp(pattern);
-    mkdir((root + "/vornak").c_str(), 0700);
-  }
-  ~ScratchConfig() {
-    std::remove((root + "/vornak/ports").c_str());
-    std::remove((root + "/vornak/plain").c_str());
-    rmdir((root + "/vornak").c_str());
-    rmdir(root.c_str());
-  }
+  ScratchConfig() { mkdir((root + "/vornak").c_str(), 0700); }
   void write_ports(const std::string& text) const { std::ofstream(root + "/vornak/ports") << text; }
-  std::string root;
+  ScratchDirectory scratch{"vornak-link"};
+  std::string root = scratch.path().string();
 };
 
 // A pseudo-terminal: a tty that opens but has no modem lines.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -15,15 +17,13 @@ namespace fs = std::filesystem;
 class SpecialFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "regular-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
     ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "ZERO.TXT");
     std::ofstream(dir / "PLAIN.TXT") << "text\n";
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  ScratchDirectory scratch{"regular-file"};
+  fs::path dir = scratch.path();
 };
 
 // A named pipe with no writer would block open() and /dev/zero would never

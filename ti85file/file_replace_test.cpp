@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -90,14 +91,11 @@ std::string access_acl(mode_t mode) {
 class FileReplace : public testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "file-replace-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir = name;
+    ASSERT_FALSE(dir.empty());
     chmod(dir.c_str(), 0755);
   }
   void TearDown() override {
     if (mounted) umount2(small.c_str(), MNT_DETACH);
-    fs::remove_all(dir);
   }
 
   // A 64 KiB file system of its own, where the test may mount one.
@@ -121,7 +119,8 @@ class FileReplace : public testing::Test {
 
   bool root() const { return geteuid() == 0; }
 
-  fs::path dir, small;
+  ScratchDirectory scratch{"file-replace"};
+  fs::path dir = scratch.path(), small;
   bool mounted = false;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
 #include "ti85file/file_replace.h"
 
 namespace {
@@ -91,14 +92,9 @@ ReadResult read_image(const Bytes& bytes) {
   return {code, std::string(text.begin(), text.begin() + (code == READ_OK ? length : 0)), length};
 }
 
-class ScratchDirectory : public testing::Test {
+class ProgramFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ti85file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -124,7 +120,8 @@ class ScratchDirectory : public testing::Test {
     return {code, std::string(text.begin(), text.begin() + (code == READ_OK ? length : 0)), length};
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"ti85file"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST(FileComment, DateAndTimeCutAfterTheMinutes) {
@@ -296,7 +293,6 @@ TEST(ReadImage, TokenTextTooBigForTheTextBuffer) {
   EXPECT_EQ(read.length, 3276u * 9 - 1);
 }
 
-using ProgramFile = ScratchDirectory;
 
 TEST_F(ProgramFile, WriteThenRead) {
   const Bytes text = bytes_of(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -15,14 +16,12 @@ namespace fs = std::filesystem;
 class SpecialFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "special-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
     ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "ZERO.85P");
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  ScratchDirectory scratch{"special-files"};
+  fs::path dir = scratch.path();
 };
 
 // A named pipe with no writer would block the reader for ever and /dev/zero

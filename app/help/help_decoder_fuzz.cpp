@@ -12,21 +12,9 @@
 
 #include "app/help/help_file.h"
 #include "platform/kit/help.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
-
-// A directory of its own for the run, removed when the fuzzer exits.
-struct ScratchDirectory {
-  std::string path;
-  explicit ScratchDirectory(const char* name) {
-    path = (std::filesystem::temp_directory_path() / name).string() + "_XXXXXX";
-    if (mkdtemp(path.data()) == nullptr) std::abort();
-  }
-  ~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-};
 
 void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -63,11 +51,13 @@ void exercise(const std::string& directory) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Directories of its own for the run, removed when the fuzzer exits.
   static const ScratchDirectory compressed("help_decoder_fuzz_hlp");
   static const ScratchDirectory text("help_decoder_fuzz_txt");
-  write_file(compressed.path + "/" + HELP_FILE_NAME, data, size);
-  write_file(text.path + "/" + HELP_TEXT_FILE_NAME, data, size);
-  exercise(compressed.path);
-  exercise(text.path);
+  if (compressed.path().empty() || text.path().empty()) std::abort();
+  write_file(compressed.file(HELP_FILE_NAME), data, size);
+  write_file(text.file(HELP_TEXT_FILE_NAME), data, size);
+  exercise(compressed.path().string());
+  exercise(text.path().string());
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/help/help_compression.h"
 #include "platform/kit/help.h"
 #include "platform/kit/window_classes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -21,20 +22,13 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class ScratchDirectory {
+// The help files of one test; the index is released before they go.
+class HelpDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "help_file_test_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() {
-    release_help_index();
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
+  ~HelpDirectory() { release_help_index(); }
   const std::string& path() const { return path_; }
   void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(fs::path(path_) / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(scratch_.file(name), std::ios::binary | std::ios::trunc);
     out << bytes;
   }
   void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -42,7 +36,8 @@ class ScratchDirectory {
   }
 
  private:
-  std::string path_;
+  ScratchDirectory scratch_{"help_file_test"};
+  std::string path_ = scratch_.path().string();
 };
 
 std::vector<std::string> names_of_index() {
@@ -96,7 +91,7 @@ const char* const SAMPLE_TEXT =
 
 enum class Variant { COMPRESSED, TEXT };
 
-void write_variant(const ScratchDirectory& directory, Variant variant, const std::string& text) {
+void write_variant(const HelpDirectory& directory, Variant variant, const std::string& text) {
   if (variant == Variant::COMPRESSED) {
     directory.write(HELP_FILE_NAME, compress_help_text(help_text_without_comments(text)));
   } else {
@@ -112,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Help, BothVariants, ::testing::Values(Variant::COMPRESS
                          });
 
 TEST_P(BothVariants, IndexesTopicsWithLinksCountsAndWidths) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   write_variant(directory, GetParam(), SAMPLE_TEXT);
   ASSERT_TRUE(load_help_index({directory.path()}));
   EXPECT_EQ(help_file_compressed(), GetParam() == Variant::COMPRESSED);
@@ -138,7 +133,7 @@ TEST_P(BothVariants, IndexesTopicsWithLinksCountsAndWidths) {
 }
 
 TEST_P(BothVariants, TopicSourceGivesTitleLinesAndNeighbours) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   write_variant(directory, GetParam(), SAMPLE_TEXT);
   ASSERT_TRUE(load_help_index({directory.path()}));
 
@@ -173,7 +168,7 @@ TEST_P(BothVariants, TopicSourceGivesTitleLinesAndNeighbours) {
 }
 
 TEST_P(BothVariants, PositionsBringBackTheSameLine) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   write_variant(directory, GetParam(), SAMPLE_TEXT);
   ASSERT_TRUE(load_help_index({directory.path()}));
   ASSERT_TRUE(open_help_file());
@@ -195,7 +190,7 @@ TEST_P(BothVariants, PositionsBringBackTheSameLine) {
 }
 
 TEST_P(BothVariants, LongLinesAreCutAtTheBuffer) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   const std::string long_line(300, 'x');
   write_variant(directory, GetParam(), "<Long>\nTitle\n" + long_line + "\nafter\n<end>\n");
   ASSERT_TRUE(load_help_index({directory.path()}));
@@ -215,7 +210,7 @@ TEST_P(BothVariants, LongLinesAreCutAtTheBuffer) {
 }
 
 TEST_P(BothVariants, EndOfFileEndsTheTopicAndTheIndex) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   write_variant(directory, GetParam(), "<A>\nTitle A\ntext\n<B>\n[<<]<A>\nTitle B\nlast");
   ASSERT_TRUE(load_help_index({directory.path()}));
   ASSERT_THAT(names_of_index(), ElementsAre("A", "B"));
@@ -251,7 +246,7 @@ TEST(HelpNames, CaseAndQuestionMarksMatch) {
 }
 
 TEST(HelpNames, FindTakesTheFirstMatchingTopic) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   directory.write(HELP_TEXT_FILE_NAME,
                   "<Mode>\nFirst\n<MODE>\nSecond\n<M?de>\nThird\n<Fi?e>\nwild\n<end>\n");
   ASSERT_TRUE(load_help_index({directory.path()}));
@@ -320,7 +315,7 @@ TEST(CompressedHelp, CharactersRunOverByteBoundaries) {
   const HandTree tree = chain_tree();
   // "<a>\n" is 10 bits; 'w' (9 bits) and 'v' (9 bits) cross boundaries again.
   const std::string text = "<a>\nTq\nwvzyw\n<>\nvv\n";
-  ScratchDirectory directory;
+  HelpDirectory directory;
   // Trailing bits that end in no line feed are no line.
   directory.write(HELP_FILE_NAME, encode_by_hand(tree, text, "0000"));
   ASSERT_TRUE(load_help_index({directory.path()}));
@@ -338,7 +333,7 @@ TEST(CompressedHelp, PositionsInsideAByteAndAtItsEnd) {
   // with all its bits unused (bit number 8); "T\n" then uses 6 bits of that
   // byte and "q\n" (7 bits) runs over into the one after.
   const std::string text = "a>\nT\nq\nwv\n";
-  ScratchDirectory directory;
+  HelpDirectory directory;
   directory.write(HELP_FILE_NAME, encode_by_hand(tree, text));
   ASSERT_TRUE(load_help_index({directory.path()}));
   ASSERT_TRUE(open_help_file());
@@ -419,7 +414,7 @@ TEST(CompressedHelp, DamagedFilesNeverLeaveTheTree) {
         {"stream cut", std::vector<std::uint8_t>(good.begin(), good.begin() + size), 99});
   }
   for (const Case& c : cases) {
-    ScratchDirectory directory;
+    HelpDirectory directory;
     directory.write(HELP_FILE_NAME, c.bytes);
     EXPECT_TRUE(load_help_index({directory.path()})) << c.what;
     if (c.topics != 99) {
@@ -435,8 +430,8 @@ TEST(CompressedHelp, DamagedFilesNeverLeaveTheTree) {
 }
 
 TEST(HelpFileSearch, CompressedFileFirstThenTextThenNextDirectory) {
-  ScratchDirectory first;
-  ScratchDirectory second;
+  HelpDirectory first;
+  HelpDirectory second;
   second.write(HELP_TEXT_FILE_NAME, "<Text>\nfrom the text file\n");
   second.write(HELP_FILE_NAME, compress_help_text("<Packed>\nfrom the compressed file\n"));
   ASSERT_TRUE(load_help_index({first.path(), second.path()}));
@@ -450,7 +445,7 @@ TEST(HelpFileSearch, CompressedFileFirstThenTextThenNextDirectory) {
 }
 
 TEST(HelpFileSearch, NoFileMeansNoHelp) {
-  ScratchDirectory empty;
+  HelpDirectory empty;
   EXPECT_FALSE(load_help_index({empty.path()}));
   EXPECT_THAT(help_index(), IsEmpty());
   HelpTopic topic;
@@ -462,7 +457,7 @@ TEST(HelpFileSearch, NoFileMeansNoHelp) {
 }
 
 TEST(HelpFileSearch, ReleaseForgetsTheIndex) {
-  ScratchDirectory directory;
+  HelpDirectory directory;
   directory.write(HELP_TEXT_FILE_NAME, "<A>\nTitle\n");
   ASSERT_TRUE(load_help_index({directory.path()}));
   ASSERT_NE(find_help_topic("A"), nullptr);
@@ -492,7 +487,7 @@ TEST(HelpCompression, RoundTripsEveryByteButComments) {
       "; comment\r\n<All>\r\nTitle\n" + low + "\n" + high + "\nno final line feed";
   const std::string plain = help_text_without_comments(text);
   EXPECT_EQ(plain, "<All>\nTitle\n" + low + "\n" + high + "\nno final line feed\n");
-  ScratchDirectory directory;
+  HelpDirectory directory;
   directory.write(HELP_FILE_NAME, compress_help_text(plain));
   ASSERT_TRUE(load_help_index({directory.path()}));
   EXPECT_THAT(topic_named("All").lines, ElementsAre(low, high, "no final line feed"));
@@ -500,7 +495,7 @@ TEST(HelpCompression, RoundTripsEveryByteButComments) {
 
 TEST(HelpCompression, TinyAlphabetsStillDecode) {
   for (const std::string text : {"", "\n", "<\n", "<a>\nb\n"}) {
-    ScratchDirectory directory;
+    HelpDirectory directory;
     directory.write(HELP_FILE_NAME, compress_help_text(text));
     ASSERT_TRUE(load_help_index({directory.path()}));
     ASSERT_TRUE(open_help_file());

@@ -14,20 +14,11 @@
 #include "print/port_sink.h"
 #include "print/print_job.h"
 #include "print/printer_picture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ScratchDirectory {
-  fs::path path;
-  ScratchDirectory() {
-    char pattern[] = "/tmp/vornak-printer-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~ScratchDirectory() { fs::remove_all(path); }
-  std::string file(const char* name) const { return (path / name).string(); }
-};
 
 std::string read_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -100,7 +91,7 @@ TEST(PrinterPorts, StatusRegistersInBiosLayout) {
 }
 
 TEST(PrinterPorts, FileCollectsJobsOneAfterAnother) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch{"vornak-printer"};
   PrinterPortTable table;
   table.ports[0].device = scratch.file("lpt1.prn");
   PrinterPort port = printer_port(table, 0);
@@ -125,7 +116,7 @@ TEST(PrinterPorts, MissingDeviceIsOffLine) {
 }
 
 TEST(PrinterPorts, CommandReceivesTheBytesThroughAPipe) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch{"vornak-printer"};
   PrinterPortTable table;
   table.ports[2].command = "cat > '" + scratch.file("spooled") + "'";
   PrinterPort port = printer_port(table, 2);
@@ -172,7 +163,7 @@ int g_wait_checks = 0;
 // waits at most its time-out, the user may stop it sooner, and once a reader
 // is there the bytes go through.
 TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch{"vornak-printer"};
   const std::string fifo = scratch.file("lpt.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   PrinterPortTable table;
@@ -213,8 +204,8 @@ TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
 // A ports file that anyone but the user could change names no command or
 // device: its commands would run with the user's rights.
 TEST(PrinterPorts, APortsFileOthersCanChangeIsNotUsed) {
-  ScratchDirectory scratch;
-  const fs::path config = scratch.path / "config";
+  ScratchDirectory scratch{"vornak-printer"};
+  const fs::path config = scratch.path() / "config";
   const fs::path directory = config / "vornak";
   fs::create_directories(directory);
   chmod(directory.c_str(), 0700);
@@ -261,7 +252,7 @@ TEST(PrinterPorts, APortsFileOthersCanChangeIsNotUsed) {
 }
 
 TEST(PrinterPorts, ListingThroughASpoolerCommandDecodes) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch{"vornak-printer"};
   PrinterPortTable table;
   table.ports[1].command = "cat > '" + scratch.file("listing.prn") + "'";
   PrinterDriver driver;
@@ -292,7 +283,7 @@ TEST(PrinterPorts, ListingThroughASpoolerCommandDecodes) {
 }
 
 TEST(PrinterPorts, PlainTextThroughAFilePort) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch{"vornak-printer"};
   PrinterPortTable table;
   table.ports[0].device = scratch.file("plain.prn");
   PrinterDriver driver;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pty_editor.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -43,12 +44,9 @@ std::vector<fs::path> rescue_files(const fs::path& dir) {
 class RescueEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornak-rescue-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "home/.config/vornak");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::map<std::string, std::string> environment() const {
     return {{"HOME", (dir / "home").string()},
@@ -67,7 +65,8 @@ class RescueEndToEnd : public ::testing::Test {
     ASSERT_TRUE(editor.wait_for("Helloold")) << editor.output();
   }
 
-  fs::path dir;
+  ScratchDirectory scratch{"vornak-rescue"};
+  fs::path dir = scratch.path();
 };
 
 enum class Event { Hangup, Terminate, CloseTerminal };

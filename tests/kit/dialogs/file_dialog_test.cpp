@@ -15,6 +15,7 @@
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "tests/kit/dialogs/dialog_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class FileDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    char pattern[] = "/tmp/vornak-file-dialog-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(root_.empty());
     for (const char* f : {"b.85p", "A.85P", "notes.txt", "z.85P", "sub/c.85P", "sub/deeper/d.85p",
                           "two\nlines.85P"}) {
       fs::create_directories((root_ / f).parent_path());
@@ -51,8 +50,6 @@ class FileDialogTest : public DialogTest {
   }
   void TearDown() override {
     kit_set_file_dialog_directory("");
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
     DialogTest::TearDown();
   }
   static std::vector<std::string> items(Window dialog, int id) {
@@ -77,7 +74,8 @@ class FileDialogTest : public DialogTest {
     headless_post_key(VK_ENTER);
   }
 
-  fs::path root_;
+  ScratchDirectory scratch_{"vornak-file-dialog"};
+  fs::path root_ = scratch_.path();
 };
 
 TEST_F(FileDialogTest, OpenListsMatchingFilesAndDirectories) {
