@@ -48,7 +48,8 @@ namespace {
 
 SendCommandContext g_context;
 
-// The Part's controls, and below them what each port is and a Test button.
+// The port box and the buttons, and below them what each port is and a Test
+// button.
 DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 13, 60,
                             {control_slot(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
                              control_slot(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
