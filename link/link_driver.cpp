@@ -97,21 +97,34 @@ struct WaitPace {
   unsigned slow_polls = 0;
 };
 
-// Polls the modem status until done(status) holds; *seen gets that status.
-// Every wait has its own time-out, counted from its first poll.
-template <typename Done>
-int wait_for(const LinkHardware& hw, Done done, std::uint8_t* seen = nullptr) {
-  WaitPace pace(hw);
+// Polls until ready() holds, at the pace above on clock's time. Esc ends the
+// wait; with_timeout, so does a handshake step's time-out, counted from the
+// first poll.
+template <typename Ready>
+int poll_until(const LinkHardware& clock, bool with_timeout, Ready ready) {
+  WaitPace pace(clock);
   const std::uint64_t start_tick = ticks_of_nanoseconds(pace.start);
-  std::uint8_t status = hw.read_status(hw.context);
-  while (!done(status)) {
+  while (!ready()) {
     const std::uint64_t now = pace.next();
     if (state.abort_flag) return LINK_ABORTED;
-    if (ticks_of_nanoseconds(now) - start_tick >= LINK_TIMEOUT_TICKS) return LINK_TIMEOUT;
-    status = hw.read_status(hw.context);
+    if (with_timeout && ticks_of_nanoseconds(now) - start_tick >= LINK_TIMEOUT_TICKS) {
+      return LINK_TIMEOUT;
+    }
   }
-  if (seen != nullptr) *seen = status;
   return LINK_OK;
+}
+
+// Polls the modem status until done(status) holds; *seen gets that status.
+// Every wait has its own time-out.
+template <typename Done>
+int wait_for(const LinkHardware& hw, Done done, std::uint8_t* seen = nullptr) {
+  std::uint8_t status = 0;
+  const int result = poll_until(hw, true, [&] {
+    status = hw.read_status(hw.context);
+    return done(status);
+  });
+  if (result == LINK_OK && seen != nullptr) *seen = status;
+  return result;
 }
 
 bool both_high(std::uint8_t status) {
@@ -340,17 +353,8 @@ namespace {
 // Waits until the cable has bytes from the calculator: with the time-out of
 // a handshake step, or none (Esc only).
 int wait_for_cable_data(bool with_timeout) {
-  const LinkHardware& clock = link_serial_hardware();
-  WaitPace pace(clock);
-  const std::uint64_t start_tick = ticks_of_nanoseconds(pace.start);
-  while (!state.cable->data_waiting(state.cable->context)) {
-    const std::uint64_t now = pace.next();
-    if (state.abort_flag) return LINK_ABORTED;
-    if (with_timeout && ticks_of_nanoseconds(now) - start_tick >= LINK_TIMEOUT_TICKS) {
-      return LINK_TIMEOUT;
-    }
-  }
-  return LINK_OK;
+  return poll_until(link_serial_hardware(), with_timeout,
+                    [] { return state.cable->data_waiting(state.cable->context); });
 }
 
 }  // namespace
@@ -390,12 +394,7 @@ int link_receive(std::uint8_t* bytes, std::size_t count) {
 int link_wait_activity() {
   if (link_port_is_cable()) return wait_for_cable_data(false);
   const LinkHardware& hw = hardware();
-  WaitPace pace(hw);
-  while (both_high(hw.read_status(hw.context))) {
-    pace.next();
-    if (state.abort_flag) return LINK_ABORTED;
-  }
-  return LINK_OK;
+  return poll_until(hw, false, [&] { return !both_high(hw.read_status(hw.context)); });
 }
 
 void link_watch_keys() {
