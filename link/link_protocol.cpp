@@ -4,23 +4,13 @@
 #include <span>
 
 #include "ti85file/byte_reader.h"
+#include "ti85file/program_file.h"
 
 namespace {
 
 constexpr std::uint8_t IMAGE_SIGNATURE[] = {'*', '*', 'T',  'I',  '8', '5',
                                             '*', '*', 0x1A, 0x0C, 0x00};
 constexpr std::size_t CHECKSUM_LENGTH = 2;
-
-std::uint16_t sum16(const std::uint8_t* bytes, std::size_t count) {
-  std::uint16_t sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint16_t>(sum + bytes[i]);
-  return sum;
-}
-
-void put_le16(std::uint8_t* out, std::uint16_t value) {
-  out[0] = static_cast<std::uint8_t>(value & 0xFF);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 std::uint16_t get_le16(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
@@ -37,7 +27,7 @@ int send_entry(const std::uint8_t* entry, const std::uint8_t** next) {
   header[0] = TI_MACHINE_COMPUTER;
   header[1] = TI_VARIABLE_HEADER;
   std::memcpy(header + 2, entry, header_length + 2);
-  put_le16(header + 4 + header_length, sum16(entry + 2, header_length));
+  write_le16(header + 4 + header_length, checksum16(entry + 2, header_length));
   int result = link_send(header, header_length + 6);
   if (result != LINK_OK) return result;
   const std::uint8_t* cursor = entry + 2 + header_length;
@@ -78,7 +68,7 @@ int send_entry(const std::uint8_t* entry, const std::uint8_t** next) {
   if ((result = link_send(head, sizeof head)) != LINK_OK) return result;
   if ((result = link_send(cursor + 2, data_length)) != LINK_OK) return result;
   std::uint8_t checksum[CHECKSUM_LENGTH];
-  put_le16(checksum, sum16(cursor + 2, data_length));
+  write_le16(checksum, checksum16(cursor + 2, data_length));
   if ((result = link_send(checksum, sizeof checksum)) != LINK_OK) return result;
   if ((result = ti_read_reply()) != LINK_OK) return result;
 
@@ -120,7 +110,7 @@ int ti_check_image(const std::uint8_t* image, std::size_t length) {
   if (!data_length) return LINK_BAD_IMAGE;
   const std::size_t end = TI_IMAGE_ENTRIES + *data_length;
   const std::optional<std::uint16_t> stored = read_le16(bytes, end);
-  if (!stored || sum16(image + TI_IMAGE_ENTRIES, *data_length) != *stored) return LINK_BAD_IMAGE;
+  if (!stored || checksum16(image + TI_IMAGE_ENTRIES, *data_length) != *stored) return LINK_BAD_IMAGE;
 
   // Every entry must lie wholly inside the data section and the last must end
   // exactly at its end, or the sender would read past the entries.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ti85file/program_file.h"
 #include "ti85file/variable_file.h"
 
 namespace {
@@ -18,12 +19,6 @@ struct Packet {
 
 std::uint16_t le16(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint16_t sum16(const std::vector<std::uint8_t>& bytes) {
-  std::uint16_t sum = 0;
-  for (std::uint8_t byte : bytes) sum = static_cast<std::uint16_t>(sum + byte);
-  return sum;
 }
 
 // Packets from the calculator that carry data and a checksum.
@@ -46,7 +41,7 @@ int read_packet(Packet& packet) {
   if (result != LINK_OK) return result;
   const std::uint16_t stored = le16(packet.data.data() + length);
   packet.data.resize(length);
-  packet.checksum_ok = sum16(packet.data) == stored;
+  packet.checksum_ok = checksum16(packet.data.data(), packet.data.size()) == stored;
   return LINK_OK;
 }
 
