@@ -1,21 +1,7 @@
 #include "link/comm_setup.h"
 
 #include "link/link_driver.h"
-
-namespace {
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    if (lower(*a) != lower(*b)) return false;
-  }
-  return *a == *b;
-}
-
-}  // namespace
+#include "platform/ascii_case.h"
 
 int comm_port_index(const char* text) {
   if (text == nullptr) return -1;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/ports_file.h"
 #include "platform/serial_line.h"
 
@@ -19,16 +20,6 @@ constexpr CableName CABLE_NAMES[] = {
     {"graylink", LinkCableModel::GrayLink, "GrayLink serial"},
     {"parallel", LinkCableModel::Parallel, "parallel link"},
 };
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

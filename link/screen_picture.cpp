@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr int ROW_BYTES = TI_SCREEN_WIDTH / 8;
@@ -44,8 +46,6 @@ void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::vect
   out.insert(out.end(), data.begin(), data.end());
   put_be32(out, crc32(out.data() + start, out.size() - start));
 }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -90,8 +90,6 @@ std::vector<std::uint8_t> screen_png(const std::uint8_t picture[TI_SCREEN_BYTES]
 
 std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
                                             const std::uint8_t picture[TI_SCREEN_BYTES]) {
-  const bool png = path.size() >= 4 && path[path.size() - 4] == '.' &&
-                   lower(path[path.size() - 3]) == 'p' && lower(path[path.size() - 2]) == 'n' &&
-                   lower(path[path.size() - 1]) == 'g';
+  const bool png = path.size() >= 4 && equal_ignoring_case(path.substr(path.size() - 4), ".png");
   return png ? screen_png(picture) : screen_pbm(picture);
 }

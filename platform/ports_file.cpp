@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::size_t PORTS_FILE_LIMIT = 64 * 1024;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // "mode 0666" as ls would not say it, but as chmod takes it.
 std::string mode_text(mode_t mode) {
@@ -87,9 +86,7 @@ std::string_view ports_file_trim(std::string_view text) {
 
 int ports_file_key_number(std::string_view key, std::string_view prefix, int count) {
   if (key.size() != prefix.size() + 1) return -1;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(key[i]) != lower(prefix[i])) return -1;
-  }
+  if (!equal_ignoring_case(key.substr(0, prefix.size()), prefix)) return -1;
   const char digit = key.back();
   if (digit < '1' || digit > '0' + count) return -1;
   return digit - '1';
