@@ -1,5 +1,6 @@
 #include "platform/printer_port.h"
 
+#include "platform/monotonic_clock.h"
 #include "platform/ports_file.h"
 
 #include <fcntl.h>
@@ -34,9 +35,7 @@ constexpr int COMMAND_POLL_MS = 5;
 bool (*g_wait_check)(int waited_ms) = nullptr;
 
 long long monotonic_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+  return static_cast<long long>(monotonic_nanoseconds() / 1000000);
 }
 
 // One wait of a port: bounded by the port's time-out, and stopped sooner when
