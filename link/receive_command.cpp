@@ -1,6 +1,5 @@
 #include "link/receive_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/path_parts.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/variable_file.h"
 
@@ -70,14 +70,8 @@ Existing ask_existing(const std::string& file_name) {
   return g_existing_answer;
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 std::string base_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(path_file_name(path));
 }
 
 std::string write_text(std::uint16_t code) {
@@ -91,8 +85,8 @@ std::string write_text(std::uint16_t code) {
 // written, or empty.
 std::string save_variable(const TiVariable& variable, const std::string& directory) {
   const std::string file_name = received_file_name(variable);
-  std::string path = directory + "/" + file_name;
-  if (exists(path)) {
+  std::string path = path_joined(directory, file_name);
+  if (path_exists(path)) {
     switch (ask_existing(file_name)) {
       case Existing::Overwrite: break;
       case Existing::Rename: path = free_file_path(directory, file_name); break;
@@ -228,8 +222,7 @@ std::string receive_directory() {
   Window window = context.current_program_window ? context.current_program_window() : nullptr;
   if (window && window_exists(window) && context.file_name) {
     const std::string name = context.file_name(window);
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos) return slash == 0 ? "/" : name.substr(0, slash);
+    if (name.find('/') != std::string::npos) return std::string(path_directory(name));
   }
   char here[PATH_MAX];
   return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");

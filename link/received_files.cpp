@@ -1,7 +1,6 @@
 #include "link/received_files.h"
 
-#include <sys/stat.h>
-
+#include "platform/path_parts.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/variable_file.h"
 
@@ -9,16 +8,6 @@ namespace {
 
 bool is_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string joined(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
 }  // namespace
@@ -43,14 +32,14 @@ std::uint16_t save_received_variable(const TiVariable& variable, const std::stri
 }
 
 std::string free_file_path(const std::string& directory, const std::string& file_name) {
-  std::string path = joined(directory, file_name);
-  if (!exists(path)) return path;
+  std::string path = path_joined(directory, file_name);
+  if (!path_exists(path)) return path;
   const std::size_t dot = file_name.rfind('.');
   const std::string stem = dot == std::string::npos ? file_name : file_name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : file_name.substr(dot);
   for (int number = 2;; ++number) {
-    path = joined(directory, stem + "-" + std::to_string(number) + extension);
-    if (!exists(path)) return path;
+    path = path_joined(directory, stem + "-" + std::to_string(number) + extension);
+    if (!path_exists(path)) return path;
   }
 }
 

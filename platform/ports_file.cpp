@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/ascii_case.h"
+#include "platform/path_parts.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -52,8 +53,7 @@ std::string ports_file_distrust(const std::string& path) {
   const bool known = ::fstat(fd, &file_info) == 0;
   ::close(fd);
   if (!known) return "The ports file\n" + path + "\ncannot be checked: its ports are not used";
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string directory(path_directory(path));
   struct stat directory_info {};
   if (::stat(directory.c_str(), &directory_info) != 0) {
     return "The ports file\n" + path + "\ncannot be checked: its ports are not used";

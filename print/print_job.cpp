@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/path_parts.h"
 #include "print/printer_setup.h"
 
 namespace {
@@ -131,8 +132,7 @@ PrintResult print_listing(PrinterDriver& driver, std::span<const std::uint8_t> t
   line.prefix(SPACE);
   int header_length = left - 1;
   // The file as the user knows it: its name, not the directories before it.
-  const std::size_t slash = file_name.rfind('/');
-  const std::string_view shown = slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+  const std::string_view shown = path_file_name(file_name);
   for (std::string_view part : {std::string_view(LISTING_HEADER), shown}) {
     for (char c : part) {
       // A name longer than the line is cut at the line's end.
