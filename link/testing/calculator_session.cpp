@@ -14,17 +14,11 @@ enum Phase : int {
 
 constexpr std::uint8_t ID = 0x85;
 
-void append_le16(Bytes& out, std::size_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
 Bytes data_packet(std::uint8_t command, const Bytes& data, bool bad_checksum) {
   Bytes packet = {ID, command};
   append_le16(packet, data.size());
   packet.insert(packet.end(), data.begin(), data.end());
-  std::uint16_t sum = 0;
-  for (std::uint8_t byte : data) sum = static_cast<std::uint16_t>(sum + byte);
+  std::uint16_t sum = sum_of(data);
   if (bad_checksum) sum = static_cast<std::uint16_t>(sum + 1);
   append_le16(packet, sum);
   return packet;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
+#include "link/testing/bytes.h"
 
 struct SentVariable {
   std::uint8_t type = 0x12;
