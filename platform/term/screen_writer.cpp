@@ -57,6 +57,24 @@ Seq cursor_address(int row, int col) {
   return s;
 }
 
+bool same_cell(const Cell& a, const Cell& b) { return a.code == b.code && a.attr == b.attr; }
+
+// Whether row r of the frame differs from what the terminal shows.
+bool row_changed(const ScreenWriter& w, const std::vector<Cell>& cells, int r) {
+  const std::size_t at = static_cast<std::size_t>(r) * w.cols;
+  return std::memcmp(cells.data() + at, w.last.data() + at, sizeof(Cell) * w.cols) != 0;
+}
+
+// The SGR that changes the pen from `from` to `to` in the writer's colours.
+void append_pen_change(const ScreenWriter& w, int from, std::uint8_t to, std::string* out) {
+  append_sgr(out, w.color_mode, from, to, w.in_palette, w.in_cube);
+}
+
+void set_pen(ScreenWriter* w, std::uint8_t attr, std::string* out) {
+  append_pen_change(*w, w->pen, attr, out);
+  w->pen = attr;
+}
+
 // Moves by rows (CUU, CUD, LF, IND, RI) stop or scroll at a margin: they
 // are used only between rows on the same side of the scroll region's edges.
 bool moves_by_rows(const ScreenWriter& w, int from, int to) {
@@ -117,8 +135,7 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
 }
 
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
-  append_sgr(out, w->color_mode, w->pen, cell.attr, w->in_palette, w->in_cube);
-  w->pen = cell.attr;
+  set_pen(w, cell.attr, out);
   out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
   if (++w->cursor_col >= w->cols) {
     // Auto-margins are off: the cursor stays in the last column (some
@@ -142,7 +159,7 @@ int rewrite_cost(const ScreenWriter& w, const Cell* row, int from, int to) {
   for (int c = from; c < to; ++c) {
     if (row[c].attr != pen) {
       sgr.clear();
-      append_sgr(&sgr, w.color_mode, pen, row[c].attr, w.in_palette, w.in_cube);
+      append_pen_change(w, pen, row[c].attr, &sgr);
       cost += static_cast<int>(sgr.size());
       pen = row[c].attr;
     }
@@ -197,9 +214,9 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
   const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
   Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
   auto same = [&](int c) {
-    return !all && now[c].code == before[c].code && now[c].attr == before[c].attr;
+    return !all && same_cell(now[c], before[c]);
   };
-  if (!all && std::memcmp(now, before, sizeof(Cell) * cols) == 0) return;
+  if (!all && !row_changed(*w, cells, r)) return;
   int first = 0, last = cols - 1;
   while (first < cols && same(first)) ++first;
   if (first == cols) return;
@@ -211,11 +228,10 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
       // A run of blanks is erased in the pen's colours: to the end of the
       // row (EL), or over a stretch (ECH) that the cursor then jumps.
       int end = c + 1;
-      while (end < cols && now[end].code == ' ' && now[end].attr == now[c].attr) ++end;
+      while (end < cols && same_cell(now[end], now[c])) ++end;
       const int run = end - c;
       if ((end == cols && run >= MIN_ERASE_TO_END) || (w->erase_chars && run >= MIN_ERASE_CHARS)) {
-        append_sgr(out, w->color_mode, w->pen, now[c].attr, w->in_palette, w->in_cube);
-        w->pen = now[c].attr;
+        set_pen(w, now[c].attr, out);
         Seq erase;
         if (end == cols) {
           erase.add("\x1b[K");
@@ -245,7 +261,7 @@ constexpr int SHIFT_COST = 24;
 
 int same_cells(const Cell* a, const Cell* b, int cols) {
   int n = 0;
-  for (int c = 0; c < cols; ++c) n += a[c].code == b[c].code && a[c].attr == b[c].attr;
+  for (int c = 0; c < cols; ++c) n += same_cell(a[c], b[c]);
   return n;
 }
 
@@ -267,7 +283,7 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
   // Most frames (a typed key: its line and the status line) change too few
   // rows to scroll: count them before hashing every row.
   int changed = 0;
-  for (int r = 0; r < rows; ++r) changed += std::memcmp(row_now(r), row_was(r), row_bytes) != 0;
+  for (int r = 0; r < rows; ++r) changed += row_changed(w, cells, r);
   if (changed < 3) return Shift{};
   for (int r = 0; r < rows; ++r) {
     hash_now[r] = hash(row_now(r));
@@ -339,8 +355,7 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
     int attr = w->pen >= 0 ? w->pen : 0;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette, w->in_cube);
-    w->pen = attr;
+    set_pen(w, static_cast<std::uint8_t>(attr), out);
   }
   // The margins stay set afterwards (every move by rows keeps to one side of
   // them); the terminal gets them back whole when the editor lets it go.
@@ -404,12 +419,10 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
     if (r == skip_row) continue;
     const std::size_t at = static_cast<std::size_t>(r) * cols;
     const bool all = unknown[static_cast<std::size_t>(r)] != 0;
-    if (!all && std::memcmp(cells.data() + at, w->last.data() + at, sizeof(Cell) * cols) == 0)
-      continue;
+    if (!all && !row_changed(*w, cells, r)) continue;
     for (int c = 0; c < cols; ++c) {
       const Cell& now = cells[at + c];
-      const Cell& before = w->last[at + c];
-      if (!all && now.code == before.code && now.attr == before.attr) continue;
+      if (!all && same_cell(now, w->last[at + c])) continue;
       changed.push_back(r * cols + c);
       if (!seen[now.attr]) {
         seen[now.attr] = true;
@@ -423,7 +436,7 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
     std::size_t pick = done_colours, cheapest = SIZE_MAX;
     for (std::size_t k = done_colours; k < colours.size(); ++k) {
       sgr.clear();
-      append_sgr(&sgr, w->color_mode, w->pen, colours[k], w->in_palette, w->in_cube);
+      append_pen_change(*w, w->pen, colours[k], &sgr);
       if (sgr.size() < cheapest) {
         cheapest = sgr.size();
         pick = k;
@@ -514,8 +527,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     int attr = 0x07;
     for (int a = 0; a < 256; ++a)
       if (counts[a] > counts[attr]) attr = a;
-    append_sgr(out, w->color_mode, w->pen, static_cast<std::uint8_t>(attr), w->in_palette, w->in_cube);
-    w->pen = attr;
+    set_pen(w, static_cast<std::uint8_t>(attr), out);
     out->append("\x1b[2J");
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
     std::fill(unknown.begin(), unknown.end(), 0);
@@ -532,17 +544,12 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   if (block && shift.lines == 0 && w->want_row == w->cursor_row && w->want_col != w->cursor_col) {
     const std::size_t at = static_cast<std::size_t>(w->cursor_row) * cols;
     int first = 0;
-    while (first < cols && cells[at + first].code == w->last[at + first].code &&
-           cells[at + first].attr == w->last[at + first].attr)
-      ++first;
+    while (first < cols && same_cell(cells[at + first], w->last[at + first])) ++first;
     if (first == w->cursor_col) main_row = w->cursor_row;
   }
   bool block_changes = shift.lines != 0;
-  for (int r = 0; block && r < rows && !block_changes; ++r) {
-    const std::size_t at = static_cast<std::size_t>(r) * cols;
-    block_changes = r != main_row && std::memcmp(cells.data() + at, w->last.data() + at,
-                                                 sizeof(Cell) * cols) != 0;
-  }
+  for (int r = 0; block && r < rows && !block_changes; ++r)
+    block_changes = r != main_row && row_changed(*w, cells, r);
   if (block && block_changes) {
     // Row by row, or colour by colour when fewer pen changes pay for the
     // longer moves: whichever is shorter.
@@ -568,8 +575,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   // keep: the colour under the cursor.
   if (w->saves_cursor && w->want_visible && cursor_in_grid(*w)) {
     const Cell& under = cells[static_cast<std::size_t>(w->want_row) * cols + w->want_col];
-    append_sgr(out, w->color_mode, w->pen, under.attr, w->in_palette, w->in_cube);
-    w->pen = under.attr;
+    set_pen(w, under.attr, out);
   }
   w->valid = true;
 }
