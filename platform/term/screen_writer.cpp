@@ -75,6 +75,18 @@ void set_pen(ScreenWriter* w, std::uint8_t attr, std::string* out) {
   w->pen = attr;
 }
 
+// The attribute most blanks of [begin, end) have; fallback unless another
+// has more: the colour to erase in.
+int commonest_blank(const Cell* begin, const Cell* end, int fallback) {
+  int counts[256] = {};
+  for (const Cell* cell = begin; cell != end; ++cell)
+    if (cell->code == ' ') ++counts[cell->attr];
+  int attr = fallback;
+  for (int a = 0; a < 256; ++a)
+    if (counts[a] > counts[attr]) attr = a;
+  return attr;
+}
+
 // Moves by rows (CUU, CUD, LF, IND, RI) stop or scroll at a margin: they
 // are used only between rows on the same side of the scroll region's edges.
 bool moves_by_rows(const ScreenWriter& w, int from, int to) {
@@ -346,15 +358,9 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
   const int fresh_first = s.lines > 0 ? s.bottom - n + 1 : s.top;
   const int fresh_last = fresh_first + n - 1;
   if (erases_in_pen(*w)) {
-    int counts[256] = {};
-    for (int r = fresh_first; r <= fresh_last; ++r) {
-      const Cell* row = cells.data() + static_cast<std::size_t>(r) * cols;
-      for (int c = 0; c < cols; ++c)
-        if (row[c].code == ' ') ++counts[row[c].attr];
-    }
-    int attr = w->pen >= 0 ? w->pen : 0;
-    for (int a = 0; a < 256; ++a)
-      if (counts[a] > counts[attr]) attr = a;
+    const Cell* fresh = cells.data() + static_cast<std::size_t>(fresh_first) * cols;
+    const int attr = commonest_blank(fresh, fresh + static_cast<std::size_t>(n) * cols,
+                                     w->pen >= 0 ? w->pen : 0);
     set_pen(w, static_cast<std::uint8_t>(attr), out);
   }
   // The margins stay set afterwards (every move by rows keeps to one side of
@@ -521,12 +527,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   if (full && erases_in_pen(*w)) {
     // Erasing fills the screen with the pen's colours: erase in the colour of
     // most blanks, and only what differs is left to write.
-    int counts[256] = {};
-    for (const Cell& cell : cells)
-      if (cell.code == ' ') ++counts[cell.attr];
-    int attr = 0x07;
-    for (int a = 0; a < 256; ++a)
-      if (counts[a] > counts[attr]) attr = a;
+    const int attr = commonest_blank(cells.data(), cells.data() + cells.size(), 0x07);
     set_pen(w, static_cast<std::uint8_t>(attr), out);
     out->append("\x1b[2J");
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
