@@ -87,6 +87,25 @@ int commonest_blank(const Cell* begin, const Cell* end, int fallback) {
   return attr;
 }
 
+// Sets the scroll region to rows [top, bottom] (bottom -1: the whole screen).
+// The cursor goes home on most terminals: it is unknown afterwards.
+void set_margins(ScreenWriter* w, int top, int bottom, std::string* out) {
+  Seq margins;
+  margins.add("\x1b[");
+  if (bottom >= 0) {
+    margins.add_number(top + 1);
+    margins.add(';');
+    margins.add_number(bottom + 1);
+  }
+  margins.add('r');
+  out->append(margins.bytes, static_cast<std::size_t>(margins.length));
+  w->margin_top = top;
+  w->margin_bottom = bottom;
+  w->margins_known = true;
+  w->cursor_row = -1;
+  w->cursor_col = -1;
+}
+
 // Moves by rows (CUU, CUD, LF, IND, RI) stop or scroll at a margin: they
 // are used only between rows on the same side of the scroll region's edges.
 bool moves_by_rows(const ScreenWriter& w, int from, int to) {
@@ -365,21 +384,8 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
   }
   // The margins stay set afterwards (every move by rows keeps to one side of
   // them); the terminal gets them back whole when the editor lets it go.
-  if (!w->margins_known || w->margin_top != s.top || w->margin_bottom != s.bottom) {
-    Seq margins;
-    margins.add("\x1b[");
-    margins.add_number(s.top + 1);
-    margins.add(';');
-    margins.add_number(s.bottom + 1);
-    margins.add('r');
-    out->append(margins.bytes, static_cast<std::size_t>(margins.length));
-    w->margin_top = s.top;
-    w->margin_bottom = s.bottom;
-    w->margins_known = true;
-    // The cursor goes home on most terminals.
-    w->cursor_row = -1;
-    w->cursor_col = -1;
-  }
+  if (!w->margins_known || w->margin_top != s.top || w->margin_bottom != s.bottom)
+    set_margins(w, s.top, s.bottom, out);
   if (w->scroll_by_count) {
     // SU / SD scroll the region wherever the cursor is; it stays.
     Seq scroll;
@@ -514,14 +520,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     w->cols = cols;
     w->last.assign(static_cast<std::size_t>(rows) * cols, Cell{});
     if (w->pen < 0) out->append("\x1b[0m");
-    if (!w->margins_known) {
-      out->append("\x1b[r");  // the whole screen (the cursor goes home)
-      w->margin_top = 0;
-      w->margin_bottom = -1;
-      w->margins_known = true;
-      w->cursor_row = -1;
-      w->cursor_col = -1;
-    }
+    if (!w->margins_known) set_margins(w, 0, -1, out);
   }
   std::vector<char> unknown(static_cast<std::size_t>(rows), full ? 1 : 0);
   if (full && erases_in_pen(*w)) {
