@@ -466,20 +466,27 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
   for (int position : changed) w->last[static_cast<std::size_t>(position)] = cells[static_cast<std::size_t>(position)];
 }
 
-// Save cursor, the scroll, the changes of every row but main_row, restore
-// cursor (and with it the pen).
+// The scroll, then the changes of every row but skip_row (-1: none), row by
+// row or colour by colour.
+void write_changes(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row, const Shift& shift,
+                   std::vector<char>* unknown, bool by_colour, std::string* out) {
+  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
+  if (by_colour) {
+    write_by_colour(w, cells, skip_row, *unknown, out);
+  } else {
+    for (int r = 0; r < w->rows; ++r) {
+      if (r != skip_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], out);
+    }
+  }
+}
+
+// Save cursor, the changes of every row but main_row, restore cursor (and
+// with it the pen).
 void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, const Shift& shift,
                  std::vector<char>* unknown, bool by_colour, std::string* out) {
   const int saved_row = w->cursor_row, saved_col = w->cursor_col, saved_pen = w->pen;
   out->append("\x1b" "7");
-  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
-  if (by_colour) {
-    write_by_colour(w, cells, main_row, *unknown, out);
-  } else {
-    for (int r = 0; r < w->rows; ++r) {
-      if (r != main_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], out);
-    }
-  }
+  write_changes(w, cells, main_row, shift, unknown, by_colour, out);
   out->append("\x1b" "8");
   w->cursor_row = saved_row;
   w->cursor_col = saved_col;
@@ -568,8 +575,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     }
     if (main_row >= 0) write_row(w, cells, main_row, unknown[static_cast<std::size_t>(main_row)], out);
   } else {
-    if (shift.lines != 0) apply_shift(w, shift, cells, &unknown, out);
-    for (int r = 0; r < rows; ++r) write_row(w, cells, r, unknown[static_cast<std::size_t>(r)], out);
+    write_changes(w, cells, -1, shift, &unknown, false, out);
   }
   // The pen the next key wants, which later save and restore cursor blocks
   // keep: the colour under the cursor.
