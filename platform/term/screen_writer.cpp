@@ -214,6 +214,13 @@ void move_to(ScreenWriter* w, const Cell* row_cells, int r, int c, std::string* 
   w->cursor_col = c;
 }
 
+void want_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert) {
+  w->want_row = row;
+  w->want_col = col;
+  w->want_visible = visible;
+  w->want_insert = insert;
+}
+
 bool cursor_in_grid(const ScreenWriter& w) {
   return w.want_row >= 0 && w.want_row < w.rows && w.want_col >= 0 && w.want_col < w.cols;
 }
@@ -588,10 +595,7 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
 
 void render_frame(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int cols, int row,
                   int col, bool visible, bool insert, std::string* out) {
-  w->want_row = row;
-  w->want_col = col;
-  w->want_visible = visible;
-  w->want_insert = insert;
+  want_cursor(w, row, col, visible, insert);
   render_cells(w, cells, rows, cols, out);
   place_cursor(w, out);
 }
@@ -601,9 +605,6 @@ void place_cursor(ScreenWriter* w, std::string* out) {
 }
 
 void render_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert, std::string* out) {
-  w->want_row = row;
-  w->want_col = col;
-  w->want_visible = visible;
-  w->want_insert = insert;
-  if (w->valid) show_cursor(w, out);
+  want_cursor(w, row, col, visible, insert);
+  place_cursor(w, out);
 }
