@@ -13,6 +13,7 @@
 #include "link/link_receive.h"
 #include "link/testing/images.h"
 #include "link/testing/virtual_calculator.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ pid_t start_calculator(int* commands) {
 
 void BM_VirtualLink(benchmark::State& state) {
   VirtualLinkLock lock;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vornak-cable-bench-" + std::to_string(::getpid()));
+  const ScratchDirectory scratch{"vornak-cable-bench"};
+  const std::filesystem::path& dir = scratch.path();
   std::filesystem::create_directories(dir / "vornak");
   std::ofstream(dir / "vornak" / "ports") << "Com4 = virtual:1\n";
   ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);

@@ -16,6 +16,7 @@
 #include "link/testing/receive_cases.h"
 #include "link/testing/virtual_calculator.h"
 #include "platform/monotonic_clock.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool escape_when_due(void*, int* key) {
 class VirtualLink : public testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("vornak-virtual-" + std::to_string(::getpid()));
+    ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "vornak");
     std::ofstream(dir / "vornak" / "ports") << "Com4 = virtual:1\n";
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_xdg = old;
@@ -108,7 +109,6 @@ class VirtualLink : public testing::Test {
     } else {
       ::setenv("XDG_CONFIG_HOME", old_xdg.c_str(), 1);
     }
-    std::filesystem::remove_all(dir);
   }
 
   // The calculator in a child process. For an upload it sends first, so it
@@ -174,7 +174,8 @@ class VirtualLink : public testing::Test {
   }
 
   VirtualLinkLock lock;
-  std::filesystem::path dir;
+  ScratchDirectory scratch{"vornak-virtual"};
+  std::filesystem::path dir = scratch.path();
   std::string old_xdg;
   pid_t child = -1;
   int go_fd = -1, ready_fd = -1, outcome_fd = -1, release_fd = -1;

@@ -1,7 +1,6 @@
 #include "link/link_receive.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "link/screen_picture.h"
 #include "link/testing/link_fixture.h"
 #include "link/testing/receive_cases.h"
+#include "tests/support/scratch_directory.h"
 #include "ti85file/variable_file.h"
 
 namespace {
@@ -129,14 +129,9 @@ TEST_F(LinkReceive, ScreenCapture) {
 
 class ReceivedFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vornak-received-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
+  ScratchDirectory scratch{"vornak-received"};
+  std::filesystem::path dir = scratch.path();
 };
 
 Bytes file_bytes(const std::filesystem::path& path) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "link/testing/virtual_calculator.h"
+#include "tests/support/scratch_directory.h"
 #include "tmux_session.h"
 #include "virtual_ti85_process.h"
 
@@ -32,15 +33,12 @@ std::string file_text(const fs::path& path) {
 class LinkEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vornak-link-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "config" / "vornak");
     fs::create_directories(dir / "out");
     std::ofstream(dir / "config" / "vornak" / "ports") << "Com4 = virtual:1\n";
     ASSERT_TRUE(calculator.start());
   }
-
-  void TearDown() override { fs::remove_all(dir); }
 
   void say(const std::string& line) { calculator.say(line); }
   std::string hear() { return calculator.hear(); }
@@ -56,7 +54,8 @@ class LinkEndToEnd : public testing::Test {
   }
 
   VirtualLinkLock lock;
-  fs::path dir;
+  ScratchDirectory scratch{"vornak-link-e2e"};
+  fs::path dir = scratch.path();
   VirtualTi85Process calculator;
 };
 
