@@ -123,6 +123,18 @@ bool port_ready() {
   return false;
 }
 
+// Runs a receive or capture under its notice; afterwards the keyboard watch
+// ends and the wires are released, whatever the result.
+template <typename Transfer>
+int transfer_under_notice(const char* notice_text, Transfer transfer) {
+  Window notice = momentary_message(notice_text);
+  const int result = transfer();
+  link_unwatch_keys();
+  link_release_lines();
+  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  return result;
+}
+
 // --- the captured screen ----------------------------------------------------
 
 std::uint8_t g_picture[TI_SCREEN_BYTES];
@@ -231,12 +243,9 @@ std::string receive_directory() {
 void receive_from_calculator() {
   if (!port_ready()) return;
   const std::string directory = receive_directory();
-  Window notice = momentary_message(RECEIVE_NOTICE);
   TiReceived received;
-  const int result = ti_receive_variables(received);
-  link_unwatch_keys();
-  link_release_lines();
-  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  const int result =
+      transfer_under_notice(RECEIVE_NOTICE, [&] { return ti_receive_variables(received); });
 
   // What arrived is saved even when the transfer failed later.
   std::vector<std::string> others;
@@ -270,11 +279,8 @@ void receive_from_calculator() {
 
 void capture_calculator_screen() {
   if (!port_ready()) return;
-  Window notice = momentary_message(CAPTURE_NOTICE);
-  const int result = ti_capture_screen(g_picture, &g_picture_checksum_ok);
-  link_unwatch_keys();
-  link_release_lines();
-  if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  const int result = transfer_under_notice(
+      CAPTURE_NOTICE, [] { return ti_capture_screen(g_picture, &g_picture_checksum_ok); });
   if (result == LINK_ABORTED) {
     message_box("Capture TI85 Screen", "Capture Cancelled");
   } else if (result != LINK_OK) {
