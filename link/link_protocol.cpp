@@ -110,7 +110,9 @@ int ti_check_image(const std::uint8_t* image, std::size_t length) {
   if (!data_length) return LINK_BAD_IMAGE;
   const std::size_t end = TI_IMAGE_ENTRIES + *data_length;
   const std::optional<std::uint16_t> stored = read_le16(bytes, end);
-  if (!stored || checksum16(image + TI_IMAGE_ENTRIES, *data_length) != *stored) return LINK_BAD_IMAGE;
+  if (!stored || checksum16(image + TI_IMAGE_ENTRIES, *data_length) != *stored) {
+    return LINK_BAD_IMAGE;
+  }
 
   // Every entry must lie wholly inside the data section and the last must end
   // exactly at its end, or the sender would read past the entries.
