@@ -72,6 +72,15 @@ void restore_now() {
   errno = saved;
 }
 
+void set_handler(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, previous);
+}
+
 [[noreturn]] void die_by(int signal_number) {
   restore_now();
   signal(signal_number, SIG_DFL);
@@ -102,11 +111,7 @@ void on_hangup(int signal_number) {
 void stop_by_default() {
   int saved = errno;
   struct sigaction previous;
-  struct sigaction default_action;
-  std::memset(&default_action, 0, sizeof default_action);
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(SIGTSTP, &default_action, &previous);
+  set_handler(SIGTSTP, SIG_DFL, 0, &previous);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
@@ -147,15 +152,6 @@ void on_crash(int signal_number) {
     if (CRASH_SIGNALS[i] == signal_number) sigaction(signal_number, &g_previous_crash[i], nullptr);
   }
   raise(signal_number);
-}
-
-void set_handler(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signal_number, &action, previous);
 }
 
 void restore_at_exit() {
