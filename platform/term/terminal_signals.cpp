@@ -154,6 +154,13 @@ void on_crash(int signal_number) {
   raise(signal_number);
 }
 
+// Whether a handler set the flag since the last look; clears it.
+bool take(volatile sig_atomic_t& flag) {
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
 void restore_at_exit() {
   terminal_restore();
 }
@@ -231,9 +238,7 @@ void signals_drain_wake() {
 }
 
 bool signals_take_resize() {
-  if (!g_resize) return false;
-  g_resize = 0;
-  return true;
+  return take(g_resize);
 }
 
 int signals_pending_hangup() {
@@ -249,15 +254,11 @@ void signals_note_hangup() {
 }
 
 bool signals_take_stop() {
-  if (!g_stop) return false;
-  g_stop = 0;
-  return true;
+  return take(g_stop);
 }
 
 bool signals_take_continued() {
-  if (!g_continued) return false;
-  g_continued = 0;
-  return true;
+  return take(g_continued);
 }
 
 void signals_stop_now() {
