@@ -13,11 +13,10 @@
 #include <thread>
 
 #include "app/commands.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
-
-std::string read_file(const std::string& path) { return read_whole_file(path); }
 
 // stty -a lists a setting as "icanon" when on and "-icanon" when off.
 bool stty_on(const std::string& stty, const std::string& flag) {
@@ -34,11 +33,9 @@ class KitDemoTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tmux_available())
         << "tmux is missing: the terminal tests need it (apt-get install tmux)";
-    socket = "vornak-term-" + std::to_string(getpid());
-    server.socket = socket;
-    char pattern[] = "/tmp/vornak-term-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    server.socket = "vornak-term-" + std::to_string(getpid());
+    ASSERT_FALSE(scratch.path().empty());
+    dir = scratch.path().string();
     std::ofstream shell(dir + "/shell.sh");
     shell << "#!/bin/sh\nstty -a > " << dir << "/shell_stty.txt\n";
     shell.close();
@@ -47,7 +44,6 @@ class KitDemoTest : public ::testing::Test {
 
   void TearDown() override {
     tmux("kill-server");
-    std::system(("rm -rf " + dir).c_str());
   }
 
   std::string tmux(const std::string& args) { return server.tmux(args); }
@@ -86,7 +82,8 @@ class KitDemoTest : public ::testing::Test {
     EXPECT_TRUE(wait_for("Key Esc")) << screen();
   }
 
-  std::string socket, dir;
+  ScratchDirectory scratch{"vornak-term"};
+  std::string dir;
   TmuxServer server;
 };
 
@@ -155,7 +152,7 @@ TEST_F(KitDemoTest, KeysMenusAndTheTerminalAfterwards) {
 
   keys("M-x");
   ASSERT_TRUE(wait_for("DEMO-ENDED")) << screen();
-  std::string after = read_file(dir + "/after.txt");
+  std::string after = read_whole_file(dir + "/after.txt");
   for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"})
     EXPECT_TRUE(stty_on(after, flag)) << flag << "\n" << after;
   EXPECT_EQ(pane("#{alternate_on}"), "0");
@@ -173,10 +170,10 @@ TEST_F(KitDemoTest, DosShellGetsANormalTerminal) {
   keys("d");
   // The shell (a script here) ran in a cooked terminal, then the demo came back.
   auto start = std::chrono::steady_clock::now();
-  while (read_file(dir + "/shell_stty.txt").empty() &&
+  while (read_whole_file(dir + "/shell_stty.txt").empty() &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  std::string during = read_file(dir + "/shell_stty.txt");
+  std::string during = read_whole_file(dir + "/shell_stty.txt");
   for (const char* flag : {"icanon", "echo", "isig"})
     EXPECT_TRUE(stty_on(during, flag)) << flag << "\n" << during;
   ASSERT_TRUE(wait_for("Kit Demo")) << screen();
