@@ -178,17 +178,17 @@ long settle(Session& s, int max_ms = 10000, bool show = false) {
   return total;
 }
 
-long press(Session& s, const std::string& keys) {
+// The bytes the program writes for the keys (-1: they could not be sent).
+long press(Session& s, const std::string& keys, bool show = false) {
   if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
-  return settle(s);
+  return settle(s, 10000, show);
 }
 
 // A key whose bytes are a figure.
 double measured(Session& s, const std::string& keys) {
   static const bool show = std::getenv("PTY_COMPARE_DUMP") != nullptr;
-  if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
-  long bytes = settle(s, 10000, show);
-  if (show) std::fputs("\n", stderr);
+  const long bytes = press(s, keys, show);
+  if (show && bytes >= 0) std::fputs("\n", stderr);
   return static_cast<double>(bytes);
 }
 
@@ -461,8 +461,7 @@ bool have_program(const char* name) {
   return std::system(command.c_str()) == 0;
 }
 
-void print(const std::vector<Figure>& figures, bool with_nano) {
-  (void)with_nano;
+void print(const std::vector<Figure>& figures) {
   std::printf("%-56s %9s %9s %6s\n", "figure", "vornak", "nano", "ratio");
   for (const Figure& f : figures) {
     std::printf("%-56s %9.2f", (f.name + " (" + f.unit + ")").c_str(), f.mine);
@@ -552,6 +551,6 @@ int main(int argc, char** argv) {
        [&](const Editor& e) { return resident_mb(e, {"PROG01.85P"}, scratch); });
   both("resident, ten 32 KB files", "MB",
        [&](const Editor& e) { return resident_mb(e, scratch.big_files(), scratch); });
-  print(figures, with_nano);
+  print(figures);
   return 0;
 }
