@@ -9,12 +9,12 @@ function(vornak_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VORNAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              VORNAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(properties)
   if(T_PROPERTIES)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${T_PROPERTIES})
-  else()
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    set(properties PROPERTIES ${T_PROPERTIES})
   endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                       ${properties})
 endfunction()
 
 # vornak_bench(NAME SOURCES... LIBS ...): a Google Benchmark binary, run by `make bench`.
