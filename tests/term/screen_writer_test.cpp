@@ -23,6 +23,13 @@ struct Grid {
   }
 };
 
+// All 256 attributes, a cell each, in 16 rows of 16.
+Grid every_attribute() {
+  Grid grid(16, 16);
+  for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+  return grid;
+}
+
 class ScreenWriterTest : public ::testing::Test {
  protected:
   void start(ColorMode mode, const char32_t* map = CP437_DISPLAY_MAP) {
@@ -83,8 +90,7 @@ TEST_F(ScreenWriterTest, EveryColourInEveryMode) {
     vt.autowrap = false;
     writer = ScreenWriter{};
     start(mode);
-    Grid grid(16, 16);
-    for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+    Grid grid = every_attribute();
     flush(grid);
     expect_shows(grid);
   }
@@ -148,8 +154,7 @@ TEST_F(ScreenWriterTest, TrueColourUsesThePaletteWhereItIsThePcs) {
     start(ColorMode::TrueColor);
     writer.in_palette = c.in_palette;
     writer.in_cube = c.in_cube;
-    Grid grid(16, 16);
-    for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+    Grid grid = every_attribute();
     const std::string bytes = flush(grid);
     expect_shows(grid);
     EXPECT_EQ(bytes.find("8;2;") != std::string::npos, (c.in_palette | c.in_cube) != 0xFFFF);
@@ -234,8 +239,7 @@ TEST_F(ScreenWriterTest, MonochromeShowsAttributesWithoutColour) {
   vt = VtScreen(16, 16);
   vt.autowrap = false;
   start(ColorMode::Monochrome);
-  Grid grid(16, 16);
-  for (int a = 0; a < 256; ++a) grid.at(a / 16, a % 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+  Grid grid = every_attribute();
   std::string bytes = flush(grid);
   for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
     std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
