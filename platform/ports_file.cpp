@@ -35,6 +35,19 @@ std::string distrust_of(const std::string& what, const struct stat& info) {
   return {};
 }
 
+// Why the ports file open on fd, or its directory, is not to be trusted.
+std::string distrust_of_open(const std::string& path, int fd) {
+  const std::string unchecked =
+      "The ports file\n" + path + "\ncannot be checked: its ports are not used";
+  struct stat file_info {};
+  if (::fstat(fd, &file_info) != 0) return unchecked;
+  const std::string directory(path_directory(path));
+  struct stat directory_info {};
+  if (::stat(directory.c_str(), &directory_info) != 0) return unchecked;
+  if (const std::string why = distrust_of("The ports file\n" + path, file_info); !why.empty()) return why;
+  return distrust_of("The ports file's directory\n" + directory, directory_info);
+}
+
 }  // namespace
 
 std::string ports_file_path(const char* xdg_config_home, const char* home) {
@@ -49,17 +62,9 @@ std::string ports_file_distrust(const std::string& path) {
   OpenFault fault = OpenFault::NONE;
   const int fd = open_regular_file(path, &fault);
   if (fd < 0) return {};
-  struct stat file_info {};
-  const bool known = ::fstat(fd, &file_info) == 0;
+  std::string why = distrust_of_open(path, fd);
   ::close(fd);
-  if (!known) return "The ports file\n" + path + "\ncannot be checked: its ports are not used";
-  const std::string directory(path_directory(path));
-  struct stat directory_info {};
-  if (::stat(directory.c_str(), &directory_info) != 0) {
-    return "The ports file\n" + path + "\ncannot be checked: its ports are not used";
-  }
-  if (const std::string why = distrust_of("The ports file\n" + path, file_info); !why.empty()) return why;
-  return distrust_of("The ports file's directory\n" + directory, directory_info);
+  return why;
 }
 
 std::string ports_file_distrust(const char* xdg_config_home, const char* home) {
@@ -69,12 +74,17 @@ std::string ports_file_distrust(const char* xdg_config_home, const char* home) {
 
 std::string read_ports_file(const char* xdg_config_home, const char* home) {
   const std::string path = ports_file_path(xdg_config_home, home);
-  if (path.empty() || !ports_file_distrust(path).empty()) return {};
-  std::FILE* file = fopen_regular(path);
-  if (file == nullptr) return {};
-  std::string text(PORTS_FILE_LIMIT, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  std::fclose(file);
+  if (path.empty()) return {};
+  OpenFault fault = OpenFault::NONE;
+  const int fd = open_regular_file(path, &fault);
+  if (fd < 0) return {};
+  // The file checked is the file read: one descriptor for both.
+  std::string text;
+  if (distrust_of_open(path, fd).empty()) {
+    bool more = false;
+    read_at_most(fd, PORTS_FILE_LIMIT, &text, &more);  // a read error keeps what came before it
+  }
+  ::close(fd);
   return text;
 }
 
