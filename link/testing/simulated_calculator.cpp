@@ -22,11 +22,6 @@ bool cts_low(const SimulatedCalculator& c) {
   return c.pull_cts || c.hold_cts_wire || (c.control & LINK_CONTROL_RTS) == 0;
 }
 
-// Packets from the computer that carry data and a checksum.
-bool carries_data(std::uint8_t command) {
-  return command == 0x06 || command == 0x15 || command == 0x36;
-}
-
 void queue_packet(SimulatedCalculator& c, const Bytes& bytes, std::uint64_t delay_ns = 0) {
   if (!bytes.empty()) c.queue.push_back({bytes, delay_ns});
 }
@@ -61,7 +56,9 @@ void take_byte(SimulatedCalculator& c, std::uint8_t byte) {
   c.incoming.push_back(byte);
   if (c.incoming.size() < 4) return;
   std::size_t expected = 4;
-  if (carries_data(c.incoming[1])) expected += (c.incoming[2] | (c.incoming[3] << 8)) + 2u;
+  if (computer_packet_carries_data(c.incoming[1])) {
+    expected += (c.incoming[2] | (c.incoming[3] << 8)) + 2u;
+  }
   if (c.incoming.size() < expected) return;
   c.transcript.push_back({false, c.incoming});
   const Bytes packet = c.incoming;
