@@ -16,14 +16,6 @@ namespace {
 
 using Paste = EditorTest;
 
-// A modal action that records the screen and closes the box.
-ModalAction record(std::string* screen) {
-  return [screen](Window) {
-    *screen += screen_text();
-    headless_post_key(VK_ENTER);
-  };
-}
-
 std::string program_text_of(const std::string& path) {
   std::uint8_t file_buffer[32768] = {}, text[32768] = {};
   std::size_t length = 0;
@@ -74,7 +66,7 @@ TEST_F(Paste, RefusedTextsInsertNothingAndSayWhy) {
   Window w = program_windows().at(0);
   for (const Case& c : cases) {
     std::string shown;
-    script({record(&shown)});
+    script({answer(&shown, VK_ENTER)});
     headless_post_paste(c.pasted);
     kit_run_until_idle();
     EXPECT_NE(shown.find("Nothing was pasted:"), std::string::npos) << shown;
@@ -98,7 +90,7 @@ TEST_F(Paste, TheWindowsLimitIsKept) {
   Window w = program_windows().at(0);
   const std::string before = window_text(w);
   std::string shown;
-  script({record(&shown)});
+  script({answer(&shown, VK_ENTER)});
   headless_post_paste("xyz");
   kit_run_until_idle();
   EXPECT_NE(shown.find("limit of 32,001 characters"), std::string::npos) << shown;
@@ -137,7 +129,7 @@ TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
   Window w = program_windows().at(0);
   headless_post_paste("A\x1B\r\\x{1A}¹→C");  // a stray ESC is refused
   std::string shown;
-  script({record(&shown)});
+  script({answer(&shown, VK_ENTER)});
   kit_run_until_idle();
   EXPECT_NE(shown.find("character U+001B has no TI-85 code"), std::string::npos) << shown;
   headless_post_paste("π→A\r-1⁻¹");
