@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "ti85file/program_file.h"
 
 using ModalAction = std::function<void(Window dialog)>;
 
@@ -65,6 +67,17 @@ inline ModalAction answer(std::string* screen, int key) {
     if (screen) *screen += screen_text();
     headless_post_key(key);
   };
+}
+
+// The text of a program file in TI-85 codes; "unreadable" when the reader
+// refuses the file.
+inline std::string program_text_of(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> file_buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
+  std::size_t length = 0;
+  if (read_program_file(path.string(), file_buffer.data(), text.data(), &length) != READ_OK) {
+    return "unreadable";
+  }
+  return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
 class EditorTest : public ::testing::Test {

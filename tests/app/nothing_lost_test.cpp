@@ -30,13 +30,6 @@ std::string program_image(const char* text, const std::string& name) {
   return std::string(image.begin(), image.begin() + static_cast<long>(n));
 }
 
-std::string program_text_of(const fs::path& path) {
-  std::vector<std::uint8_t> buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
-  std::size_t length = 0;
-  if (read_program_file(path.string(), buffer.data(), text.data(), &length) != READ_OK) return "?";
-  return std::string(text.begin(), text.begin() + static_cast<long>(length));
-}
-
 // Two files whose names differ only in case are two files.
 TEST_F(NothingLost, LoopAndLOOPAreTwoFiles) {
   const std::string lower = program_image("Disp 1", "loop.85P");

@@ -16,13 +16,6 @@ namespace {
 
 using Paste = EditorTest;
 
-std::string program_text_of(const std::string& path) {
-  std::uint8_t file_buffer[32768] = {}, text[32768] = {};
-  std::size_t length = 0;
-  if (read_program_file(path, file_buffer, text, &length) != 0) return "unreadable";
-  return std::string(reinterpret_cast<char*>(text), length);
-}
-
 TEST_F(Paste, CalculatorCharactersArriveAsTheirCodesInOneInsertion) {
   const std::uint8_t empty[] = {'Q'};
   ASSERT_EQ(write_program_file(empty, (dir / "PASTE.85P").string(), sizeof empty), 0);
@@ -40,7 +33,7 @@ TEST_F(Paste, CalculatorCharactersArriveAsTheirCodesInOneInsertion) {
   command(ID_REDO);
   EXPECT_EQ(window_text(w), pasted);
   command(ID_SAVE);
-  EXPECT_EQ(program_text_of((dir / "PASTE.85P").string()),
+  EXPECT_EQ(program_text_of(dir / "PASTE.85P"),
             "X\x17"
             "0:30\x14\x1C"
             "A:1\x1B"
