@@ -110,10 +110,6 @@ class EditorEndToEnd : public TmuxEditor {
     EXPECT_EQ(pane_flags(), "alternate 0 cursor 1 mouse 000 keypad 00 insert 0\n");
   }
 
-  void copy_example(const std::string& name, const std::string& to) {
-    fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "examples" / name, fs::path(dir) / to);
-  }
-
   // The terminal goes away under an editor holding one changed program, one
   // changed new text and one unchanged program.
   void expect_rescue_on(int signal_number) {

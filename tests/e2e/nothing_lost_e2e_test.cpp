@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -13,13 +12,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class NothingLostEndToEnd : public TmuxEditor {
  protected:
-  void copy_example(const std::string& name, const std::string& to) {
-    fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "examples" / name, fs::path(dir) / to);
-  }
   // Waits until the file's bytes differ from before.
   bool wait_for_change(const std::string& name, const std::string& before) {
     for (int i = 0; i < 300; ++i) {

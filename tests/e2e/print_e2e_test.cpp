@@ -63,8 +63,7 @@ TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
   std::ofstream(dir + "/home/.config/vornak/ports")
       << "# printer capture\nLpt1 = " << dir << "/listing.prn\nLpt2 = " << dir
       << "/lpt2.prn\nLpt3 = " << dir << "/lpt3.prn\n";
-  std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/examples/ANGLES.85P",
-                             dir + "/ANGLES.85P");
+  copy_example("ANGLES.85P", "ANGLES.85P");
   start("ANGLES.85P");
   ASSERT_TRUE(wait_for("ANGLES.85P")) << screen();
   keys("M-f");

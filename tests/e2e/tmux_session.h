@@ -95,6 +95,12 @@ class TmuxEditor : public ::testing::Test {
 
   std::string read_file(const std::string& name) { return read_whole_file(dir + "/" + name); }
 
+  // An example program of the source tree copied into dir under the name `to`.
+  void copy_example(const std::string& name, const std::string& to) {
+    std::filesystem::copy_file(std::filesystem::path(VORNAK_SOURCE_DIR) / "examples" / name,
+                               std::filesystem::path(dir) / to);
+  }
+
   std::string dir, socket;
   TmuxServer server;
   // tmux's extended-keys for the next start(): "always" passes Shift+Ctrl
