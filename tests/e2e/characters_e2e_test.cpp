@@ -24,8 +24,7 @@ class CharactersEndToEnd : public TmuxEditor {
 
   // The program's text (TI-85 codes) once a save has changed the file.
   std::string saved_text(const std::string& name, const std::string& before) {
-    for (int i = 0; i < 300 && read_file(name) == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    wait_for_change(name, before, 3);
     std::vector<std::uint8_t> file_buffer(PROGRAM_BUFFER_SIZE), text(PROGRAM_BUFFER_SIZE);
     std::size_t length = 0;
     if (read_program_file(dir + "/" + name, file_buffer.data(), text.data(), &length) != READ_OK)

@@ -88,10 +88,9 @@ class EditorEndToEnd : public TmuxEditor {
   // pane had before the editor took it.
   std::string fresh_terminal_settings() {
     tmux("new-window -d -t e2e 'stty -a > " + dir + "/baseline.txt; sleep 600'");
-    for (int i = 0; i < 300 && read_file("baseline.txt").find("echo") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return read_file("baseline.txt");
+    return wait_for_file(
+        "baseline.txt",
+        [](const std::string& settings) { return settings.find("echo") != std::string::npos; }, 3);
   }
 
   // The left terminal is as it was: the same line settings as a fresh pane,
@@ -251,9 +250,7 @@ TEST_F(EditorEndToEnd, CalculatorKeysAreSavedAsTheirTi85Codes) {
   }
 
   keys("M-v");
-  for (int i = 0; i < 300 && read_file("KEYS.85P") == original; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  wait_for_change("KEYS.85P", original, 3);
   std::string expected = start_text;
   for (const auto& line : lines) {
     expected += static_cast<char>(TI_NEWLINE);

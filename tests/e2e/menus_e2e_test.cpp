@@ -140,9 +140,7 @@ TEST_F(MenusEndToEnd, UndoThreeTimesAndRedoOnceThenSave) {
   const std::string expected = read_file("expected/UNDO.85P");
   ASSERT_FALSE(expected.empty());
   keys("M-v");
-  for (int i = 0; i < 200 && read_file("UNDO.85P") != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  wait_for_file("UNDO.85P", [&expected](const std::string& bytes) { return bytes == expected; });
   EXPECT_EQ(read_file("UNDO.85P"), expected) << screen();
 }
 

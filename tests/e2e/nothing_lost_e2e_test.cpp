@@ -3,10 +3,8 @@
 // running with the text.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tmux_session.h"
 
@@ -14,14 +12,6 @@ namespace {
 
 class NothingLostEndToEnd : public TmuxEditor {
  protected:
-  // Waits until the file's bytes differ from before.
-  bool wait_for_change(const std::string& name, const std::string& before) {
-    for (int i = 0; i < 300; ++i) {
-      if (read_file(name) != before) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
-  }
   // Exit, Yes, and No at "Text changed. Save it?": the editor ends unsaved.
   void leave_without_saving() {
     keys("M-x");
@@ -44,7 +34,7 @@ TEST_F(NothingLostEndToEnd, SaveWritesTheFileThatWasOpened) {
   ASSERT_TRUE(wait_for("loop.85P")) << screen();
   literal("x");
   keys("M-v");  // Save
-  ASSERT_TRUE(wait_for_change("loop.85P", lower)) << screen();
+  ASSERT_TRUE(wait_for_change("loop.85P", lower, 9)) << screen();
   EXPECT_EQ(read_file("LOOP.85P"), upper) << "the other file is untouched";
 }
 

@@ -73,12 +73,12 @@ TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
   keys("Enter");
   ASSERT_TRUE(wait_for("Form Feed?", false)) << screen();
   // The job reaches the file when it ends, just after the question.
-  std::string stream;
-  for (int tries = 0; tries < 300; ++tries) {
-    stream = read_file("listing.prn");
-    if (stream.size() >= 3 && stream.compare(stream.size() - 3, 3, "\x0C\r\n") == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
+  const std::string stream = wait_for_file(
+      "listing.prn",
+      [](const std::string& bytes) {
+        return bytes.size() >= 3 && bytes.compare(bytes.size() - 3, 3, "\x0C\r\n") == 0;
+      },
+      9);
   const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
   ASSERT_EQ(printer_stream_language(bytes), PrinterLanguage::EPSON);
   ASSERT_EQ(stream.substr(0, 8), std::string("\r\n\r\n\r\n\x1BK", 8))

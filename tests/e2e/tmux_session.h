@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,6 +95,28 @@ class TmuxEditor : public ::testing::Test {
   }
 
   std::string read_file(const std::string& name) { return read_whole_file(dir + "/" + name); }
+
+  // Reads dir/name until `done` holds for its bytes or `seconds` have
+  // passed; the bytes last read.
+  std::string wait_for_file(const std::string& name,
+                            const std::function<bool(const std::string&)>& done,
+                            int seconds = 10) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string bytes = read_file(name);
+    while (!done(bytes) && std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      bytes = read_file(name);
+    }
+    return bytes;
+  }
+
+  // Waits until dir/name differs from `before`; false when it has not
+  // changed within `seconds`.
+  bool wait_for_change(const std::string& name, const std::string& before, int seconds = 10) {
+    return wait_for_file(
+               name, [&before](const std::string& bytes) { return bytes != before; }, seconds) !=
+           before;
+  }
 
   // An example program of the source tree copied into dir under the name `to`.
   void copy_example(const std::string& name, const std::string& to) {
