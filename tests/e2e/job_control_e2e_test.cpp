@@ -36,13 +36,7 @@ class JobControlEndToEnd : public TmuxEditor {
   // An interactive shell (with job control, as a user has it) in the pane,
   // and the editor started from it as a foreground job.
   void start_in_interactive_shell(const std::string& arguments) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      tmux("start-server \\; set -g extended-keys always \\; set -as terminal-features "
-           "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x 100 "
-           "-y 30 -s e2e 'env PS1=READY\\$ sh -i'");
-      if (run_command("tmux -L " + socket + " has-session -t e2e >/dev/null 2>&1 && echo up") == "up\n") break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ASSERT_TRUE(server.new_session("e2e", 100, 30, "env PS1=READY\\$ sh -i")) << "no tmux session";
     ASSERT_TRUE(wait_for("READY$")) << screen();
     literal("cd " + dir + " && env HOME=" + dir + "/home XDG_CONFIG_HOME=" + dir + "/home/.config " +
             std::string(VORNAK_BINARY_DIR) + "/vornak " + arguments);

@@ -49,20 +49,8 @@ class TmuxEditor : public ::testing::Test {
                           "/home/.config " + binary + " " + arguments + "; stty -a > " + dir +
                           "/after.txt; echo VORNAK-ENDED; sleep 600";
     std::ofstream(dir + "/run.sh") << command << "\n";
-    // A server killed just before may still be going away: try again until
-    // the session is there.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      tmux("start-server \\; set -g extended-keys " + extended_keys +
-           " \\; set -as terminal-features "
-           "'xterm*:extkeys' \\; set -g default-terminal tmux-256color \\; new-session -d -x " +
-           std::to_string(cols) + " -y " + std::to_string(rows) + " -s e2e 'sh " + dir +
-           "/run.sh'");
-      if (run_command("tmux -L " + socket + " has-session -t e2e >/dev/null 2>&1 && echo up") ==
-          "up\n") {
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ASSERT_TRUE(server.new_session("e2e", cols, rows, "sh " + dir + "/run.sh", extended_keys))
+        << "no tmux session";
     ASSERT_TRUE(wait_for("VORNAK Version 1.00")) << screen();
   }
 

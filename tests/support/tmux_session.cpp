@@ -41,6 +41,23 @@ void TmuxServer::keys(const std::string& target, const std::string& names) const
   tmux("send-keys -t " + target + " " + names);
 }
 
+bool TmuxServer::new_session(const std::string& target, int cols, int rows,
+                             const std::string& command, const std::string& extended_keys) const {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    tmux("start-server \\; set -g extended-keys " + extended_keys +
+         " \\; set -as terminal-features 'xterm*:extkeys' \\; set -g default-terminal "
+         "tmux-256color \\; new-session -d -x " +
+         std::to_string(cols) + " -y " + std::to_string(rows) + " -s " + target + " '" + command +
+         "'");
+    if (run_command("tmux -L " + socket + " has-session -t " + target +
+                    " >/dev/null 2>&1 && echo up") == "up\n") {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 bool TmuxServer::wait_for(const std::string& target, const std::string& text, bool present,
                           int seconds) const {
   const auto start = std::chrono::steady_clock::now();

@@ -20,6 +20,12 @@ struct TmuxServer {
   std::string screen(const std::string& target) const;
   // Key names as tmux send-keys takes them (M-f, C-S-a, Enter).
   void keys(const std::string& target, const std::string& names) const;
+  // A detached session of cols x rows running the shell command, on a server
+  // whose terminal passes Shift+Ctrl keys on (extended_keys "always") or not
+  // ("off"). A server killed just before may still be going away: tries again
+  // until the session is there; false when it never is.
+  bool new_session(const std::string& target, int cols, int rows, const std::string& command,
+                   const std::string& extended_keys = "always") const;
   // Waits up to seconds until the text is on (or, present false, off) the screen.
   bool wait_for(const std::string& target, const std::string& text, bool present = true,
                 int seconds = 10) const;
