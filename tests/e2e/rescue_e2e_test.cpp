@@ -96,14 +96,10 @@ TEST_F(RescueEndToEnd, EveryOrderOfHangupsRescuesOnceAndCompletely) {
       PtyEditor editor;
       start_with_changed_text(editor, file, environment());
       if (HasFatalFailure()) return;
-      bool closed = false;
       for (Event event : order.events) {
         if (event == Event::Hangup) kill(editor.pid(), SIGHUP);
         if (event == Event::Terminate) kill(editor.pid(), SIGTERM);
-        if (event == Event::CloseTerminal) {
-          editor.close_terminal();
-          closed = true;
-        }
+        if (event == Event::CloseTerminal) editor.close_terminal();
       }
       const int status = editor.wait_end();
       ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -120,7 +116,6 @@ TEST_F(RescueEndToEnd, EveryOrderOfHangupsRescuesOnceAndCompletely) {
       EXPECT_NE(errors.find("kept in " + rescued[0].string()), std::string::npos) << errors;
       EXPECT_EQ(rescue_files(dir / "state/vornak").size(), 0u);
       fs::remove(rescued[0]);
-      (void)closed;
     }
   }
 }
@@ -166,7 +161,6 @@ TEST_F(RescueEndToEnd, FallsBackToTheStateDirectoryThenToTmp) {
 TEST_F(RescueEndToEnd, APrinterPipeNobodyReadsNeitherHangsNorSwallowsSigterm) {
   const fs::path fifo = dir / "printer.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  fs::create_directories(dir / "home/.config/vornak");
   std::ofstream(dir / "home/.config/vornak/ports") << "Lpt1 = " << fifo.string() << "\n";
   PtyEditor editor;
   const fs::path file = dir / "work/NOTES.TXT";
