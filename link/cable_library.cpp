@@ -20,21 +20,17 @@ constexpr unsigned TIMEOUT_TENTHS = 18;
 constexpr int OPEN_TRIES = 20;
 constexpr useconds_t OPEN_RETRY_PAUSE_US = 50000;
 
-// The library's functions, found when it is loaded.
+// The library's functions, found when it is loaded: the field f is the
+// library's ticables_f.
+#define CABLE_FUNCTION_LIST(X)                                                              \
+  X(library_init) X(handle_new) X(handle_del) X(options_set_timeout) X(cable_open)           \
+  X(cable_close) X(cable_send) X(cable_recv) X(cable_check) X(error_get) X(error_free)       \
+  X(get_usb_devices) X(free_usb_devices)
+
 struct CableFunctions {
-  decltype(&::ticables_library_init) library_init = nullptr;
-  decltype(&::ticables_handle_new) handle_new = nullptr;
-  decltype(&::ticables_handle_del) handle_del = nullptr;
-  decltype(&::ticables_options_set_timeout) options_set_timeout = nullptr;
-  decltype(&::ticables_cable_open) cable_open = nullptr;
-  decltype(&::ticables_cable_close) cable_close = nullptr;
-  decltype(&::ticables_cable_send) cable_send = nullptr;
-  decltype(&::ticables_cable_recv) cable_recv = nullptr;
-  decltype(&::ticables_cable_check) cable_check = nullptr;
-  decltype(&::ticables_error_get) error_get = nullptr;
-  decltype(&::ticables_error_free) error_free = nullptr;
-  decltype(&::ticables_get_usb_devices) get_usb_devices = nullptr;
-  decltype(&::ticables_free_usb_devices) free_usb_devices = nullptr;
+#define CABLE_FUNCTION_FIELD(name) decltype(&::ticables_##name) name = nullptr;
+  CABLE_FUNCTION_LIST(CABLE_FUNCTION_FIELD)
+#undef CABLE_FUNCTION_FIELD
 };
 
 struct CableLibrary {
@@ -61,19 +57,11 @@ bool load_library(std::string* problem) {
     return false;
   }
   CableFunctions f;
-  if (!find(library, "ticables_library_init", &f.library_init) ||
-      !find(library, "ticables_handle_new", &f.handle_new) ||
-      !find(library, "ticables_handle_del", &f.handle_del) ||
-      !find(library, "ticables_options_set_timeout", &f.options_set_timeout) ||
-      !find(library, "ticables_cable_open", &f.cable_open) ||
-      !find(library, "ticables_cable_close", &f.cable_close) ||
-      !find(library, "ticables_cable_send", &f.cable_send) ||
-      !find(library, "ticables_cable_recv", &f.cable_recv) ||
-      !find(library, "ticables_cable_check", &f.cable_check) ||
-      !find(library, "ticables_error_get", &f.error_get) ||
-      !find(library, "ticables_error_free", &f.error_free) ||
-      !find(library, "ticables_get_usb_devices", &f.get_usb_devices) ||
-      !find(library, "ticables_free_usb_devices", &f.free_usb_devices)) {
+  bool found = true;
+#define CABLE_FUNCTION_FIND(name) found = found && find(library, "ticables_" #name, &f.name);
+  CABLE_FUNCTION_LIST(CABLE_FUNCTION_FIND)
+#undef CABLE_FUNCTION_FIND
+  if (!found) {
     *problem = "the cable library " VORNAK_TICABLES_SONAME " lacks a function it should have";
     dlclose(library);
     return false;
