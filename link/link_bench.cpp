@@ -137,13 +137,7 @@ void BM_CpuWhileWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuWhileWaiting)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// A whole receive of a 30,000-byte program; items are the program's bytes.
-SentVariable bench_program() {
-  Bytes text(30000);
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(0x20 + i % 90);
-  return program_variable("BENCH", text);
-}
-
+// A whole receive of the benchmark program; items are the program's bytes.
 void BM_ReceiveProgram(benchmark::State& state) {
   SimulatedCalculator calculator;
   simulated_attach(calculator);

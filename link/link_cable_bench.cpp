@@ -17,12 +17,6 @@
 
 namespace {
 
-SentVariable bench_program() {
-  Bytes text(30000);
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(0x20 + i % 90);
-  return program_variable("BENCH", text);
-}
-
 // The calculator: 'r' sends the program, 's' takes one transmission, 'q' ends.
 // Returns once the calculator's end is open, so that our first bytes reach it.
 pid_t start_calculator(int* commands) {

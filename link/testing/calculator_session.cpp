@@ -70,6 +70,12 @@ SentVariable program_variable(const std::string& name, const Bytes& ti_text) {
   return variable;
 }
 
+SentVariable bench_program() {
+  Bytes text(30000);
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(0x20 + i % 90);
+  return program_variable("BENCH", text);
+}
+
 SentVariable backup_variable() {
   SentVariable variable;
   variable.type = 0x1D;

@@ -45,6 +45,8 @@ struct CalculatorSession {
 SentVariable program_variable(const std::string& name, const Bytes& ti_text);
 // A backup's header carries lengths and an address instead of a name.
 SentVariable backup_variable();
+// The program the link benchmarks move: 30,000 bytes of text.
+SentVariable bench_program();
 
 // The packets the calculator sends first when the user presses XMIT: the
 // first variable's header, or the end of transmission when there is none.
