@@ -49,15 +49,6 @@ SerialPortTable serial_load_ports(const char* xdg_config_home, const char* home)
   return table;
 }
 
-bool serial_line_probe(const std::string& device) {
-  const int fd = open_device(device);
-  if (fd < 0) return false;
-  int bits = 0;
-  const bool answers = ::ioctl(fd, TIOCMGET, &bits) == 0;
-  ::close(fd);
-  return answers;
-}
-
 std::string serial_line_problem(const std::string& device) {
   const int fd = open_device(device);
   if (fd < 0) {
@@ -79,6 +70,10 @@ std::string serial_line_problem(const std::string& device) {
   const bool answers = ::ioctl(fd, TIOCMGET, &bits) == 0;
   ::close(fd);
   return answers ? std::string() : std::string("not a serial port");
+}
+
+bool serial_line_probe(const std::string& device) {
+  return serial_line_problem(device).empty();
 }
 
 bool serial_line_open(const std::string& device, SerialLine& line) {
