@@ -134,9 +134,7 @@ TEST_F(MenusEndToEnd, UndoThreeTimesAndRedoOnceThenSave) {
 
   // The file is what --pack makes of the same text, byte for byte.
   std::filesystem::create_directories(dir + "/expected");
-  std::ofstream(dir + "/expected.txt") << "1+2+30\n";
-  run_command(std::string(VORNAK_BINARY_DIR) + "/vornak --pack " + dir + "/expected.txt " + dir +
-              "/expected/UNDO.85P 2>&1");
+  make_program("expected/UNDO.85P", "1+2+30");
   const std::string expected = read_file("expected/UNDO.85P");
   ASSERT_FALSE(expected.empty());
   keys("M-v");
