@@ -111,6 +111,11 @@ char typed_code(const InputEvent& ev) {
   return ev.key >= 0x20 && ev.key <= 0xFF ? static_cast<char>(ev.key) : 0;
 }
 
+// The key a typed code came as (typed_code's inverse).
+Param key_of_typed(char code) {
+  return code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)};
+}
+
 // Keys typed one after another, with nothing else between them, queue as one
 // run: an edit box types the run as one edit (a paste the terminal sends as
 // keys costs one change, not one per key). A key on its own stays a key.
@@ -118,8 +123,7 @@ char typed_code(const InputEvent& ev) {
 void post_typed(char code, bool queued_run) {
   KitState& k = kit();
   if (!queued_run) {
-    post_input(MSG_KEYBOARD, code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)},
-               0, Route::Focus);
+    post_input(MSG_KEYBOARD, key_of_typed(code), 0, Route::Focus);
     k.queue.back().typed.assign(1, code);
     return;
   }
@@ -280,24 +284,24 @@ QueuedMessage typed_key(const QueuedMessage& run, char code, bool first) {
   key.typed.clear();
   if (!first) key.key_bytes.clear();
   key.message = MSG_KEYBOARD;
-  key.p1 = code == '\n' ? Param{VK_ENTER} : Param{static_cast<unsigned char>(code)};
+  key.p1 = key_of_typed(code);
   key.p2 = 0;
   return key;
 }
 
-// Splits the run's first key off, to the front of the queue; returns how many
-// messages it put there.
-std::size_t put_back_first_key(const QueuedMessage& run) {
+// Puts the run's key at index, then the keys after it as a run, at the front
+// of the queue; returns how many messages it put there.
+std::size_t put_back_from(const QueuedMessage& run, std::size_t index) {
   KitState& k = kit();
   QueuedMessage rest = run;
-  rest.typed.erase(0, 1);
+  rest.typed.erase(0, index + 1);
   rest.key_bytes.clear();
   std::size_t put_back = 0;
   if (!rest.typed.empty()) {
     k.queue.push_front(std::move(rest));
     ++put_back;
   }
-  k.queue.push_front(typed_key(run, run.typed.front(), true));
+  k.queue.push_front(typed_key(run, run.typed[index], index == 0));
   return put_back + 1;
 }
 
@@ -309,27 +313,13 @@ std::size_t put_back_first_key(const QueuedMessage& run) {
 std::size_t deliver_typed(const QueuedMessage& m, Window target) {
   KitState& k = kit();
   const bool typing_box = target->window_class == EDITBOX && target->drag_mode == 0;
-  std::size_t taken = 0;
-  if (typing_box) {
-    taken = (target->attributes & MULTILINE) ? std::string::npos : m.typed.find('\n');
-    if (taken == std::string::npos) taken = m.typed.size();
-  }
   if (!typing_box) {
     for (std::size_t i = m.typed.size(); i-- > 0;) k.queue.push_front(typed_key(m, m.typed[i], i == 0));
     return m.typed.size();
   }
-  std::size_t put_back = 0;
-  if (taken < m.typed.size()) {
-    QueuedMessage rest = m;
-    rest.typed.erase(0, taken + 1);
-    rest.key_bytes.clear();
-    if (!rest.typed.empty()) {
-      k.queue.push_front(std::move(rest));
-      ++put_back;
-    }
-    k.queue.push_front(typed_key(m, m.typed[taken], taken == 0));
-    ++put_back;
-  }
+  std::size_t taken = (target->attributes & MULTILINE) ? std::string::npos : m.typed.find('\n');
+  if (taken == std::string::npos) taken = m.typed.size();
+  const std::size_t put_back = taken < m.typed.size() ? put_back_from(m, taken) : 0;
   if (taken > 0) {
     send_message(target, MSG_TYPED_TEXT, reinterpret_cast<Param>(m.typed.data()),
                  static_cast<Param>(taken));
@@ -349,7 +339,7 @@ std::size_t deliver(const QueuedMessage& m) {
   if (m.message == MSG_TYPED_TEXT && (k.esc_means_alt || k.calculator_prefix)) {
     // The first key of the run completes Esc or the calculator prefix: it
     // goes as a key of its own, the rest as a run.
-    return put_back_first_key(m);
+    return put_back_from(m, 0);
   }
   Window target = nullptr;
   Param p1 = m.p1, p2 = m.p2;
