@@ -342,7 +342,7 @@ void refuse_paste(const std::string& why) {
 }  // namespace
 
 bool paste_text(Window edit_box, const PastedText& pasted) {
-  if (!edit_box || !window_exists(edit_box) || !is_derived_from(edit_box, EDITBOX)) return false;
+  if (!is_edit_box(edit_box)) return false;
   if (edit_read_only(edit_box)) {
     kit_beep();
     return false;
@@ -363,7 +363,8 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
   int from = edit_cursor_offset(edit_box), to = from;
   if (!edit_is_multiline(edit_box)) {
     piece = piece.substr(0, piece.find(LINE_END));
-    edit_block_offsets(edit_box, &from, &to);
+    // A field's marked text is replaced; without one the paste goes in at the cursor.
+    if (!edit_block_offsets(edit_box, &from, &to)) from = to = edit_cursor_offset(edit_box);
   }
   if (piece.empty()) return false;
   const long grown = static_cast<long>(edit_box->text.size()) - (to - from) +
@@ -372,10 +373,7 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
     refuse_paste(too_long);
     return false;
   }
-  // insert_text takes a leading zero byte for an empty text; a pasted one
-  // (\x{00}) is a character like the others.
-  if (to > from || piece[0] == 0) return edit_replace(edit_box, from, to, piece);
-  return insert_text(edit_box, piece.data(), static_cast<int>(piece.size()));
+  return edit_replace(edit_box, from, to, piece);
 }
 
 bool text_marked(Window edit_box) {
