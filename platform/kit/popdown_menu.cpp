@@ -21,19 +21,11 @@
 namespace {
 
 PopDownMenu make_system_menu() {
-  auto item = [](const char* text, int command, KeyCombo key = {}) {
-    MenuItem m;
-    m.text = text;
-    m.command = command;
-    m.accelerator = key;
-    m.help = kit_command_name(command);
-    return m;
-  };
   PopDownMenu menu;
-  menu.items = {item("~Restore", ID_SYSRESTORE),   item("~Move", ID_SYSMOVE),
-                item("~Size", ID_SYSSIZE),         item("Mi~nimize", ID_SYSMINIMIZE),
-                item("Ma~ximize", ID_SYSMAXIMIZE), item("\xC4", -1),
-                item("~Close", ID_SYSCLOSE, {VK_F4, MOD_CTRL})};
+  menu.items = {menu_item("~Restore", ID_SYSRESTORE),   menu_item("~Move", ID_SYSMOVE),
+                menu_item("~Size", ID_SYSSIZE),         menu_item("Mi~nimize", ID_SYSMINIMIZE),
+                menu_item("Ma~ximize", ID_SYSMAXIMIZE), menu_item("\xC4", -1),
+                menu_item("~Close", ID_SYSCLOSE, {VK_F4, MOD_CTRL})};
   return menu;
 }
 
