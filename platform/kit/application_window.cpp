@@ -17,13 +17,6 @@
 
 namespace {
 
-Window child_of_class(Window app, int window_class) {
-  for (Window c : app->children) {
-    if (c->window_class == window_class) return c;
-  }
-  return nullptr;
-}
-
 Rect bar_row(Window app, bool bottom) {
   const Rect& r = app->rect;
   const int inset = (app->attributes & HASBORDER) ? 1 : 0;

@@ -38,13 +38,7 @@ std::string* field(Window bar, Param which) {
   }
 }
 
-Window status_bar() {
-  Window app = application_window();
-  for (Window child = app ? first_child(app) : nullptr; child; child = next_sibling(child)) {
-    if (window_class(child) == STATUSBAR) return child;
-  }
-  return nullptr;
-}
+Window status_bar() { return child_of_class(application_window(), STATUSBAR); }
 
 void paint(Window bar) {
   const std::uint8_t attr = window_color(bar, STD_COLOR);

@@ -307,14 +307,15 @@ Window application_window() {
 
 Window in_focus() { return window_exists(kit().focus) ? kit().focus : nullptr; }
 
-Window menu_bar_window() {
-  Window app = application_window();
-  if (!app) return nullptr;
-  for (Window c : app->children) {
-    if (c->window_class == MENUBAR) return c;
+Window child_of_class(Window parent, int window_class) {
+  if (!parent) return nullptr;
+  for (Window c : parent->children) {
+    if (c->window_class == window_class) return c;
   }
   return nullptr;
 }
+
+Window menu_bar_window() { return child_of_class(application_window(), MENUBAR); }
 
 bool menu_active() {
   Window bar = menu_bar_window();

@@ -128,6 +128,8 @@ bool is_ancestor(Window ancestor, Window window);  // ancestor or the window its
 void move_window(Window window, int left, int top);
 void resize_window(Window window, int right, int bottom);
 void relayout_screen(int rows, int cols);
+// The first child of the class (the application window's bars).
+Window child_of_class(Window parent, int window_class);
 // The application window's menu bar, and whether a menu is selected or open
 // (the pop-downs close the menus through MSG_CLOSE_POPDOWN to the bar).
 Window menu_bar_window();
