@@ -1,9 +1,9 @@
 // The undo history of an edit box.
 #include "platform/kit/edit_history.h"
 
-namespace {
+#include "platform/kit/text_lines.h"
 
-constexpr char kLineEnd = 0x0A;
+namespace {
 
 std::size_t step_cost(const EditStep& step) {
   // The string's own buffer counts once it no longer fits inside it.
@@ -34,13 +34,13 @@ void keep_within_budget(EditHistory& history) {
 bool continues(const EditHistory& history, const EditStep& top, int offset,
                std::string_view removed, std::string_view inserted, EditPlace before,
                EditKind kind) {
-  if (!history.open || top.kind != kind || history.saved == history_position(history)) return false;
+  if (!history.open || top.kind != kind || history_at_saved(history)) return false;
   if (before.anchor >= 0 || before.cursor != top.cursor_after) return false;
   switch (kind) {
     case EditKind::Typing:
       // A line end begins a new step; the characters after it join it.
       return offset == top.offset + static_cast<int>(top.inserted().size()) &&
-             !inserted.empty() && inserted.front() != kLineEnd;
+             !inserted.empty() && inserted.front() != LINE_END;
     case EditKind::DeleteBack:
       return inserted.empty() && top.inserted().empty() &&
              offset + static_cast<int>(removed.size()) == top.offset;
