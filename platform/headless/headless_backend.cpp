@@ -105,13 +105,7 @@ Backend headless_backend(int rows, int cols) {
   return b;
 }
 
-void headless_post_key(int key, int modifiers) {
-  InputEvent e;
-  e.type = InputType::Key;
-  e.key = key;
-  e.modifiers = modifiers;
-  headless().input.push_back(e);
-}
+void headless_post_key(int key, int modifiers) { headless_post_key_bytes(key, modifiers, {}); }
 
 void headless_post_text(const char* screen_codes) {
   for (const char* p = screen_codes; p && *p; ++p) {
