@@ -135,13 +135,8 @@ bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t
     return false;
   }
   image.assign(IMAGE_OVERHEAD + section.size(), 0);
-  std::copy(SIGNATURE, SIGNATURE + SIGNATURE_LENGTH, image.begin());
-  image[DATA_LENGTH_OFFSET] = static_cast<std::uint8_t>(section.size() & 0xFF);
-  image[DATA_LENGTH_OFFSET + 1] = static_cast<std::uint8_t>(section.size() >> 8);
   std::copy(section.begin(), section.end(), image.begin() + DATA_SECTION_OFFSET);
-  const std::uint16_t sum = checksum16(section.data(), section.size());
-  image[DATA_SECTION_OFFSET + section.size()] = static_cast<std::uint8_t>(sum & 0xFF);
-  image[DATA_SECTION_OFFSET + section.size() + 1] = static_cast<std::uint8_t>(sum >> 8);
+  finish_image(image.data(), section.size());
   return true;
 }
 

@@ -85,6 +85,16 @@ void make_file_comment(char* out, int type_index, FileClock clock = local_file_d
 // case).
 std::string_view program_name_of(std::string_view path);
 
+// Writes the head of a variable's entry at entry: header length, data length,
+// type, name length, name and the data length again. The data goes at the
+// offset returned.
+size_t write_entry_head(uint8_t* entry, uint8_t type, std::string_view name, size_t data_length);
+
+// Completes an image around the data section of section_length bytes already
+// at out + DATA_SECTION_OFFSET: the signature, the section's length and its
+// checksum; the comment is left as it is. Returns the image length.
+size_t finish_image(uint8_t* out, size_t section_length);
+
 // Builds in out the bytes write_program_file writes for the same arguments and
 // returns their number, 57 + D. Returns 0, writing nothing, when the image
 // would not fit in capacity bytes or length exceeds MAX_PROGRAM_TEXT.

@@ -21,35 +21,42 @@ std::string_view program_name_of(std::string_view path) {
   return name.substr(0, MAX_PROGRAM_NAME);
 }
 
+size_t write_entry_head(uint8_t* entry, uint8_t type, std::string_view name, size_t data_length) {
+  const size_t n = name.size();
+  write_le16(entry + 0, static_cast<uint16_t>(n + 4));
+  write_le16(entry + 2, static_cast<uint16_t>(data_length));
+  entry[4] = type;
+  entry[5] = static_cast<uint8_t>(n);
+  if (n > 0) std::memcpy(entry + 6, name.data(), n);
+  write_le16(entry + 6 + n, static_cast<uint16_t>(data_length));
+  return 8 + n;
+}
+
+size_t finish_image(uint8_t* out, size_t section_length) {
+  std::memcpy(out, SIGNATURE, SIGNATURE_LENGTH);
+  write_le16(out + DATA_LENGTH_OFFSET, static_cast<uint16_t>(section_length));
+  const uint8_t* section = out + DATA_SECTION_OFFSET;
+  write_le16(out + DATA_SECTION_OFFSET + section_length, checksum16(section, section_length));
+  return IMAGE_OVERHEAD + section_length;
+}
+
 size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
                            size_t capacity, FileClock clock) {
   if (length > MAX_PROGRAM_TEXT) return 0;
   // The calculator knows the program by its name in upper case, whatever the
   // case of the file's name on disk.
   const std::string name = program_name_for(path).substr(0, MAX_PROGRAM_NAME);
-  const size_t n = name.size();
-  const size_t data_length = n + ENTRY_HEADER_OVERHEAD + length;
-  const size_t image_length = IMAGE_OVERHEAD + data_length;
-  if (image_length > capacity) return 0;
+  const size_t data_length = name.size() + ENTRY_HEADER_OVERHEAD + length;
+  if (IMAGE_OVERHEAD + data_length > capacity) return 0;
 
-  std::memcpy(out, SIGNATURE, SIGNATURE_LENGTH);
   make_file_comment(reinterpret_cast<char*>(out + SIGNATURE_LENGTH), PROGRAM_TYPE_INDEX, clock);
-  write_le16(out + DATA_LENGTH_OFFSET, static_cast<uint16_t>(data_length));
-
   uint8_t* entry = out + DATA_SECTION_OFFSET;
-  const uint16_t variable_length = static_cast<uint16_t>(length + 3);
-  write_le16(entry + 0, static_cast<uint16_t>(n + 4));
-  write_le16(entry + 2, variable_length);
-  entry[4] = PROGRAM_TYPE;
-  entry[5] = static_cast<uint8_t>(n);
-  std::memcpy(entry + 6, name.data(), n);
-  write_le16(entry + 6 + n, variable_length);
-  write_le16(entry + 8 + n, static_cast<uint16_t>(length + 1));
-  entry[10 + n] = TEXT_FORM;
-  if (length > 0) std::memcpy(entry + 11 + n, text, length);
-
-  write_le16(entry + data_length, checksum16(entry, data_length));
-  return image_length;
+  // The variable: program length, form byte, text.
+  uint8_t* variable = entry + write_entry_head(entry, PROGRAM_TYPE, name, length + 3);
+  write_le16(variable, static_cast<uint16_t>(length + 1));
+  variable[2] = TEXT_FORM;
+  if (length > 0) std::memcpy(variable + 3, text, length);
+  return finish_image(out, data_length);
 }
 
 uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "ti85file/byte_reader.h"
-
 namespace {
 
 constexpr VariableKind KINDS[] = {
@@ -57,18 +55,11 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
   if (n > MAX_PROGRAM_NAME || length > max_variable_length(n)) return {};
   const size_t section = ENTRY_FIXED + n + length;
   std::vector<uint8_t> image(IMAGE_OVERHEAD + section, 0);
-  std::memcpy(image.data(), SIGNATURE, SIGNATURE_LENGTH);
   make_file_comment(reinterpret_cast<char*>(image.data() + SIGNATURE_LENGTH),
                     variable_kind(type).comment_index, clock);
-  write_le16(image.data() + DATA_LENGTH_OFFSET, static_cast<uint16_t>(section));
   uint8_t* entry = image.data() + DATA_SECTION_OFFSET;
-  write_le16(entry, static_cast<uint16_t>(n + 4));
-  write_le16(entry + 2, static_cast<uint16_t>(length));
-  entry[4] = type;
-  entry[5] = static_cast<uint8_t>(n);
-  if (n > 0) std::memcpy(entry + 6, name.data(), n);
-  write_le16(entry + 6 + n, static_cast<uint16_t>(length));
-  if (length > 0) std::memcpy(entry + 8 + n, data, length);
-  write_le16(entry + section, checksum16(entry, section));
+  const size_t at = write_entry_head(entry, type, name, length);
+  if (length > 0) std::memcpy(entry + at, data, length);
+  finish_image(image.data(), section);
   return image;
 }
