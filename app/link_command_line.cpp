@@ -33,11 +33,7 @@ bool interrupt_as_escape(void*, int* key) {
 }
 
 void say(const std::string& text) {
-  std::string line = text;
-  for (char& c : line) {
-    if (c == '\n') c = ' ';
-  }
-  std::fprintf(stderr, "vornak: %s\n", printable_name(line).c_str());
+  std::fprintf(stderr, "vornak: %s\n", printable_name(one_line(text)).c_str());
 }
 
 // The link's hooks, with Ctrl-C turned into a cancel; the port is let go
