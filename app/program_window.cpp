@@ -80,11 +80,6 @@ std::string absolute_path(const std::string& name) {
   return error ? name : path.lexically_normal().string();
 }
 
-std::string base_name(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A name as the user gave it, for messages.
 std::string shown_name(const std::string& name) {
   return name.rfind("./", 0) == 0 && name.size() > 2 ? name.substr(2) : name;
@@ -93,10 +88,10 @@ std::string shown_name(const std::string& name) {
 // A file that is missing is named as given (where it was looked for); one
 // that is there by its name alone, which fits in a box.
 std::string message_name(const std::string& given, const std::string& path, OpenFault fault) {
-  return fault == OpenFault::MISSING ? shown_name(given) : base_name(path);
+  return fault == OpenFault::MISSING ? shown_name(given) : file_name_of(path);
 }
 
-bool name_has_dot(const std::string& path) { return base_name(path).find('.') != std::string::npos; }
+bool name_has_dot(const std::string& path) { return file_name_of(path).find('.') != std::string::npos; }
 
 // What a window gets from its file, or why it gets nothing.
 struct Loaded {
@@ -137,7 +132,7 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
     return loaded;
   }
   loaded.text = std::move(file.text);
-  const std::string title = base_name(path);
+  const std::string title = file_name_of(path);
   std::vector<std::string> missing;
   if (file.cut) {
     missing.push_back("it has " + with_commas(file.file_size) + " bytes, this window only its first " +
@@ -223,7 +218,7 @@ void adopt_name(Window window, const std::string& path) {
   const bool renamed = file->path != path;
   *file = ProgramFile{path, "", false};
   if (renamed) {
-    set_window_title(window, base_name(path).c_str());
+    set_window_title(window, file_name_of(path).c_str());
     send_message(window, MSG_REDRAW_FRAME);
   }
 }
@@ -244,7 +239,7 @@ bool save(Window window, bool ask) {
     const ProgramFile* file = file_of(window);
     const bool over_own_file = file && path == file->path;
     if (over_own_file && !file->not_whole.empty()) {
-      const std::string question = base_name(path) + " was not read whole:\n" + file->not_whole +
+      const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
@@ -252,7 +247,7 @@ bool save(Window window, bool ask) {
       continue;
     }
     if (over_own_file && file->not_text && !confirmed) {
-      const std::string question = base_name(path) +
+      const std::string question = file_name_of(path) +
                                    " does not look like a text file: saving over it\n"
                                    "writes only what this window shows, with LF line ends.\n"
                                    "Save over it?";
@@ -263,7 +258,7 @@ bool save(Window window, bool ask) {
     // says so.
     struct stat existing {};
     if (!over_own_file && !replace_confirmed && ::stat(path.c_str(), &existing) == 0) {
-      const std::string question = base_name(path) + " already exists.\nReplace it?";
+      const std::string question = file_name_of(path) + " already exists.\nReplace it?";
       if (!yes_no_box(question.c_str())) {
         if (!ask_save_name(window, &path)) return false;
         continue;
@@ -362,7 +357,7 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   }
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
-  const std::string title = un_named ? std::string(kUnNamed) : base_name(path);
+  const std::string title = un_named ? std::string(kUnNamed) : file_name_of(path);
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
   Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
                                 place.bottom - place.top + 1, place.right - place.left + 1,
@@ -396,7 +391,7 @@ void delete_program_file(Window window) {
   if (!is_program_window(window)) return;
   ProgramFile* file = file_of(window);
   if (!file || file->path == kUnNamed) return;
-  std::string question = "Delete " + base_name(file->path) + "?";
+  std::string question = "Delete " + file_name_of(file->path) + "?";
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {

@@ -15,6 +15,7 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/windows.h"
 #include "platform/printable_name.h"
+#include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -31,17 +32,6 @@ bool write_all(int fd, const void* data, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
-}
-
-std::string directory_part(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_part(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "NAME.85P" -> "NAME-rescued-XXXXXX.85P"; mkstemps creates the file
@@ -61,13 +51,6 @@ bool make_directories(const std::string& path) {
   }
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-void sync_directory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // The bytes a window's rescue file holds: a program image for a program
@@ -115,7 +98,7 @@ std::vector<RescuePlace> rescue_places(const std::string& file_name, const char*
                                        const char* home) {
   std::vector<RescuePlace> places;
   if (!file_name.empty()) {
-    places.push_back({directory_part(file_name), false});
+    places.push_back({directory_of(file_name), false});
   } else {
     char here[4096];
     places.push_back({::getcwd(here, sizeof here) != nullptr ? std::string(here) : ".", false});
@@ -140,7 +123,7 @@ std::vector<RescuedText> rescue_unsaved_texts() {
     const std::string file_name = program_file_name(child);
     const std::vector<std::uint8_t> bytes = rescue_bytes(child, file_name);
     RescuedText text{file_name.empty() ? std::string(UNNAMED) : file_name, {}};
-    const std::string name = file_name.empty() ? std::string(UNNAMED) : name_part(file_name);
+    const std::string name = file_name.empty() ? std::string(UNNAMED) : file_name_of(file_name);
     for (const RescuePlace& place : rescue_places(file_name, xdg_state_home, home)) {
       text.path = write_rescue_file(place, name, bytes);
       if (!text.path.empty()) break;

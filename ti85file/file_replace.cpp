@@ -36,18 +36,6 @@ int posix_close(int fd) {
   return ::close(fd);
 }
 
-std::string directory_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string file_name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 mode_t default_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -227,16 +215,28 @@ uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
   return write_result_for_errno(error);
 }
 
+}  // namespace
+
+const FileWriteOps POSIX_FILE_WRITE_OPS = {posix_write, posix_fsync, posix_close};
+
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string file_name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void sync_directory(const std::string& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
-
-const FileWriteOps POSIX_FILE_WRITE_OPS = {posix_write, posix_fsync, posix_close};
 
 uint16_t write_result_for_errno(int error) {
   switch (error) {

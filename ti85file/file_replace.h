@@ -42,6 +42,15 @@ size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& o
 uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
                                const FileWriteOps& ops = POSIX_FILE_WRITE_OPS);
 
+// The directory part of a path ("." when it has none, "/" for the root's
+// files) and the name after the last slash.
+std::string directory_of(const std::string& path);
+std::string file_name_of(const std::string& path);
+
+// Syncs a directory, so that a file just made or renamed in it stays after a
+// crash; a directory that cannot be opened is left alone.
+void sync_directory(const std::string& directory);
+
 // The temporary a save makes beside its target: ".NAME.vornak-save-XXXXXX"
 // (without the name when it is too long for the directory entry).
 std::string save_temporary_template(std::string_view file_name);
