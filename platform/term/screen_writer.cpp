@@ -311,7 +311,6 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
   auto row_now = [&](int r) { return cells.data() + static_cast<std::size_t>(r) * cols; };
   auto row_was = [&](int r) { return w.last.data() + static_cast<std::size_t>(r) * cols; };
   const std::size_t row_bytes = sizeof(Cell) * cols;
-  std::vector<std::uint64_t> hash_now(rows), hash_was(rows);
   auto hash = [&](const Cell* row) {
     std::uint64_t h = 1469598103934665603ull;
     const auto* bytes = reinterpret_cast<const unsigned char*>(row);
@@ -323,6 +322,7 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
   int changed = 0;
   for (int r = 0; r < rows; ++r) changed += row_changed(w, cells, r);
   if (changed < 3) return Shift{};
+  std::vector<std::uint64_t> hash_now(rows), hash_was(rows);
   for (int r = 0; r < rows; ++r) {
     hash_now[r] = hash(row_now(r));
     hash_was[r] = hash(row_was(r));
