@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kListedWindows = 9;
 
-MenuItem make_item(const char* text, int command, std::uint32_t attributes = 0) {
-  MenuItem item;
-  item.text = text;
-  item.command = command;
-  item.attributes = attributes;
-  item.help = kit_command_name(command);
-  return item;
-}
-
 }  // namespace
 
 std::vector<Window> document_list() {
@@ -42,17 +33,17 @@ void fill_window_menu(Menu* menu) {
   std::vector<MenuItem>& items = menu->popdown.items;
   items.clear();
   const std::vector<Window> documents = document_list();
-  if (!documents.empty()) items.push_back(make_item("~Close all", ID_CLOSEALL));
-  items.push_back(make_item("\xC4", -1));
+  if (!documents.empty()) items.push_back(menu_item("~Close all", ID_CLOSEALL));
+  items.push_back(menu_item("\xC4", -1));
   Window front = front_document_window();
   for (int i = 0; i < static_cast<int>(documents.size()) && i < kListedWindows; ++i) {
-    MenuItem item = make_item("", ID_WINDOW, documents[i] == front ? std::uint32_t{ITEM_CHECKED} : 0u);
+    MenuItem item = menu_item("", ID_WINDOW, {}, documents[i] == front ? std::uint32_t{ITEM_CHECKED} : 0u);
     std::snprintf(item.text_buffer, sizeof(item.text_buffer), "~%d. %s", i + 1,
                   documents[i]->title.c_str());
     items.push_back(item);
   }
   if (documents.size() >= kListedWindows) {
-    items.push_back(make_item("~More Windows...", ID_MOREWINDOWS));
+    items.push_back(menu_item("~More Windows...", ID_MOREWINDOWS));
   }
 }
 
