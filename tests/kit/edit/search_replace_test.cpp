@@ -42,6 +42,17 @@ ModalStep enter_text(const char* text) {
   };
 }
 
+// Fills the Replace dialog's two fields and presses Enter (OK).
+ModalStep replace_with(const char* search, const char* replacement, bool every_match) {
+  return [=](Window dialog) {
+    options(dialog, false, every_match);
+    headless_post_text(search);
+    headless_post_key(VK_TAB);
+    headless_post_text(replacement);
+    headless_post_key(VK_ENTER);
+  };
+}
+
 }  // namespace
 
 TEST_F(SearchReplace, SearchMarksTheNextMatchIgnoringCaseAndF3RepeatsIt) {
@@ -110,13 +121,7 @@ TEST_F(SearchReplace, MatchCaseAndTheDialogRemembersTheLastSearch) {
 TEST_F(SearchReplace, ReplaceChangesTheNextMatchOnly) {
   set_text("x = 1\nx = 2\nx = 3");
   cursor_at(1, 0);
-  script_modal({[](Window dialog) {
-    options(dialog, false, false);
-    headless_post_text("x");
-    headless_post_key(VK_TAB);
-    headless_post_text("y");
-    headless_post_key(VK_ENTER);
-  }});
+  script_modal({replace_with("x", "y", false)});
   command(ID_REPLACE);
   EXPECT_EQ(window_text(box), "x = 1\ny = 2\nx = 3");
   EXPECT_TRUE(text_changed(box));
@@ -146,13 +151,7 @@ TEST_F(SearchReplace, ReplacingBeyondTheLimitChangesNothing) {
   std::string text(EDIT_MAX_TEXT - 5, 'a');
   text += "bbbbb";
   set_text(text.c_str());
-  script_modal({[](Window dialog) {
-    options(dialog, false, true);
-    headless_post_text("b");
-    headless_post_key(VK_TAB);
-    headless_post_text("cc");
-    headless_post_key(VK_ENTER);
-  }});
+  script_modal({replace_with("b", "cc", true)});
   int beeps = headless_beep_count();
   command(ID_REPLACE);
   EXPECT_EQ(window_text(box), text);
@@ -164,13 +163,7 @@ TEST_F(SearchReplace, ReplaceEveryMatchIsOneUndoStep) {
   const char* const before = "Lbl A\nGoto A\nDisp A\nEnd";
   set_text(before);
   cursor_at(3, 1);
-  script_modal({[](Window dialog) {
-    options(dialog, false, true);
-    headless_post_text("A");
-    headless_post_key(VK_TAB);
-    headless_post_text("LOOP");
-    headless_post_key(VK_ENTER);
-  }});
+  script_modal({replace_with("A", "LOOP", true)});
   command(ID_REPLACE);
   ASSERT_EQ(window_text(box), "Lbl LOOP\nGoto LOOP\nDisp LOOP\nEnd");
   command(ID_UNDO);
