@@ -82,6 +82,14 @@ class EditFixture : public ::testing::Test {
   }
   void cursor_at(int line, int col) { set_edit_cursor(box, line, col); }
   std::pair<int, int> cursor() const { return {edit_cursor_line(box), edit_cursor_column(box)}; }
+  // The box's marked text ("" when none); the clipboard keeps what it held.
+  std::string marked() {
+    std::string saved = clipboard();
+    copy_marked_to_clipboard(box);
+    std::string block = text_marked(box) ? clipboard() : std::string();
+    clipboard_set(saved.data(), static_cast<int>(saved.size()));
+    return block;
+  }
   // Screen codes of the box's text area row (frame excluded).
   std::string text_row(int row) const { return screen_codes(2 + row, 2, 38); }
   std::uint8_t attr_at(int row, int col) const {

@@ -20,10 +20,6 @@ class SearchReplace : public EditFixture {
     kit_set_modal_idle_hook(nullptr);
     EditFixture::TearDown();
   }
-  std::string marked() {
-    copy_marked_to_clipboard(box);
-    return text_marked(box) ? clipboard() : std::string();
-  }
 };
 
 // The options are kept for the run: each dialog step starts from known ones.

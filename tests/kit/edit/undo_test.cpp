@@ -23,13 +23,6 @@ class Undo : public EditFixture {
   }
   void undo() { command(ID_UNDO); }
   void redo() { command(ID_REDO); }
-  std::string marked() {
-    std::string saved = clipboard();
-    copy_marked_to_clipboard(box);
-    std::string block = text_marked(box) ? clipboard() : std::string();
-    clipboard_set(saved.data(), static_cast<int>(saved.size()));
-    return block;
-  }
   // Marks count characters to the right of the cursor.
   void mark_right(int count) {
     for (int i = 0; i < count; ++i) key(VK_RIGHT, MOD_SHIFT);
