@@ -90,9 +90,16 @@ struct Case {
   const char* events;
 };
 
+// A decoder that has just started, for code page 437.
+InputDecoder cp437_decoder() {
+  InputDecoder decoder;
+  decoder_set_display_map(&decoder, CP437_DISPLAY_MAP);
+  return decoder;
+}
+
 class InputDecoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { decoder_set_display_map(&decoder, CP437_DISPLAY_MAP); }
+  void SetUp() override { decoder = cp437_decoder(); }
   std::string decode(std::string_view bytes, std::int64_t now = 1000) {
     return describe(decode_input(bytes, now, &decoder));
   }
@@ -227,8 +234,7 @@ TEST_F(InputDecoderTest, KeySequences) {
       {"x\x1b[3~y", "x | Del | y"},
   };
   for (const Case& c : cases) {
-    InputDecoder fresh;
-    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    InputDecoder fresh = cp437_decoder();
     std::string bytes = c.bytes;
     if (bytes.empty()) bytes.push_back('\0');  // the one case of a NUL byte
     EXPECT_EQ(describe(decode_input(bytes, 1000, &fresh)), c.events)
@@ -329,8 +335,7 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
   };
   for (const PaletteCase& c : cases) {
     SCOPED_TRACE(c.bytes);
-    decoder = InputDecoder{};
-    decoder_set_display_map(&decoder, CP437_DISPLAY_MAP);
+    decoder = cp437_decoder();
     EXPECT_EQ(decode(c.bytes), c.events);
     if (c.rgb) {
       EXPECT_EQ(decoder.palette.rgb[c.colour], c.rgb);
@@ -341,8 +346,7 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
     }
   }
   // Split across reads; a lone Alt+] at the timeout.
-  decoder = InputDecoder{};
-  decoder_set_display_map(&decoder, CP437_DISPLAY_MAP);
+  decoder = cp437_decoder();
   EXPECT_EQ(decode("\x1b]4;7;rgb:aa", 1000), "");
   EXPECT_EQ(decode("aa/aaaa/aaaa\x1b", 1010), "");
   EXPECT_EQ(decode("\\", 1020), "");
@@ -386,8 +390,7 @@ TEST_F(InputDecoderTest, BracketedPaste) {
       {"an end without a start is dropped", {{"x\x1b[201~y", 1000}}, "x | y"},
   };
   for (const PasteCase& c : cases) {
-    InputDecoder fresh;
-    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    InputDecoder fresh = cp437_decoder();
     std::vector<InputEvent> events;
     for (const Read& read : c.reads) {
       for (InputEvent& e : decode_input(read.bytes, read.at, &fresh)) events.push_back(e);
@@ -413,8 +416,7 @@ TEST_F(InputDecoderTest, UnbracketedPasteOfCalculatorCharacters) {
       {"\xc3\xa9", "0x82"},         // alone: a typed key
   };
   for (const Case& c : cases) {
-    InputDecoder fresh;
-    decoder_set_display_map(&fresh, CP437_DISPLAY_MAP);
+    InputDecoder fresh = cp437_decoder();
     EXPECT_EQ(describe(decode_input(c.bytes, 1000, &fresh)), c.events) << c.bytes;
   }
 }
