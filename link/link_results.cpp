@@ -4,12 +4,11 @@ namespace {
 
 struct LinkResult {
   int code;
-  const char* name;
   const char* receive_message;
 };
 
 constexpr LinkResult kLinkResults[] = {
-#define LINK_RESULT_ROW(name, code, message) {code, #name, message},
+#define LINK_RESULT_ROW(name, code, message) {code, message},
     LINK_RESULT_LIST(LINK_RESULT_ROW)
 #undef LINK_RESULT_ROW
 };
@@ -34,11 +33,6 @@ const LinkResult* find(int result) {
 }
 
 }  // namespace
-
-const char* link_result_name(int result) {
-  const LinkResult* entry = find(result);
-  return entry ? entry->name : nullptr;
-}
 
 const char* link_receive_message(int result) {
   const LinkResult* entry = find(result);

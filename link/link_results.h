@@ -29,7 +29,5 @@
 LINK_RESULT_LIST(LINK_RESULT_CONSTANT)
 #undef LINK_RESULT_CONSTANT
 
-// The code's name ("LINK_TIMEOUT"), or nullptr for a code not in the list.
-const char* link_result_name(int result);
 // What a receive that ended with this result tells the user ("" for LINK_OK).
 const char* link_receive_message(int result);
