@@ -102,9 +102,7 @@ const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).li
 std::string_view edit_line(Window edit_box, int line) {
   const LineIndex& lines = edit_lines(edit_box);
   if (line < 0 || line >= line_index_count(lines)) return {};
-  return std::string_view(edit_box->text)
-      .substr(static_cast<std::size_t>(line_index_start(lines, line)),
-              static_cast<std::size_t>(line_index_length(lines, line)));
+  return line_index_line(lines, edit_box->text, line);
 }
 
 void edit_text_replaced(Window edit_box) {

@@ -71,10 +71,13 @@ int line_index_length(const LineIndex& index, int line) {
   return end - stored_start(index, line);
 }
 
+std::string_view line_index_line(const LineIndex& index, std::string_view text, int line) {
+  return text.substr(static_cast<std::size_t>(line_index_start(index, line)),
+                     static_cast<std::size_t>(line_index_length(index, line)));
+}
+
 int line_index_width(const LineIndex& index, std::string_view text, int line) {
-  return display_width(text.substr(static_cast<std::size_t>(line_index_start(index, line)),
-                                   static_cast<std::size_t>(line_index_length(index, line))),
-                       index.tab_width);
+  return display_width(line_index_line(index, text, line), index.tab_width);
 }
 
 int line_index_line_of(const LineIndex& index, int offset) {
