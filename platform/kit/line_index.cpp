@@ -48,7 +48,6 @@ void line_index_build(LineIndex& index, std::string_view text, int tab_width) {
   index.starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), LINE_END)) + 1);
   index.starts.push_back(0);
   index.width_counts.clear();
-  index.shift_from = 1;
   index.shift = 0;
   index.size = static_cast<int>(text.size());
   index.tab_width = tab_width;
