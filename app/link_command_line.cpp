@@ -115,11 +115,11 @@ bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t
   for (const std::string& file : files) {
     std::vector<std::uint8_t> bytes;
     if (!read_file(file, bytes) || bytes.size() >= PROGRAM_BUFFER_SIZE) {
-      say(file + ": " + (bytes.empty() ? "Cannot Open File" : "Program Too Big"));
+      say(file + ": " + read_error_text(bytes.empty() ? READ_CANNOT_OPEN : READ_TOO_BIG));
       return false;
     }
     if (ti_check_image(bytes.data(), bytes.size()) != LINK_OK) {
-      say(file + ": not a TI-85 variable file (Bad File Format)");
+      say(file + ": not a TI-85 variable file (" + read_error_text(READ_BAD_FORMAT) + ")");
       return false;
     }
     const std::size_t length = bytes[DATA_LENGTH_OFFSET] | (bytes[DATA_LENGTH_OFFSET + 1] << 8);
