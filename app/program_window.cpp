@@ -85,10 +85,14 @@ std::string shown_name(const std::string& name) {
   return name.rfind("./", 0) == 0 && name.size() > 2 ? name.substr(2) : name;
 }
 
+// Why a file opens no window; empty for a missing file that is to be made.
 // A file that is missing is named as given (where it was looked for); one
 // that is there by its name alone, which fits in a box.
-std::string message_name(const std::string& given, const std::string& path, OpenFault fault) {
-  return fault == OpenFault::MISSING ? shown_name(given) : file_name_of(path);
+std::string refusal(const std::string& given, const std::string& path, OpenFault fault, int code,
+                    bool create_missing) {
+  if (create_missing && fault == OpenFault::MISSING) return {};
+  const std::string name = fault == OpenFault::MISSING ? shown_name(given) : file_name_of(path);
+  return open_fault_text(name, fault, code);
 }
 
 bool name_has_dot(const std::string& path) { return file_name_of(path).find('.') != std::string::npos; }
@@ -110,9 +114,7 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   OpenFault fault = OpenFault::NONE;
   const int code = read_program_file(path, work.data(), text.data(), &length, &fault);
   if (code != READ_OK) {
-    if (!(create_missing && fault == OpenFault::MISSING)) {
-      loaded.refused = open_fault_text(message_name(name, path, fault), fault, code);
-    }
+    loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
   }
   loaded.text.reserve(length);
@@ -126,9 +128,7 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   Loaded loaded;
   TextFile file = read_text_file(path, EDIT_MAX_TEXT);
   if (file.fault != OpenFault::NONE) {
-    if (!(create_missing && file.fault == OpenFault::MISSING)) {
-      loaded.refused = open_fault_text(message_name(name, path, file.fault), file.fault, READ_CANNOT_OPEN);
-    }
+    loaded.refused = refusal(name, path, file.fault, READ_CANNOT_OPEN, create_missing);
     return loaded;
   }
   loaded.text = std::move(file.text);
