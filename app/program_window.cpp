@@ -166,25 +166,21 @@ void close_notice(Window notice) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+// The window's text into the file: a program file's as TI-85 codes, any
+// other's as it is. -1 when a program would hold too much (the user is told).
 int write_window(Window window, const std::string& path) {
   const std::string text = window_text(window);
-  int code = WRITE_OK;
-  if (is_program_file_name(path)) {
-    if (text.size() > MAX_PROGRAM_TEXT) {
-      error_message(read_error_text(READ_TOO_BIG));
-      return -1;
-    }
-    std::vector<std::uint8_t> buffer(PROGRAM_BUFFER_SIZE, 0);
-    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = swap_code(static_cast<std::uint8_t>(text[i]));
-    Window notice = momentary_message("Saving the file");
-    code = write_program_file(buffer.data(), path, text.size());
-    close_notice(notice);
-  } else {
-    Window notice = momentary_message("Saving the file");
-    code = replace_file_contents(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    close_notice(notice);
+  const bool program = is_program_file_name(path);
+  if (program && text.size() > MAX_PROGRAM_TEXT) {
+    error_message(read_error_text(READ_TOO_BIG));
+    return -1;
   }
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  if (program) swap_codes(bytes.data(), bytes.size());
+  Window notice = momentary_message("Saving the file");
+  const int code = program ? write_program_file(bytes.data(), path, bytes.size())
+                           : replace_file_contents(path, bytes);
+  close_notice(notice);
   return code;
 }
 
