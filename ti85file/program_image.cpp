@@ -14,11 +14,7 @@ uint16_t checksum16(const uint8_t* bytes, size_t count) {
 }
 
 std::string_view program_name_of(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  return name.substr(0, MAX_PROGRAM_NAME);
+  return name_without_extension(path).substr(0, MAX_PROGRAM_NAME);
 }
 
 size_t write_entry_head(uint8_t* entry, uint8_t type, std::string_view name, size_t data_length) {

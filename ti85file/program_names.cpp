@@ -60,12 +60,15 @@ int is_valid_file_name(std::string_view text) {
   return FILE_NAME_VALID;
 }
 
-std::string program_name_for(std::string_view path) {
+std::string_view name_without_extension(std::string_view path) {
   const size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  std::string upper(name);
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+std::string program_name_for(std::string_view path) {
+  std::string upper(name_without_extension(path));
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

@@ -18,6 +18,9 @@ constexpr int FILE_NAME_INVALID = 1;
 // user's.
 int is_valid_file_name(std::string_view text);
 
+// The name part of a path: after the last '/', before the last dot.
+std::string_view name_without_extension(std::string_view path);
+
 // The program name a program file's path gives, as it is stored in the file
 // and sent to the calculator: the name part (no directory, no extension) in
 // upper case. The name on disk keeps its case.
