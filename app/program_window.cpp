@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kUnNamed = "Un-Named";
 constexpr std::uint32_t kProgramWindowAttributes = MOVEABLE | SIZEABLE | SHADOW | VSCROLLBAR |
                                                    HSCROLLBAR | CONTROLBOX | MINMAXBOX |
                                                    MULTILINE | HASBORDER | HASTITLEBAR;
@@ -317,7 +316,7 @@ std::string program_file_name(Window window) {
 int cascade_position() { return g_cascade; }
 void reset_cascade_position() { g_cascade = 0; }
 
-void new_program_window(Window application) { open_named_file(application, kUnNamed); }
+void new_program_window(Window application) { open_named_file(application, UN_NAMED); }
 
 void open_program_dialog(Window application) {
   std::string path;
@@ -327,7 +326,7 @@ void open_program_dialog(Window application) {
 }
 
 Window open_named_file(Window parent, const std::string& given_name, bool create_missing) {
-  const bool un_named = given_name == kUnNamed;
+  const bool un_named = given_name == UN_NAMED;
   const std::string path = un_named ? given_name : absolute_path(given_name);
   Loaded loaded;
   if (!un_named) {
@@ -353,7 +352,7 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   }
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
-  const std::string title = un_named ? std::string(kUnNamed) : file_name_of(path);
+  const std::string title = un_named ? std::string(UN_NAMED) : file_name_of(path);
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
   Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
                                 place.bottom - place.top + 1, place.right - place.left + 1,
@@ -386,7 +385,7 @@ void save_program_window_as(Window window) { save(window, true); }
 void delete_program_file(Window window) {
   if (!is_program_window(window)) return;
   ProgramFile* file = file_of(window);
-  if (!file || file->path == kUnNamed) return;
+  if (!file || file->path == UN_NAMED) return;
   std::string question = "Delete " + file_name_of(file->path) + "?";
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.

@@ -6,6 +6,9 @@
 
 #include "platform/kit/basic_types.h"
 
+// The title of a new window, which has no file yet.
+inline constexpr const char* UN_NAMED = "Un-Named";
+
 // The program window that last received a message, or nullptr.
 Window current_program_window();
 void clear_current_program_window();

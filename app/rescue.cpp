@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr char UNNAMED[] = "Un-Named";
-
 bool write_all(int fd, const void* data, std::size_t n) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   while (n > 0) {
@@ -122,8 +120,8 @@ std::vector<RescuedText> rescue_unsaved_texts() {
     if (!is_program_window(child) || !text_changed(child)) continue;
     const std::string file_name = program_file_name(child);
     const std::vector<std::uint8_t> bytes = rescue_bytes(child, file_name);
-    RescuedText text{file_name.empty() ? std::string(UNNAMED) : file_name, {}};
-    const std::string name = file_name.empty() ? std::string(UNNAMED) : file_name_of(file_name);
+    RescuedText text{file_name.empty() ? std::string(UN_NAMED) : file_name, {}};
+    const std::string name = file_name.empty() ? std::string(UN_NAMED) : file_name_of(file_name);
     for (const RescuePlace& place : rescue_places(file_name, xdg_state_home, home)) {
       text.path = write_rescue_file(place, name, bytes);
       if (!text.path.empty()) break;
