@@ -143,6 +143,14 @@ void take_terminal(Terminal& t) {
   t.suspended = false;
 }
 
+// The terminal's own modes back; output not yet sent and a frame not yet
+// shown are dropped (once taken again, every cell is written anew).
+void give_terminal(Terminal& t) {
+  t.out.clear();
+  t.frame_due = false;
+  terminal_restore();
+}
+
 void queue_resize(Terminal& t) {
   read_size(t);
   writer_invalidate(&t.writer);
@@ -157,9 +165,7 @@ void queue_resize(Terminal& t) {
 // no mouse reports) before the process stops; when it runs on, raw mode and
 // the key and mouse modes are asked for again and everything is redrawn.
 void stop_and_go_on(Terminal& t) {
-  t.out.clear();
-  t.frame_due = false;
-  terminal_restore();
+  give_terminal(t);
   signals_stop_now();
   signals_take_continued();
   take_terminal(t);
@@ -301,9 +307,7 @@ void backend_beep(void* context) {
 void backend_suspend(void* context) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
-  t.out.clear();
-  t.frame_due = false;
-  terminal_restore();
+  give_terminal(t);
   signals_ignore_interrupts(false);
   t.suspended = true;
 }
