@@ -303,10 +303,8 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
       int n = p.get(0, 0);
       if (f == '~' && n == 200 && mods == 0 && p.values.size() == 1) {
         InputDecoder& d = *out.decoder;
+        decoder_end_paste(&d);  // nothing of an earlier paste is kept
         d.in_paste = true;
-        d.paste.clear();
-        d.paste_held.clear();
-        d.paste_cut_short = false;
         d.paste_time = out.now;
         return;
       }
