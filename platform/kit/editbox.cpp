@@ -227,11 +227,11 @@ bool edit_replace(Window edit_box, int from, int to, std::string_view text, Edit
   return true;
 }
 
-namespace {
-
 bool is_edit_box(Window window) {
   return window && window_exists(window) && is_derived_from(window, EDITBOX);
 }
+
+namespace {
 
 // Takes one step back (undo) or forward again (redo).
 bool step_history(Window edit_box, bool back) {

@@ -10,6 +10,7 @@
 #include "platform/kit/edit_history.h"
 #include "platform/kit/line_index.h"
 
+bool is_edit_box(Window window);  // a live window of EDITBOX or a class built on it
 bool edit_is_multiline(Window edit_box);
 bool edit_read_only(Window edit_box);
 

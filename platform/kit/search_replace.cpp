@@ -115,10 +115,6 @@ bool run_dialog(const DialogTemplate& source) {
   return dialog_box(application_window(), &copy, true, search_dialog_proc);
 }
 
-bool usable(Window box) {
-  return box && window_exists(box) && is_derived_from(box, EDITBOX);
-}
-
 void replace_matches(Window box) {
   const SearchState& s = state();
   if (s.search_for.empty()) return;
@@ -169,20 +165,20 @@ void replace_matches(Window box) {
 }  // namespace
 
 void search_text(Window edit_box) {
-  if (!usable(edit_box)) return;
+  if (!is_edit_box(edit_box)) return;
   if (!run_dialog(kit_templates::SearchTextDB) || !window_exists(edit_box)) return;
   if (state().search_for.empty()) return;
   search_from(edit_box, edit_cursor_offset(edit_box));
 }
 
 void replace_text(Window edit_box) {
-  if (!usable(edit_box)) return;
+  if (!is_edit_box(edit_box)) return;
   if (!run_dialog(kit_templates::ReplaceTextDB) || !window_exists(edit_box)) return;
   replace_matches(edit_box);
 }
 
 void search_next(Window edit_box) {
-  if (!usable(edit_box)) return;
+  if (!is_edit_box(edit_box)) return;
   if (state().search_for.empty()) {
     search_text(edit_box);
     return;
