@@ -230,12 +230,8 @@ void close_application(Window app) {
 Rect desktop_rect() {
   Window app = application_window();
   if (!app) return make_rect(0, 0, screen_cols() - 1, screen_rows() - 1);
-  Rect desk = client_rect(app);
-  if (Window bar = child_of_class(app, MENUBAR)) desk.top = std::max(desk.top, bar->rect.bottom + 1);
-  if (Window status = child_of_class(app, STATUSBAR)) {
-    desk.bottom = std::min(desk.bottom, status->rect.top - 1);
-  }
-  return desk;
+  // The client area leaves out the rows lay_out_bars gives the bars.
+  return client_rect(app);
 }
 
 namespace {
