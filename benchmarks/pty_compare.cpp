@@ -508,21 +508,24 @@ int main(int argc, char** argv) {
     // Against the editor's own 16-colour figure: a terminal that does not
     // answer the palette query, one that answers as xterm does, and one
     // whose palette is the PC's.
-    const double palette16 = typed_char_bytes(vornak, scratch, false, false);
-    figures.push_back({"typed character mid-line, truecolor / 16 col",
-                       typed_char_bytes(vornak, scratch, false, true), palette16, "bytes"});
-    figures.push_back({"same, the palette answered as xterm's / 16 col",
-                       typed_char_bytes(vornak, scratch, false, true, PaletteAnswers::Xterm),
-                       palette16, "bytes"});
-    figures.push_back({"same, the terminal's palette the PC's / 16 col",
-                       typed_char_bytes(vornak, scratch, false, true, PaletteAnswers::Pc),
-                       palette16, "bytes"});
-    const double end16 = typed_char_bytes(vornak, scratch, true, false);
-    figures.push_back({"typed character at end, truecolor / 16 col",
-                       typed_char_bytes(vornak, scratch, true, true), end16, "bytes"});
-    figures.push_back({"same, the palette answered as xterm's / 16 col",
-                       typed_char_bytes(vornak, scratch, true, true, PaletteAnswers::Xterm),
-                       end16, "bytes"});
+    struct TrueColourFigure {
+      const char* name;
+      bool at_end;
+      PaletteAnswers answers;
+    };
+    const TrueColourFigure truecolour[] = {
+        {"typed character mid-line, truecolor / 16 col", false, PaletteAnswers::None},
+        {"same, the palette answered as xterm's / 16 col", false, PaletteAnswers::Xterm},
+        {"same, the terminal's palette the PC's / 16 col", false, PaletteAnswers::Pc},
+        {"typed character at end, truecolor / 16 col", true, PaletteAnswers::None},
+        {"same, the palette answered as xterm's / 16 col", true, PaletteAnswers::Xterm},
+    };
+    const double palette16[] = {typed_char_bytes(vornak, scratch, false, false),
+                                typed_char_bytes(vornak, scratch, true, false)};
+    for (const TrueColourFigure& f : truecolour) {
+      figures.push_back({f.name, typed_char_bytes(vornak, scratch, f.at_end, true, f.answers),
+                         palette16[f.at_end], "bytes"});
+    }
   }
   both("one-line scroll down", "bytes",
        [&](const Editor& e) { return scroll_bytes(e, scratch, false); });
