@@ -50,7 +50,6 @@ struct VtScreen {
     return cell;
   }
 
-  // Moves the rows of the scroll region up (lines > 0) or down by one.
   // LF and IND: down a row, scrolling inside the margins at the bottom one.
   void line_feed() {
     if (col >= cols) col = cols - 1;
@@ -62,6 +61,7 @@ struct VtScreen {
       errors.push_back("scrolled the whole screen");
   }
 
+  // Moves the rows of the scroll region up (lines > 0) or down by one.
   void scroll(int lines) {
     ++scrolled_lines;
     const int b = bottom_margin();
