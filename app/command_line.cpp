@@ -38,6 +38,8 @@ constexpr const char* kUsage =
     "  --                       end of options: what follows are file names\n";
 
 constexpr const char* kHint = "Try 'vornak --help' for more information.";
+// Only the link commands use a port.
+constexpr const char* kPortWithoutLink = "--port goes with --send, --receive or --capture";
 
 CommandLine misuse(std::string error) {
   CommandLine line;
@@ -98,7 +100,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     }
   }
   if (options.empty()) {
-    if (!line.port.empty()) return misuse("--port goes with --send, --receive or --capture");
+    if (!line.port.empty()) return misuse(kPortWithoutLink);
     return line;
   }
   // An option the program does not know is named as such, before any rule
@@ -111,7 +113,7 @@ CommandLine parse_command_line(int argc, char** argv) {
   }
   const RunMode mode = mode_option(options.front())->mode;
   if (!line.port.empty() && (mode == RunMode::TEXT || mode == RunMode::PACK)) {
-    return misuse("--port goes with --send, --receive or --capture");
+    return misuse(kPortWithoutLink);
   }
   switch (mode) {
     case RunMode::TEXT:
