@@ -145,11 +145,11 @@ bool take_place_of(int temp_fd, const std::string& target, const struct stat& in
          (temp.st_mode & 07777) == (info.st_mode & 07777);
 }
 
-// Writes, syncs when asked, and closes; the first failure decides the result.
-uint16_t finish_file(int fd, std::span<const uint8_t> bytes, bool sync, const FileWriteOps& ops) {
+// Writes, syncs and closes; the first failure decides the result.
+uint16_t finish_file(int fd, std::span<const uint8_t> bytes, const FileWriteOps& ops) {
   const size_t written = write_fully(fd, bytes, ops);
   int sync_error = 0;
-  if (sync && written == bytes.size() && ops.fsync(fd) != 0) sync_error = errno;
+  if (written == bytes.size() && ops.fsync(fd) != 0) sync_error = errno;
   if (ops.close(fd) != 0) return write_result_for_errno(errno);
   if (written != bytes.size()) return WRITE_DISK_FULL;
   if (sync_error != 0) return write_result_for_errno(sync_error);
@@ -346,7 +346,7 @@ uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t>
     return write_in_place(target, bytes, ops, false);
   }
 
-  const uint16_t result = finish_file(fd, bytes, true, ops);
+  const uint16_t result = finish_file(fd, bytes, ops);
   if (result != WRITE_OK) {
     ::unlink(temp.c_str());
     return result;
