@@ -27,6 +27,13 @@ constexpr AlternativeSpelling ALTERNATIVE_SPELLINGS[] = {
     {"\u03F5", 0xC0},        // ϵ for ε
 };
 
+// "\x{HH}": the code in hexadecimal.
+std::string escape_of(uint8_t code) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x{%02X}", code);
+  return escape;
+}
+
 std::array<std::string, 256> build_spellings() {
   std::array<std::string, 256> spellings;
   for (int c = 0; c < 256; ++c) {
@@ -45,9 +52,7 @@ std::array<std::string, 256> build_spellings() {
     if (ch != REPLACEMENT_CHARACTER && ch != U'\n' && screen_code_for(ch) == screen) {
       append_utf8(out, ch);
     } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x{%02X}", code);
-      out = escape;
+      out = escape_of(code);
     }
   }
   return spellings;
@@ -117,9 +122,7 @@ std::string text_form_of(const uint8_t* ti85, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     const std::string& spelling = table[ti85[i]];
     if (i + 1 < length && would_join(spelling, table[ti85[i + 1]])) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x{%02X}", ti85[i]);
-      out += escape;
+      out += escape_of(ti85[i]);
     } else {
       out += spelling;
     }
