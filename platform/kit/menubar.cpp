@@ -34,14 +34,17 @@ int unshifted_title_col(Window bar, int index) {
   return col;
 }
 
+// Column of the space after title i on an unlimited bar.
+int unshifted_title_end(Window bar, int index) {
+  return unshifted_title_col(bar, index) + shortcut_text_width(bar_template(bar)->menus[index].title) + 1;
+}
+
 // A bar too narrow for its titles moves them left while a title beyond its
 // end is selected.
 int bar_shift(Window bar) {
-  MenuBar* t = bar_template(bar);
   const int selected = bar->menu_selected;
-  if (!t || selected < 0 || selected >= static_cast<int>(t->menus.size())) return 0;
-  const int end = unshifted_title_col(bar, selected) + shortcut_text_width(t->menus[selected].title) + 1;
-  return std::max(0, end - bar->rect.right);
+  if (selected < 0 || selected >= menu_count(bar)) return 0;
+  return std::max(0, unshifted_title_end(bar, selected) - bar->rect.right);
 }
 
 int title_col(Window bar, int index) { return unshifted_title_col(bar, index) - bar_shift(bar); }
@@ -136,7 +139,7 @@ void paint(Window bar) {
   // Titles cut off at either end: Left, Right and their letters reach them.
   const int count = menu_count(bar);
   if (count > 0) {
-    const int end = title_col(bar, count - 1) + shortcut_text_width(t->menus[count - 1].title) + 1;
+    const int end = unshifted_title_end(bar, count - 1) - bar_shift(bar);
     if (end > bar->rect.right) put_char({bar->rect.right, bar->rect.top}, GLYPH_RIGHT_GUILLEMET, normal);
     if (bar_shift(bar) > 0) put_char({bar->rect.left, bar->rect.top}, GLYPH_LEFT_GUILLEMET, normal);
   }
