@@ -1,11 +1,8 @@
 #include "ti85file/program_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "ti85file/file_replace.h"
