@@ -181,6 +181,12 @@ int write_window(Window window, const std::string& path) {
   return code;
 }
 
+// Why a window cannot be saved under path, or nullptr: only a program file's
+// name has rules, those of a program name.
+const char* save_name_problem(const std::string& path) {
+  return is_program_file_name(path) ? program_name_problem(path) : nullptr;
+}
+
 // The save dialog until it gives a name that can be written: ".85P" added to
 // a name without an extension, and for a program file a name part that makes
 // a program name. False when cancelled, or when the window closed while the
@@ -193,7 +199,7 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
     if (!save_as_dialog(refused.c_str(), &typed) || !window_exists(window)) return false;
     if (!name_has_dot(typed)) typed += ".85P";
     *path = absolute_path(typed);
-    const char* problem = is_program_file_name(*path) ? program_name_problem(*path) : nullptr;
+    const char* problem = save_name_problem(*path);
     if (!problem) return true;
     error_message(problem);
     refused = typed;
@@ -260,7 +266,7 @@ bool save(Window window, bool ask) {
     }
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
-    const char* problem = is_program_file_name(path) ? program_name_problem(path) : nullptr;
+    const char* problem = save_name_problem(path);
     const int code = problem ? -1 : write_window(window, path);
     if (code == WRITE_OK && window_exists(window)) {
       adopt_name(window, path);
