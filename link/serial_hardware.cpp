@@ -1,8 +1,6 @@
 // The link driver's hardware on the serial devices of COM1 to COM4, as the
 // ports file (or the defaults /dev/ttyS0 to /dev/ttyS3) names them. A port is
 // present when its device opens and answers TIOCMGET.
-#include <cstdlib>
-
 #include "link/link_driver.h"
 #include "platform/monotonic_clock.h"
 #include "platform/serial_line.h"
@@ -12,9 +10,7 @@ namespace {
 SerialLine open_line;
 
 std::string device_of(int port) {
-  const SerialPortTable table =
-      serial_load_ports(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  return table.devices[static_cast<std::size_t>(port - 1)];
+  return link_port_target(port).device;
 }
 
 bool serial_open_port(void*, int port) {
