@@ -23,25 +23,7 @@ namespace {
 
 bool read_variables(const std::string& path, std::vector<SentVariable>& out) {
   std::ifstream in(path, std::ios::binary);
-  const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.size() < 57) return false;
-  const std::size_t end = 55 + (bytes[53] | (bytes[54] << 8));
-  std::size_t at = 55;
-  while (at + 8 <= end && end <= bytes.size()) {
-    const std::size_t header = bytes[at] | (bytes[at + 1] << 8);
-    SentVariable variable;
-    variable.type = bytes[at + 4];
-    variable.name.assign(bytes.begin() + static_cast<long>(at + 6),
-                         bytes.begin() + static_cast<long>(at + 6 + bytes[at + 5]));
-    at += 2 + header;
-    const std::size_t length = bytes[at] | (bytes[at + 1] << 8);
-    if (at + 2 + length > end) return false;
-    variable.data.assign(bytes.begin() + static_cast<long>(at + 2),
-                         bytes.begin() + static_cast<long>(at + 2 + length));
-    at += 2 + length;
-    out.push_back(variable);
-  }
-  return at == end;
+  return file_variables(Bytes{std::istreambuf_iterator<char>(in), {}}, out);
 }
 
 // What the display shows when the computer asks: a frame and a diagonal.

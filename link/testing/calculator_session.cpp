@@ -83,6 +83,30 @@ SentVariable backup_variable() {
   return variable;
 }
 
+bool file_variables(const Bytes& file, std::vector<SentVariable>& out) {
+  if (file.size() < 57) return false;
+  const std::size_t end = 55 + (file[53] | (file[54] << 8));
+  std::size_t at = 55;
+  while (at + 8 <= end && end <= file.size()) {
+    const std::size_t header = file[at] | (file[at + 1] << 8);
+    const std::size_t name_end = at + 6 + file[at + 5];
+    if (name_end > end) return false;
+    SentVariable variable;
+    variable.type = file[at + 4];
+    variable.name.assign(file.begin() + static_cast<long>(at + 6),
+                         file.begin() + static_cast<long>(name_end));
+    at += 2 + header;
+    if (at + 2 > end) return false;
+    const std::size_t length = file[at] | (file[at + 1] << 8);
+    if (at + 2 + length > end) return false;
+    variable.data.assign(file.begin() + static_cast<long>(at + 2),
+                         file.begin() + static_cast<long>(at + 2 + length));
+    at += 2 + length;
+    out.push_back(variable);
+  }
+  return at == end;
+}
+
 bool computer_packet_carries_data(std::uint8_t command) {
   return command == 0x06 || command == 0x15 || command == 0x36;
 }

@@ -27,12 +27,10 @@ Bytes file_bytes(const std::filesystem::path& path) {
 
 // The data part of the example token-form program, as a calculator sends it.
 SentVariable example_loop() {
-  const Bytes file = file_bytes(std::filesystem::path(VORNAK_SOURCE_DIR) / "examples" / "LOOP.85P");
-  const std::size_t header = file[55] | (file[56] << 8);
-  const std::size_t at = 55 + 2 + header;
-  const std::size_t length = file[at] | (file[at + 1] << 8);
-  return {0x12, "LOOP", Bytes(file.begin() + static_cast<long>(at + 2),
-                              file.begin() + static_cast<long>(at + 2 + length))};
+  std::vector<SentVariable> variables;
+  file_variables(file_bytes(std::filesystem::path(VORNAK_SOURCE_DIR) / "examples" / "LOOP.85P"),
+                 variables);
+  return variables.at(0);
 }
 
 TEST_F(ReceiveCommand, ProgramsOpenAsTextAndTheRestIsListed) {
