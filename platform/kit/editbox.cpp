@@ -106,7 +106,10 @@ std::string_view edit_line(Window edit_box, int line) {
 }
 
 void edit_text_replaced(Window edit_box) {
+  // A box given its first text indexes it as its state is made, once.
+  const bool indexed = edit_box->class_data != nullptr;
   EditState& state = edit_state(edit_box);
+  if (!indexed) return;
   line_index_build(state.lines, edit_box->text, kit_tab_width());
   history_clear(state.history);
 }
