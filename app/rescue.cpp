@@ -20,18 +20,6 @@
 
 namespace {
 
-bool write_all(int fd, const void* data, std::size_t n) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (n > 0) {
-    ssize_t w = ::write(fd, bytes, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    bytes += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // "NAME.85P" -> "NAME-rescued-XXXXXX.85P"; mkstemps creates the file
 // exclusively, so nothing existing is overwritten.
 std::string rescue_template(const std::string& name) {
@@ -80,7 +68,7 @@ std::string write_rescue_file(const RescuePlace& place, const std::string& name,
   const int suffix = static_cast<int>(path.size() - path.rfind("XXXXXX") - 6);
   const int fd = ::mkostemps(buffer.data(), suffix, O_CLOEXEC);
   if (fd < 0) return {};
-  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = write_fully(fd, bytes, POSIX_FILE_WRITE_OPS) == bytes.size() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     ::unlink(buffer.data());
