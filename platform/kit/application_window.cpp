@@ -61,7 +61,7 @@ void give_focus(Window w) {
 // False when a document refused to close (its user cancelled): the ones
 // after it are left open.
 bool close_documents() {
-  for (Window w : document_list()) {
+  for (Window w : document_windows()) {
     if (!window_exists(w)) continue;
     send_message(w, MSG_CLOSE, 0, 0);
     if (window_exists(w) && w->condition != WindowCondition::Closing) return false;
@@ -110,7 +110,7 @@ bool accelerator_key(Window app, int key, int modifiers) {
 // F6 and Ctrl+F6 step to the next document window in the Window menu's order,
 // with Shift to the one before; Alt+1 to Alt+9 pick one by its number there.
 bool window_key(int key_code, int modifiers) {
-  const std::vector<Window> documents = document_list();
+  const std::vector<Window> documents = document_windows();
   if (key_code == VK_F6 && (modifiers & MOD_ALT) == 0) {
     if (documents.empty()) return true;
     const int count = static_cast<int>(documents.size());
@@ -193,7 +193,7 @@ bool command(Window app, Param p1, Param p2) {
       close_documents();
       return true;
     case ID_WINDOW: {
-      const std::vector<Window> documents = document_list();
+      const std::vector<Window> documents = document_windows();
       const int entry = k.window_menu_choice;
       if (entry >= 1 && entry <= static_cast<int>(documents.size())) give_focus(documents[entry - 1]);
       return true;
@@ -240,7 +240,7 @@ namespace {
 // desktop moves in, and shrinks only where the desktop is smaller than it.
 void refit_documents() {
   const Rect desk = desktop_rect();
-  for (Window w : document_list()) {
+  for (Window w : document_windows()) {
     if (w->condition != WindowCondition::Normal) continue;
     const Rect r = w->rect;
     const int width = std::min(rect_width(r), rect_width(desk));

@@ -16,7 +16,7 @@ constexpr int kListedWindows = 9;
 
 }  // namespace
 
-std::vector<Window> document_list() {
+std::vector<Window> document_windows() {
   std::vector<Window> list;
   Window app = application_window();
   if (!app) return list;
@@ -32,7 +32,7 @@ std::vector<Window> document_list() {
 void fill_window_menu(Menu* menu) {
   std::vector<MenuItem>& items = menu->popdown.items;
   items.clear();
-  const std::vector<Window> documents = document_list();
+  const std::vector<Window> documents = document_windows();
   if (!documents.empty()) items.push_back(menu_item("~Close all", ID_CLOSEALL));
   items.push_back(menu_item("\xC4", -1));
   Window front = front_document_window();
@@ -46,5 +46,3 @@ void fill_window_menu(Menu* menu) {
     items.push_back(menu_item("~More Windows...", ID_MOREWINDOWS));
   }
 }
-
-std::vector<Window> document_windows() { return document_list(); }

@@ -156,7 +156,6 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
 void open_system_menu(Window target, Point cell);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
-std::vector<Window> document_list();
 void run_menu_preparation(Menu* menu);
 // Finds an accelerator in the bar; nullptr when none.
 MenuItem* find_accelerator(MenuBar* bar, int key, int modifiers, Menu** menu);
