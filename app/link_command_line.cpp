@@ -144,13 +144,13 @@ int run_link_send(const std::vector<std::string>& files, const std::string& port
   LinkSession session;
   int status = 0;
   if (!open_port(port, &status)) return status;
-  say("sending " + std::to_string(files.size()) + (files.size() == 1 ? " file" : " files") +
-      " to " + port_shown() + "; on the calculator: 2nd LINK, RECV (Ctrl-C cancels)");
+  const std::string counted = std::to_string(files.size()) + (files.size() == 1 ? " file" : " files");
+  say("sending " + counted + " to " + port_shown() +
+      "; on the calculator: 2nd LINK, RECV (Ctrl-C cancels)");
   const int result = ti_send_image(image.data(), image.size());
   const SendMessageId message = send_result_message(result);
   if (message == SEND_MSG_NONE) {
-    say("the calculator took " + std::to_string(files.size()) +
-        (files.size() == 1 ? " file" : " files"));
+    say("the calculator took " + counted);
   } else {
     say(send_message_text(message, link_port_number()));
   }
