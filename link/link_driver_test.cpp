@@ -293,8 +293,6 @@ TEST_F(LinkDriver, RemoveLeavesAPortWhoseOpenFailed) {
   EXPECT_EQ(calculator.restores, restores);
 }
 
-}  // namespace
-
 // A wait polls back to back only briefly; then it sleeps between polls, for
 // the user at the calculator and for a calculator that has gone alike.
 TEST_F(LinkDriver, LongWaitsSleepBetweenPolls) {
@@ -322,3 +320,5 @@ TEST_F(LinkDriver, AnsweringCalculatorIsNeverSleptOn) {
   EXPECT_EQ(got, (Bytes{0x42, 0x99, 0x00, 0xFF}));
   EXPECT_EQ(calculator.sleeps, 0);
 }
+
+}  // namespace

@@ -351,10 +351,6 @@ TEST_F(PrintCommand, ConfiguredMarginsOutsideTheListsStayInsideTheLine) {
                                 as_printed(" " + long_line.substr(73)), as_printed(":")}));
 }
 
-}  // namespace
-
-namespace {
-
 // A ports file anyone may change: said once at start and again at Print,
 // naming the file and its mode; nothing goes to the ports it names.
 TEST_F(PrintCommand, APortsFileWritableByOthersIsRefusedWithItsName) {
