@@ -3,8 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "app/configuration.h"
 #include "app/file_messages.h"
@@ -102,22 +100,18 @@ int outcome_status(int result) {
   return result == LINK_ABORTED ? EXIT_CANCELLED : 1;
 }
 
-bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
-}
-
 // One image holding the entries of every file, in order: one transmission.
 bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t>& image) {
   std::vector<std::uint8_t> section;
   for (const std::string& file : files) {
-    std::vector<std::uint8_t> bytes;
-    if (!read_file(file, bytes) || bytes.size() >= PROGRAM_BUFFER_SIZE) {
-      say(file + ": " + read_error_text(bytes.empty() ? READ_CANNOT_OPEN : READ_TOO_BIG));
+    // Only a regular file is read: a named pipe or a device would block or
+    // never end.
+    std::string read;
+    if (const std::uint16_t code = read_program_bytes(file, &read); code != READ_OK) {
+      say(file + ": " + read_error_text(code));
       return false;
     }
+    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
     if (ti_check_image(bytes.data(), bytes.size()) != LINK_OK) {
       say(file + ": not a TI-85 variable file (" + read_error_text(READ_BAD_FORMAT) + ")");
       return false;

@@ -17,17 +17,15 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
   return replace_file_contents(path, std::span<const uint8_t>(image.data(), image_length));
 }
 
-uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
-                           size_t* out_length, OpenFault* fault) {
+uint16_t read_program_bytes(const std::string& path, std::string* bytes, OpenFault* fault) {
   OpenFault ignored = OpenFault::NONE;
   if (!fault) fault = &ignored;
   const int fd = open_regular_file(path, fault);
   if (fd < 0) return READ_CANNOT_OPEN;
   // Read to the end, but never more than the buffer holds: a file that fills
   // it (one that grew since it was opened) is too big as well.
-  std::string bytes;
   bool more = false;
-  const bool read_ok = read_at_most(fd, PROGRAM_BUFFER_SIZE - 1, &bytes, &more);
+  const bool read_ok = read_at_most(fd, PROGRAM_BUFFER_SIZE - 1, bytes, &more);
   if (!read_ok) {
     *fault = OpenFault::OTHER;
     ::close(fd);
@@ -35,6 +33,13 @@ uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_
   }
   if (::close(fd) != 0) return READ_CANNOT_CLOSE;
   if (more) return READ_TOO_BIG;
+  return READ_OK;
+}
+
+uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
+                           size_t* out_length, OpenFault* fault) {
+  std::string bytes;
+  if (const uint16_t code = read_program_bytes(path, &bytes, fault); code != READ_OK) return code;
   std::copy(bytes.begin(), bytes.end(), file_buffer);
   return read_program_image(std::span<const uint8_t>(file_buffer, bytes.size()), text_buffer,
                             out_length);

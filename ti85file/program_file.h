@@ -110,6 +110,13 @@ size_t build_program_image(const uint8_t* text, std::string_view path, size_t le
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock = local_file_date);
 
+// The bytes of the file at path, read as read_program_file reads them: only
+// from a regular file, opened without waiting, and fewer than
+// PROGRAM_BUFFER_SIZE (else READ_TOO_BIG). READ_OK, READ_CANNOT_OPEN (with
+// *fault, when given, saying why) or READ_CANNOT_CLOSE.
+uint16_t read_program_bytes(const std::string& path, std::string* bytes,
+                            OpenFault* fault = nullptr);
+
 // Checks the program file at path and delivers its text into text_buffer
 // (PROGRAM_BUFFER_SIZE bytes; no terminating zero is added). file_buffer is
 // PROGRAM_BUFFER_SIZE bytes of work space. *out_length is written only on

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "parse_words.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -72,6 +73,41 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(errors.find("is writable by others (mode 0666)"), std::string::npos) << errors;
   fs::remove_all(dir);
+}
+
+// The files to send are read before any port is opened, and only when they
+// are regular files: a named pipe without a writer or /dev/zero must not
+// block or fill memory (a hang here ends in ctest's time-out).
+TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
+  namespace fs = std::filesystem;
+  const ScratchDirectory scratch("vornak-link-send");
+  const fs::path& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "ZERO.85P");
+  std::ofstream(dir / "HUGE.85P") << std::string(40000, 'x');
+  std::ofstream(dir / "TEXT.85P") << "not a variable file\n";
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"PIPE.85P", "Cannot Open File"},
+      {"ZERO.85P", "Cannot Open File"},
+      {"MISSING.85P", "Cannot Open File"},
+      {"HUGE.85P", "Program Too Big"},
+      {"TEXT.85P", "not a TI-85 variable file"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
+                                (dir / "config").string() + " " + VORNAK_BINARY_DIR +
+                                "/vornak --send " + (dir / c.file).string() + " 2> " +
+                                (dir / "errors").string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "errors");
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.file << " " << status;
+    EXPECT_NE(errors.find(std::string(c.file) + ": " + c.message), std::string::npos) << errors;
+  }
 }
 
 }  // namespace
