@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/path_parts.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -220,15 +221,11 @@ uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
 const FileWriteOps POSIX_FILE_WRITE_OPS = {posix_write, posix_fsync, posix_close};
 
 std::string directory_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return std::string(path_directory(path));
 }
 
 std::string file_name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(path_file_name(path));
 }
 
 void sync_directory(const std::string& directory) {

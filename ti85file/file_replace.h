@@ -42,8 +42,9 @@ size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& o
 uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
                                const FileWriteOps& ops = POSIX_FILE_WRITE_OPS);
 
-// The directory part of a path ("." when it has none, "/" for the root's
-// files) and the name after the last slash.
+// path_directory and path_file_name as strings: the directory part of a path
+// ("." when it has none, "/" for the root's files) and the name after the
+// last slash.
 std::string directory_of(const std::string& path);
 std::string file_name_of(const std::string& path);
 
