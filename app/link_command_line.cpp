@@ -9,6 +9,7 @@
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/link_receive.h"
+#include "link/link_results.h"
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link/send_program.h"
@@ -176,7 +177,7 @@ int run_link_receive(const std::string& directory, const std::string& port) {
   std::fflush(stdout);
   for (const std::string& line : refused_lines(received)) say(line);
   if (result != LINK_OK) {
-    say(receive_failure_text(result));
+    say(link_receive_message(result));
     return outcome_status(result);
   }
   return failed_files == 0 ? 0 : 1;
@@ -190,7 +191,7 @@ int run_link_capture(const std::string& out_path, const std::string& port) {
   bool checksum_ok = true;
   const int result = ti_capture_screen(picture, &checksum_ok);
   if (result != LINK_OK) {
-    say(receive_failure_text(result));
+    say(link_receive_message(result));
     return outcome_status(result);
   }
   if (!checksum_ok) say("the picture's checksum did not match (some units always get it wrong)");

@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "link/link_driver.h"
+#include "link/link_results.h"
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link/send_command.h"
@@ -267,7 +268,7 @@ void receive_from_calculator() {
     if (!report.empty()) text += "\n" + report;
     message_box("Receive TI85", text.c_str());
   } else if (result != LINK_OK) {
-    std::string text = receive_failure_text(result);
+    std::string text = link_receive_message(result);
     if (!received.variables.empty()) {
       text += "\n" + std::to_string(received.variables.size()) + " variable(s) received before it were kept";
     }
@@ -284,7 +285,7 @@ void capture_calculator_screen() {
   if (result == LINK_ABORTED) {
     message_box("Capture TI85 Screen", "Capture Cancelled");
   } else if (result != LINK_OK) {
-    error_message(receive_failure_text(result).c_str());
+    error_message(link_receive_message(result));
   } else {
     show_picture();
   }

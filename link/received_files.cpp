@@ -56,4 +56,3 @@ std::vector<std::string> refused_lines(const TiReceived& received) {
   return lines;
 }
 
-std::string receive_failure_text(int result) { return link_receive_message(result); }

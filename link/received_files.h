@@ -28,6 +28,3 @@ std::string free_file_path(const std::string& directory, const std::string& file
 // One line for each refused variable ("BACKUP: a backup cannot be received;
 // skipped"), for the message at the end.
 std::vector<std::string> refused_lines(const TiReceived& received);
-
-// The message of a receive or capture that failed; empty for LINK_OK.
-std::string receive_failure_text(int result);
