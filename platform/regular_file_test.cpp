@@ -1,7 +1,6 @@
 #include "platform/regular_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/support/special_files.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ class SpecialFiles : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir.empty());
-    ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir / "ZERO.TXT");
+    ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.TXT", dir / "ZERO.TXT"));
     std::ofstream(dir / "PLAIN.TXT") << "text\n";
   }
   ScratchDirectory scratch{"regular-file"};

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/support/special_files.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -17,8 +17,7 @@ class SpecialFiles : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir.empty());
-    ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir / "ZERO.85P");
+    ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.85P", dir / "ZERO.85P"));
   }
   ScratchDirectory scratch{"special-files"};
   fs::path dir = scratch.path();

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "parse_words.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/special_files.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
   const ScratchDirectory scratch("vornak-link-send");
   const fs::path& dir = scratch.path();
   ASSERT_FALSE(dir.empty());
-  ASSERT_EQ(::mkfifo((dir / "PIPE.85P").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir / "ZERO.85P");
+  ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.85P", dir / "ZERO.85P"));
   std::ofstream(dir / "HUGE.85P") << std::string(40000, 'x');
   std::ofstream(dir / "TEXT.85P") << "not a variable file\n";
   const struct {
