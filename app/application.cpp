@@ -1,12 +1,12 @@
 #include "app/application.h"
 
-#include "app/commands.h"
 #include "app/configuration.h"
 #include "app/keyboard_test.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"
 #include "app/status_line.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/help.h"

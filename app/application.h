@@ -1,7 +1,7 @@
 // The application window: its procedure and the dispatch of menu commands.
 #pragma once
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 
 int application_proc_of_program(Window window, int message, Param p1, Param p2);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"

@@ -1,6 +1,6 @@
 #include "app/menu_bar.h"
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menus/menu_descriptions.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"

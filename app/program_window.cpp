@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/file_messages.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "app/text_file.h"
 #include "charset/code_swap.h"
+#include "commands/commands.h"
 #include "platform/digit_groups.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"

@@ -1,6 +1,6 @@
 #include "app/shell_dialogs.h"
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/commands.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/shell_dialogs.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"

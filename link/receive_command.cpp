@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "link/link_driver.h"
 #include "link/link_results.h"
 #include "link/received_files.h"

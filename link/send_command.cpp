@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/send_program.h"

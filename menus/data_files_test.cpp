@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menus/command_tables.h"
 #include "menus/entry_table.h"
 #include "menus/menu_descriptions.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menus/menu_templates.h"
 
 enum class MenuLayout { A, B };  // one names list; groups beside names

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menus/command_tables.h"
 #include "menus/menu_lines.h"
 #include "menus/table_fixture.h"

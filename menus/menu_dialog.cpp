@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menus/command_tables.h"
 #include "menus/menu_lines.h"
 #include "platform/kit/basic_types.h"

@@ -1,6 +1,6 @@
 #include "menus/menu_templates.h"
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/window_classes.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/commands.h"
 #include "charset/code_swap.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
 #include "print/printer_setup.h"

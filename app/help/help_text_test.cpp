@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/help/help_file.h"
+#include "commands/commands.h"
 #include "platform/kit/help.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"

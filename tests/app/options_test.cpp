@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"

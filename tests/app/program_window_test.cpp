@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/commands.h"
 #include "app/status_line.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/commands.h"
 #include "app/status_line.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/backend.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/commands.h"
 #include "app/shell_dialogs.h"
+#include "commands/commands.h"
 #include "help_fixture.h"
 #include "link/send_command.h"
 #include "menus/menu_descriptions.h"

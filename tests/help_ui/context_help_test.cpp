@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "help_fixture.h"
 #include "menus/menu_descriptions.h"
 #include "platform/headless/headless_backend.h"

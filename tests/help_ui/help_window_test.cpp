@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "help_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/window_classes.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "menus/command_tables.h"
 #include "platform/headless/headless_backend.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "menu_fixture.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"

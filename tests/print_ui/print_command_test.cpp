@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/commands.h"
 #include "charset/code_swap.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"

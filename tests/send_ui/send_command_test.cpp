@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "editor_fixture.h"
 #include "link/link_driver.h"
 #include "platform/headless/headless_backend.h"

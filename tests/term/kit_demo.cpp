@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/kit_commands.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
