@@ -1,7 +1,7 @@
 // The editor's command identifiers: the first parameter of MSG_COMMAND, one per
 // menu item and dialog control. The numbers are fixed; the kit's own
 // identifiers (OK, Cancel, Help, the system and Window menus, the clipboard)
-// are in platform/kit/kit_commands.h and take the numbers between these.
+// are in platform/kit/kit_commands.h, in a range of their own above these.
 #pragma once
 
 #include "platform/kit/kit_commands.h"

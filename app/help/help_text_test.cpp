@@ -36,7 +36,8 @@ const char* const OTHER_TOPICS[] = {
 
 std::vector<std::string> asked_topics() {
   std::vector<std::string> names;
-  for (int command = 0; command < 256; ++command) {
+  // The program's identifiers and the kit's range above them.
+  for (int command = 0; command <= KIT_COMMAND_LAST; ++command) {
     if (const char* name = command_name(command)) names.emplace_back(name);
   }
   for (const char* name : OTHER_TOPICS) names.emplace_back(name);

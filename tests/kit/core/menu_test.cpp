@@ -71,7 +71,8 @@ TEST_F(MenuTest, F10SelectsTheBarArrowsMoveAndEnterChoosesAnItem) {
   press(VK_DOWN);
   press(VK_ENTER);
   // The application gets the command and passes it on to the focus window.
-  EXPECT_EQ(log_of(MSG_COMMAND), (std::vector<std::string>{"Test App:11", "Doc:11"}));
+  const std::string copy = std::to_string(ID_COPY);
+  EXPECT_EQ(log_of(MSG_COMMAND), (std::vector<std::string>{"Test App:" + copy, "Doc:" + copy}));
   EXPECT_EQ(in_focus(), doc);
 }
 
@@ -330,8 +331,9 @@ TEST_F(MenuTest, ACommandHandedBackToTheApplicationIsDropped) {
   message_log().clear();
   post_message(app, MSG_COMMAND, ID_COPY, 0);
   kit_run_until_idle();
+  const std::string copy = std::to_string(ID_COPY);
   EXPECT_EQ(log_of(MSG_COMMAND),
-            (std::vector<std::string>{"Test App:11", "Doc:11", "Test App:11"}));
+            (std::vector<std::string>{"Test App:" + copy, "Doc:" + copy, "Test App:" + copy}));
 }
 
 TEST_F(MenuTest, ExitAcceleratorClosesTheApplicationAndEndsTheLoop) {

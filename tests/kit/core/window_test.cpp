@@ -129,7 +129,8 @@ TEST_F(WindowTest, UnusedKeysGoToTheParentAndF1AsksTheWindowForHelp) {
   message_log().clear();
   press(VK_F1);
   // The document has no topic of its own, so it asks its parent.
-  EXPECT_EQ(log_of(MSG_COMMAND), (std::vector<std::string>{"Doc:74", "Test App:74"}));
+  const std::string help = std::to_string(ID_HELP);
+  EXPECT_EQ(log_of(MSG_COMMAND), (std::vector<std::string>{"Doc:" + help, "Test App:" + help}));
 }
 
 struct Nesting {
