@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
   // The link's hooks come before the terminal's and go after them: the
   // terminal saves and gives back the settings link_install made (Ctrl-C stays
-  // ignored around a DOS shell), link_remove the ones the program found.
+  // ignored around a shell), link_remove the ones the program found.
   link_install();
   TerminalOptions options;
   options.display_map = DISPLAY_MAP.data();

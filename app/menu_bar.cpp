@@ -64,7 +64,7 @@ MenuBar make_menu_bar() {
                             item("Cap~ture TI85 Screen", ID_TI_CAPTURE),
                             item("~Comm Setup...", ID_SENDSETUP),
                             separator(),
-                            item("S~hell", ID_DOS),
+                            item("S~hell", ID_SHELL),
                             item("E~xit", ID_EXIT, {'X', MOD_ALT})}));
   bar.menus.push_back(menu("~Edit", "Clipboard, delete text, paragraph", prepare_edit_menu,
                            {item("~Undo", ID_UNDO, {'Z', MOD_CTRL}, ITEM_INACTIVE),

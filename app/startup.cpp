@@ -179,7 +179,7 @@ void open_argument_matches(const std::string& argument, Window application) {
     int result = ::glob(pattern.c_str(), 0, glob_error, &matches);
     if (result == GLOB_ABORTED) {
       globfree(&matches);
-      if (critical_error_box(pattern.c_str())) continue;
+      if (io_error_box(pattern.c_str())) continue;
       return;
     }
     std::size_t opened = 0;

@@ -78,8 +78,8 @@ void remove_lines_group(DialogTemplate* dialog) {
     // The group's frame and its radio buttons and labels; the buttons stay.
     const bool lines_box =
         control.window_class == BOX && control.text && std::strcmp(control.text, "Lines") == 0;
-    bool lines_control = lines_box || control.command == ID_25LINES ||
-                         control.command == ID_43LINES || control.command == ID_50LINES;
+    bool lines_control = lines_box || control.command == ID_ROWS25 ||
+                         control.command == ID_ROWS43 || control.command == ID_ROWS50;
     if (lines_control) continue;
     kept.push_back(control);
   }

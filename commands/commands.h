@@ -54,9 +54,9 @@
   X(ID_COLOR, 83)              \
   X(ID_MONO, 84)               \
   X(ID_REVERSE, 85)            \
-  X(ID_25LINES, 86)            \
-  X(ID_43LINES, 87)            \
-  X(ID_50LINES, 88)            \
+  X(ID_ROWS25, 86)            \
+  X(ID_ROWS43, 87)            \
+  X(ID_ROWS50, 88)            \
   X(ID_PRINTERPORT, 95)        \
   X(ID_LEFTMARGIN, 96)         \
   X(ID_RIGHTMARGIN, 97)        \

@@ -238,7 +238,7 @@ TEST(HelpNames, CaseAndQuestionMarksMatch) {
       {"", "", true},
       {"", "?", false},
       {"0", "0", true},
-      {"ID_25LINES", "ID_43LINES", false},
+      {"ID_ROWS25", "ID_ROWS43", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(help_names_match(c.asked, c.topic), c.match) << c.asked << " / " << c.topic;

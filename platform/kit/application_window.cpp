@@ -182,8 +182,8 @@ bool command(Window app, Param p1, Param p2) {
   KitState& k = kit();
   const int id = static_cast<int>(p1);
   switch (id) {
-    case ID_DOS:
-      run_dos_shell();
+    case ID_SHELL:
+      run_shell_command();
       return true;
     case ID_EXIT:
     case ID_SYSCLOSE:

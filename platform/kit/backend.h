@@ -21,7 +21,7 @@ struct Backend {
   // event comes). False when none.
   bool (*poll_event)(void* context, InputEvent* event, int timeout_ms) = nullptr;
   void (*beep)(void* context) = nullptr;
-  // Give the terminal back (DOS shell) and take it again.
+  // Give the terminal back (the shell command) and take it again.
   void (*suspend)(void* context) = nullptr;
   void (*resume)(void* context) = nullptr;
   // Milliseconds of a monotonic clock (the kit's timer and double clicks).

@@ -1,5 +1,5 @@
 // Message boxes, notices, dialogs run from templates and their controls, the
-// file dialogs, the progress box, the DOS shell.
+// file dialogs, the progress box, the shell command.
 #pragma once
 
 #include <string>
@@ -78,20 +78,20 @@ Window slider_box(int length, const char* title, const char* text);
 bool slider_update(Window box, int percent);  // false when the user chose Cancel (box closed)
 void slider_close(Window box);
 
-// Critical error: an I/O error while searching or opening. true = retry.
-bool critical_error_box(const char* what);
+// An I/O error while searching or opening: Retry or Cancel. true = retry.
+bool io_error_box(const char* what);
 
-// The DOS shell (ID_DOS).
-void run_dos_shell();
+// The shell command (ID_SHELL).
+void run_shell_command();
 
 // What varies, for tests and callers. Where the file dialogs start (empty: the
 // process's current directory); each later one starts where the last OK left.
 void kit_set_file_dialog_directory(const std::string& directory);
-// Runs the DOS shell's program: banner is printed first. Returns its exit
+// Runs the shell command's program: banner is printed first. Returns its exit
 // status, or -1 when it could not be started (nullptr: fork and exec it).
 using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
 void kit_set_shell_runner(ShellRunner runner);
-std::string dos_shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
+std::string shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
 // Called whenever a modal dialog's loop has nothing left to do; headless
 // tests look at the screen and post the next input there.
 using ModalIdleHook = void (*)(Window dialog);

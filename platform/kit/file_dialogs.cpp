@@ -128,9 +128,9 @@ bool fill_lists(Window dialog, FileDialog& d) {
   Listing listing;
   while (!read_directory(d, &listing)) {
     listing = Listing{};
-    if (!critical_error_box(d.directory.c_str())) {
+    if (!io_error_box(d.directory.c_str())) {
       clear_list(dialog, ID_FILES);
-      clear_list(dialog, ID_DRIVE);
+      clear_list(dialog, ID_DIRECTORIES);
       return false;
     }
   }
@@ -139,8 +139,8 @@ bool fill_lists(Window dialog, FileDialog& d) {
     clear_list(dialog, ID_FILES);
     for (const std::string& f : listing.files) add_list_item(dialog, ID_FILES, f.c_str());
   }
-  clear_list(dialog, ID_DRIVE);
-  for (const std::string& dir : listing.directories) add_list_item(dialog, ID_DRIVE, dir.c_str());
+  clear_list(dialog, ID_DIRECTORIES);
+  for (const std::string& dir : listing.directories) add_list_item(dialog, ID_DIRECTORIES, dir.c_str());
   return true;
 }
 
@@ -222,8 +222,8 @@ int file_dialog_proc(Window dialog, int message, Param p1, Param p2) {
         send_message(dialog, MSG_COMMAND, ID_OK, 0);
         return true;
       }
-      if (id == ID_DRIVE && code == MSG_LIST_CHOOSE) {
-        const std::string name = control_text(dialog, ID_DRIVE);
+      if (id == ID_DIRECTORIES && code == MSG_LIST_CHOOSE) {
+        const std::string name = control_text(dialog, ID_DIRECTORIES);
         if (!name.empty()) change_directory(dialog, *d, resolve(d->directory, name));
         return true;
       }

@@ -1,6 +1,6 @@
 // The command identifiers the kit acts on itself: OK, Cancel and Help, the
 // system and Window menus, the clipboard, undo and search commands of edit boxes,
-// the DOS shell and Exit, and the controls of the kit's own dialogs. They lie
+// the shell command and Exit, and the controls of the kit's own dialogs. They lie
 // in a range of their own, KIT_COMMAND_FIRST to KIT_COMMAND_LAST; a program
 // numbers its commands from 0 up to below it, so the two never interleave.
 #pragma once
@@ -10,7 +10,7 @@ inline constexpr int KIT_COMMAND_LAST = 1999;
 
 // X(identifier, number): the one list; the enum and the names derive from it.
 #define KIT_COMMAND_LIST(X) \
-  X(ID_DOS, 1007)         \
+  X(ID_SHELL, 1007)         \
   X(ID_EXIT, 1008)        \
   X(ID_CUT, 1010)         \
   X(ID_COPY, 1011)        \
@@ -31,7 +31,7 @@ inline constexpr int KIT_COMMAND_LAST = 1999;
   X(ID_SYSCLOSE, 1059)    \
   X(ID_FILENAME, 1060)    \
   X(ID_FILES, 1061)       \
-  X(ID_DRIVE, 1062)       \
+  X(ID_DIRECTORIES, 1062)       \
   X(ID_PATH, 1063)        \
   X(ID_SEARCHFOR, 1067)   \
   X(ID_REPLACEWITH, 1068) \

@@ -14,8 +14,8 @@ const DialogTemplate FileOpen{
      control_slot(TEXT, nullptr, ID_PATH, 13, 3, 1, 28),
      control_slot(TEXT, "F~iles", ID_FILES, 2, 5, 1, 5),
      control_slot(LISTBOX, nullptr, ID_FILES, 2, 6, 11, 16),
-     control_slot(TEXT, "~Directories", ID_DRIVE, 19, 5, 1, 11),
-     control_slot(LISTBOX, nullptr, ID_DRIVE, 19, 6, 11, 16),
+     control_slot(TEXT, "~Directories", ID_DIRECTORIES, 19, 5, 1, 11),
+     control_slot(LISTBOX, nullptr, ID_DIRECTORIES, 19, 6, 11, 16),
      control_slot(BUTTON, "   ~OK   ", ID_OK, 36, 7, 1, 8),
      control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 36, 10, 1, 8),
      control_slot(BUTTON, "  ~Help  ", ID_HELP, 36, 13, 1, 8)}};
@@ -26,8 +26,8 @@ const DialogTemplate SaveAs{
      control_slot(EDITBOX, nullptr, ID_FILENAME, 13, 1, 1, 29),
      control_slot(TEXT, "Directory:", 0, 2, 3, 1, 10),
      control_slot(TEXT, nullptr, ID_PATH, 13, 3, 1, 28),
-     control_slot(TEXT, "~Directories", ID_DRIVE, 2, 5, 1, 11),
-     control_slot(LISTBOX, nullptr, ID_DRIVE, 2, 6, 11, 16),
+     control_slot(TEXT, "~Directories", ID_DIRECTORIES, 2, 5, 1, 11),
+     control_slot(LISTBOX, nullptr, ID_DIRECTORIES, 2, 6, 11, 16),
      control_slot(BUTTON, "   ~OK   ", ID_OK, 36, 7, 1, 8),
      control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 36, 10, 1, 8),
      control_slot(BUTTON, "  ~Help  ", ID_HELP, 36, 13, 1, 8)}};

@@ -57,7 +57,7 @@ void kit_set_esc_as_alt(bool on);
 // clipboard through the backend.
 void kit_set_system_clipboard(bool on);
 bool kit_system_clipboard();
-void kit_set_application_name(const char* name);  // the DOS shell text, the Help topic
+void kit_set_application_name(const char* name);  // the shell command's text, the Help topic
 
 // Register a program window class (rows 20..41): base class, procedure (nullptr:
 // the base's), attributes.

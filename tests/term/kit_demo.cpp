@@ -1,5 +1,5 @@
 // A small program on the window kit in a real terminal, for the end-to-end
-// test: a menu bar with accelerators, a DOS shell item, and the status bar
+// test: a menu bar with accelerators, a shell item, and the status bar
 // naming the last key the terminal delivered and the last command.
 #include <cstdio>
 #include <string>
@@ -54,8 +54,8 @@ MenuBar demo_menu_bar() {
   MenuBar bar;
   Menu file;
   file.title = "~File";
-  file.status_text = "Save, DOS shell, exit";
-  file.popdown.items = {item("Sa~ve", ID_SAVE, {'V', MOD_ALT}), item("~DOS", ID_DOS),
+  file.status_text = "Save, shell, exit";
+  file.popdown.items = {item("Sa~ve", ID_SAVE, {'V', MOD_ALT}), item("~Shell", ID_SHELL),
                         item("E~xit", ID_EXIT, {'X', MOD_ALT})};
   Menu edit;
   edit.title = "~Edit";
@@ -84,7 +84,7 @@ int demo_proc(Window window, int message, Param p1, Param p2) {
       show(window, "Key " + key_name(static_cast<int>(p1), static_cast<int>(p2)));
       break;
     case MSG_COMMAND:
-      if (p1 != ID_EXIT && p1 != ID_DOS) {
+      if (p1 != ID_EXIT && p1 != ID_SHELL) {
         show(window, std::string("Command ") + command_name(static_cast<int>(p1)));
         return true;
       }

@@ -167,7 +167,7 @@ TEST_F(KitDemoTest, DosShellGetsANormalTerminal) {
   start_demo();
   keys("M-f");
   ASSERT_TRUE(wait_for("Exit")) << screen();
-  keys("d");
+  keys("s");
   // The shell (a script here) ran in a cooked terminal, then the demo came back.
   auto start = std::chrono::steady_clock::now();
   while (read_whole_file(dir + "/shell_stty.txt").empty() &&

@@ -117,7 +117,7 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_EQ(b.rows(b.context), 10);
   EXPECT_EQ(b.cols(b.context), 30);
 
-  // The DOS shell: everything undone, then taken again.
+  // The shell command: everything undone, then taken again.
   b.suspend(b.context);
   EXPECT_TRUE(cooked_mode());
   std::string restore = output("\x1b[?1049l");

@@ -66,11 +66,11 @@ class FileDialogTest : public DialogTest {
     headless_post_text(text);
   }
   static void choose_directory(Window dialog, const char* name) {
-    const std::vector<std::string> dirs = items(dialog, ID_DRIVE);
+    const std::vector<std::string> dirs = items(dialog, ID_DIRECTORIES);
     const auto it = std::find(dirs.begin(), dirs.end(), name);
     ASSERT_NE(it, dirs.end()) << name;
-    select_list_item(dialog, ID_DRIVE, static_cast<int>(it - dirs.begin()));
-    set_focus_control(dialog, ID_DRIVE);
+    select_list_item(dialog, ID_DIRECTORIES, static_cast<int>(it - dirs.begin()));
+    set_focus_control(dialog, ID_DIRECTORIES);
     headless_post_key(VK_ENTER);
   }
 
@@ -84,7 +84,7 @@ TEST_F(FileDialogTest, OpenListsMatchingFilesAndDirectories) {
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "*.85P");
     // Normal files only, matched without regard to case, in name order.
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"A.85P", "b.85p", "z.85P"}));
-    EXPECT_EQ(items(dialog, ID_DRIVE),
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES),
               (std::vector<std::string>{"..", "dir.85P", "empty", "sub"}));
     EXPECT_TRUE(on_screen("Directory:"));
     EXPECT_EQ(control_text(dialog, ID_PATH).back(), root_.string().back());
@@ -113,7 +113,7 @@ TEST_F(FileDialogTest, ChoosingADirectoryMovesIntoIt) {
   then([this](Window dialog) { choose_directory(dialog, "sub"); });
   then([this](Window dialog) {
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"c.85P"}));
-    EXPECT_EQ(items(dialog, ID_DRIVE), (std::vector<std::string>{"..", "deeper"}));
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "deeper"}));
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "*.85P");  // the pattern stays
     choose_directory(dialog, "deeper");
   });
@@ -150,7 +150,7 @@ TEST_F(FileDialogTest, TypedPatternRefiltersAndTypedDirectoryMovesIn) {
     headless_post_key(VK_ENTER);
   });
   then([](Window dialog) {
-    EXPECT_EQ(items(dialog, ID_DRIVE), (std::vector<std::string>{"..", "deeper"}));
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "deeper"}));
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{}));  // *.txt still applies
     type_name(dialog, "deeper/*.85?");
     headless_post_key(VK_ENTER);
@@ -213,7 +213,7 @@ TEST_F(FileDialogTest, SaveAsListsDirectoriesOnlyAndStartsEmpty) {
     EXPECT_STREQ(window_title(dialog), "Save As");
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "");
     EXPECT_EQ(control_window(dialog, ID_FILES, LISTBOX), nullptr);
-    EXPECT_EQ(items(dialog, ID_DRIVE), (std::vector<std::string>{"..", "dir.85P", "empty", "sub"}));
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "dir.85P", "empty", "sub"}));
     choose_directory(dialog, "empty");
   });
   then([](Window dialog) {
@@ -255,7 +255,7 @@ TEST_F(FileDialogTest, ListingErrorAsksRetryOrCancel) {
   });
   then([](Window dialog) {
     EXPECT_STREQ(window_title(dialog), "Open File");
-    EXPECT_EQ(items(dialog, ID_DRIVE), (std::vector<std::string>{"..", "dir.85P", "sub"}));
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "dir.85P", "sub"}));
     headless_post_key(VK_ESC);
   });
   std::string path;

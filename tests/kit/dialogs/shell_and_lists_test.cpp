@@ -1,4 +1,4 @@
-// The DOS shell command, the Windows dialog and the input box.
+// The shell command, the Windows dialog and the input box.
 #include <cstdlib>
 
 #include "platform/headless/headless_backend.h"
@@ -63,12 +63,12 @@ class ShellTest : public DialogTest {
 TEST_F(ShellTest, ShellIsComspecThenShellThenBinSh) {
   ::setenv("COMSPEC", "/bin/dash", 1);
   ::setenv("SHELL", "/bin/bash", 1);
-  EXPECT_EQ(dos_shell_program(), "/bin/dash");
+  EXPECT_EQ(shell_program(), "/bin/dash");
   ::setenv("COMSPEC", "", 1);  // empty counts as unset
-  EXPECT_EQ(dos_shell_program(), "/bin/bash");
+  EXPECT_EQ(shell_program(), "/bin/bash");
   ::unsetenv("COMSPEC");
   ::unsetenv("SHELL");
-  EXPECT_EQ(dos_shell_program(), "/bin/sh");
+  EXPECT_EQ(shell_program(), "/bin/sh");
 }
 
 TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
@@ -81,7 +81,7 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   const std::string before = screen_text();
-  run_dos_shell();
+  run_shell_command();
   kit_run_until_idle();
   ASSERT_EQ(shell_calls().size(), 1u);
   EXPECT_EQ(shell_calls()[0].banner, "Type exit to return to VORNAK");
@@ -99,19 +99,19 @@ TEST_F(ShellTest, ShellThatCannotStartIsReported) {
     EXPECT_TRUE(on_screen("Cannot run the command interpreter"));
     headless_post_key(VK_ENTER);
   });
-  run_dos_shell();
+  run_shell_command();
 }
 
 TEST_F(ShellTest, DefaultRunnerForksTheShell) {
   kit_set_shell_runner(nullptr);
   ::setenv("COMSPEC", "/bin/true", 1);
-  run_dos_shell();  // returns once /bin/true has ended; no error box
+  run_shell_command();  // returns once /bin/true has ended; no error box
   ::setenv("COMSPEC", "/nonexistent/shell", 1);
   then([](Window) {
     EXPECT_TRUE(on_screen("/nonexistent/shell"));
     headless_post_key(VK_ENTER);
   });
-  run_dos_shell();
+  run_shell_command();
 }
 
 class WindowListTest : public DialogTest {};

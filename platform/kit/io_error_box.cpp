@@ -1,12 +1,12 @@
-// The critical-error box: an I/O error while listing or opening files asks
-// whether to retry.
+// The I/O error box: an error while listing or opening files asks whether
+// to retry.
 #include <string>
 
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/window_classes.h"
 
-bool critical_error_box(const char* what) {
+bool io_error_box(const char* what) {
   static const std::string kText = "Error accessing drive";
   std::string text = kText;
   // The path or pattern that failed, when the caller names one.

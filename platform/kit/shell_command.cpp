@@ -1,4 +1,4 @@
-// The DOS shell command: gives the terminal back, runs the user's command
+// The shell command: gives the terminal back, runs the user's command
 // interpreter until it exits, then takes the terminal again and redraws.
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -70,7 +70,7 @@ ShellRunner g_runner = fork_shell;
 
 void kit_set_shell_runner(ShellRunner runner) { g_runner = runner ? runner : fork_shell; }
 
-std::string dos_shell_program() {
+std::string shell_program() {
   for (const char* name : {"COMSPEC", "SHELL"}) {
     const char* value = std::getenv(name);
     if (value && *value) return value;
@@ -78,12 +78,12 @@ std::string dos_shell_program() {
   return "/bin/sh";
 }
 
-void run_dos_shell() {
+void run_shell_command() {
   KitState& k = kit();
   if (!k.initialised) return;
   Window focus = in_focus();
   const std::string banner = "Type exit to return to " + k.application_name;
-  const std::string shell = dos_shell_program();
+  const std::string shell = shell_program();
   Window application = application_window();
   if (application) send_message(application, MSG_HIDE, 0, 0);
   if (k.backend.suspend) k.backend.suspend(k.backend.context);
