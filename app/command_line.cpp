@@ -5,8 +5,8 @@
 #include "app/link_command_line.h"
 #include "app/startup.h"
 #include "app/text_conversion.h"
+#include "platform/io/printable_name.h"
 #include "platform/kit/window_classes.h"
-#include "platform/printable_name.h"
 
 namespace {
 

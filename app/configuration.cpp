@@ -8,11 +8,11 @@
 #include <cstring>
 #include <algorithm>
 
+#include "platform/io/regular_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
-#include "platform/regular_file.h"
 #include "ti85file/file_replace.h"
 
 namespace {

@@ -11,7 +11,7 @@ const char* write_error_text(int code);
 
 #include <string>
 
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
 
 // Why a file could not be opened or read, naming it as the user gave it;
 // lines are separated by '\n' (the command line prints them as one line).

@@ -13,8 +13,8 @@
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link/send_program.h"
-#include "platform/ports_file.h"
-#include "platform/printable_name.h"
+#include "platform/io/ports_file.h"
+#include "platform/io/printable_name.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 

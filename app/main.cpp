@@ -8,12 +8,12 @@
 #include "app/startup.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
+#include "platform/io/printer_port.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
-#include "platform/printer_port.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {

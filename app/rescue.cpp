@@ -11,10 +11,10 @@
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "charset/code_swap.h"
+#include "platform/io/printable_name.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/windows.h"
-#include "platform/printable_name.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 

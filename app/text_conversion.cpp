@@ -7,10 +7,10 @@
 
 #include "app/file_messages.h"
 #include "charset/text_form.h"
-#include "platform/printable_name.h"
+#include "platform/io/printable_name.h"
+#include "platform/io/regular_file.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
-#include "platform/regular_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
 
 struct TextFile {
   OpenFault fault = OpenFault::NONE;  // NONE when the file was read

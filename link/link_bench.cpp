@@ -9,7 +9,7 @@
 #include "link/link_receive.h"
 #include "link/testing/images.h"
 #include "link/testing/simulated_calculator.h"
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 
 namespace {
 

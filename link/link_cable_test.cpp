@@ -15,7 +15,7 @@
 #include "link/testing/images.h"
 #include "link/testing/receive_cases.h"
 #include "link/testing/virtual_calculator.h"
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/monotonic_clock.h"
-#include "platform/serial_line.h"
+#include "platform/io/monotonic_clock.h"
+#include "platform/io/serial_line.h"
 
 namespace {
 

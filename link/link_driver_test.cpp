@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "link/testing/link_fixture.h"
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 
 namespace {
 

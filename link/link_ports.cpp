@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
-#include "platform/ports_file.h"
-#include "platform/serial_line.h"
+#include "platform/io/ports_file.h"
+#include "platform/io/serial_line.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/send_program.h"
+#include "platform/io/ports_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -15,7 +16,6 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
-#include "platform/ports_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/serial_line.h"
+#include "platform/io/serial_line.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "link/link_driver.h"
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

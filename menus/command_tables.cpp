@@ -7,7 +7,7 @@
 
 #include "menus/data_file_search.h"
 #include "menus/entry_table.h"
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
 
 namespace fs = std::filesystem;
 

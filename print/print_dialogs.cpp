@@ -6,6 +6,7 @@
 
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "platform/io/ports_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -13,7 +14,6 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
-#include "platform/ports_file.h"
 #include "print/print_job.h"
 #include "print/printer_driver.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/io/regular_file.h"
 #include "ti85file/file_replace.h"
-#include "platform/regular_file.h"
 
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
 
 // The .85P program file: one variable of the program type, signature
 // "**TI85**". Texts are bytes in TI-85 character codes; lines are separated by

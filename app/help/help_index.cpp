@@ -8,8 +8,8 @@
 
 #include "app/help/help_file.h"
 #include "app/help/help_reader.h"
+#include "platform/io/regular_file.h"
 #include "platform/kit/help.h"
-#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/help/help_file.h"
+#include "platform/io/regular_file.h"
 #include "ti85file/byte_reader.h"
-#include "platform/regular_file.h"
 
 namespace {
 

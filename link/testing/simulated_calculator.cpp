@@ -1,6 +1,6 @@
 #include "link/testing/simulated_calculator.h"
 
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/printer_port.h"
+#include "platform/io/printer_port.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/ports_file.h"
+#include "platform/io/ports_file.h"
 #include "print/port_sink.h"
 #include "print/print_job.h"
 #include "print/printer_picture.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/rescue.h"
-#include "platform/printable_name.h"
+#include "platform/io/printable_name.h"
 
 namespace {
 

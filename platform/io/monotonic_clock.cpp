@@ -1,4 +1,4 @@
-#include "platform/monotonic_clock.h"
+#include "platform/io/monotonic_clock.h"
 
 #include <time.h>
 

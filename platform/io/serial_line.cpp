@@ -1,6 +1,6 @@
-#include "platform/serial_line.h"
+#include "platform/io/serial_line.h"
 
-#include "platform/ports_file.h"
+#include "platform/io/ports_file.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/printable_name.h"
+#include "platform/io/printable_name.h"
 
 #include "platform/utf8.h"
 

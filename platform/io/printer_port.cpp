@@ -1,7 +1,7 @@
-#include "platform/printer_port.h"
+#include "platform/io/printer_port.h"
 
-#include "platform/monotonic_clock.h"
-#include "platform/ports_file.h"
+#include "platform/io/monotonic_clock.h"
+#include "platform/io/ports_file.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>

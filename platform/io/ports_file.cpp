@@ -1,4 +1,4 @@
-#include "platform/ports_file.h"
+#include "platform/io/ports_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/ascii_case.h"
+#include "platform/io/regular_file.h"
 #include "platform/path_parts.h"
-#include "platform/regular_file.h"
 
 namespace {
 
