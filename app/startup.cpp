@@ -19,8 +19,8 @@
 #include "app/window_classes.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
-#include "link/receive_command.h"
-#include "link/send_command.h"
+#include "link_ui/receive_command.h"
+#include "link_ui/send_command.h"
 #include "menus/calculator_keys.h"
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
@@ -33,8 +33,8 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
-#include "print/print_dialogs.h"
 #include "print/printer_driver.h"
+#include "print_ui/print_dialogs.h"
 #include "ti85file/program_names.h"
 
 namespace {

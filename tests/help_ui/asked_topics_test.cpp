@@ -8,7 +8,7 @@
 #include "app/shell_dialogs.h"
 #include "commands/commands.h"
 #include "help_fixture.h"
-#include "link/send_command.h"
+#include "link_ui/send_command.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
 #include "platform/kit/basic_types.h"
@@ -17,7 +17,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
-#include "print/print_dialogs.h"
+#include "print_ui/print_dialogs.h"
 
 namespace {
 

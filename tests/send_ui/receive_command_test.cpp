@@ -8,7 +8,7 @@
 
 #include "editor_fixture.h"
 #include "link/link_driver.h"
-#include "link/receive_command.h"
+#include "link_ui/receive_command.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"

@@ -1,4 +1,4 @@
-#include "link/send_command.h"
+#include "link_ui/send_command.h"
 
 #include <algorithm>
 #include <cstdlib>

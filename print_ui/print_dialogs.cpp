@@ -1,4 +1,4 @@
-#include "print/print_dialogs.h"
+#include "print_ui/print_dialogs.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "link/receive_command.h"
+#include "link_ui/receive_command.h"
 
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 #include "link/link_results.h"
 #include "link/received_files.h"
 #include "link/screen_picture.h"
-#include "link/send_command.h"
 #include "link/send_program.h"
+#include "link_ui/send_command.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
