@@ -8,10 +8,10 @@
 
 #include "app/application.h"
 #include "app/configuration.h"
-#include "app/help/help_file.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/startup.h"
+#include "help/help_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"

@@ -40,3 +40,31 @@ function(vornak_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()
+
+# vornak_tests(FOLDER LIBS ... [TEST_LIBS ...]): the tests, fuzz targets and
+# benchmarks of the library in FOLDER, which live in tests/FOLDER: every
+# *_test.cpp there goes into one test binary named after the folder's last
+# name (platform/kit: kit_test); each *_fuzz.cpp and each *_bench.cpp is a
+# target of its own, named after its file. All link LIBS, the test binary
+# TEST_LIBS too. Files in a virtual_link/ folder are left to the caller: they
+# need the cable library and hold the machine's one virtual link.
+function(vornak_tests folder)
+  cmake_parse_arguments(T "" "" "LIBS;TEST_LIBS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
+  foreach(kind test fuzz bench)
+    file(GLOB_RECURSE ${kind}_sources CONFIGURE_DEPENDS ${dir}/*_${kind}.cpp)
+    list(FILTER ${kind}_sources EXCLUDE REGEX "/virtual_link/")
+  endforeach()
+  get_filename_component(name ${folder} NAME)
+  if(test_sources)
+    vornak_test(${name}_test SOURCES ${test_sources} LIBS ${T_LIBS} ${T_TEST_LIBS})
+  endif()
+  foreach(source ${fuzz_sources})
+    get_filename_component(target ${source} NAME_WE)
+    vornak_fuzz(${target} SOURCES ${source} LIBS ${T_LIBS})
+  endforeach()
+  foreach(source ${bench_sources})
+    get_filename_component(target ${source} NAME_WE)
+    vornak_bench(${target} SOURCES ${source} LIBS ${T_LIBS})
+  endforeach()
+endfunction()

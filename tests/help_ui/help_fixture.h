@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_file.h"
 #include "editor_fixture.h"
+#include "help/help_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "app/help/help_file.h"
 #include "commands/commands.h"
+#include "help/help_file.h"
 #include "menu_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/help/help_file.h"
+#include "help/help_file.h"
 #include "platform/kit/help.h"
 #include "tests/support/scratch_directory.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/help/help_file.h"
-#include "app/help/help_reader.h"
+#include "help/help_file.h"
+#include "help/help_reader.h"
 #include "platform/io/regular_file.h"
 #include "platform/kit/help.h"
 

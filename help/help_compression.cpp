@@ -1,4 +1,4 @@
-#include "app/help/help_compression.h"
+#include "help/help_compression.h"
 
 #include <array>
 #include <cstddef>

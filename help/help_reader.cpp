@@ -1,11 +1,11 @@
 // Reading help text line by line from either variant, and help positions.
-#include "app/help/help_reader.h"
+#include "help/help_reader.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "app/help/help_file.h"
+#include "help/help_file.h"
 #include "platform/io/regular_file.h"
 #include "ti85file/byte_reader.h"
 

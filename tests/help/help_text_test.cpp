@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_file.h"
 #include "commands/commands.h"
+#include "help/help_file.h"
 #include "platform/kit/help.h"
 
 namespace {

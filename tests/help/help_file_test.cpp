@@ -1,4 +1,4 @@
-#include "app/help/help_file.h"
+#include "help/help_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_compression.h"
+#include "help/help_compression.h"
 #include "platform/kit/help.h"
 #include "platform/kit/window_classes.h"
 #include "tests/support/scratch_directory.h"
