@@ -4,9 +4,9 @@
 
 #include "app/link_command_line.h"
 #include "app/startup.h"
-#include "app/text_conversion.h"
 #include "platform/io/printable_name.h"
 #include "platform/kit/window_classes.h"
+#include "text_conversion/text_conversion.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/configuration.h"
-#include "app/file_messages.h"
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
 #include "link/link_receive.h"
@@ -15,6 +14,7 @@
 #include "link/send_program.h"
 #include "platform/io/ports_file.h"
 #include "platform/io/printable_name.h"
+#include "text_conversion/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 

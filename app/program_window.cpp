@@ -10,10 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/file_messages.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
-#include "app/text_file.h"
 #include "charset/code_swap.h"
 #include "commands/commands.h"
 #include "platform/digit_groups.h"
@@ -25,6 +23,8 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "text_conversion/file_messages.h"
+#include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"

@@ -11,7 +11,6 @@
 #include "app/application.h"
 #include "app/clipboard_text.h"
 #include "app/configuration.h"
-#include "app/file_messages.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
@@ -35,6 +34,7 @@
 #include "platform/kit/windows.h"
 #include "print/printer_driver.h"
 #include "print_ui/print_dialogs.h"
+#include "text_conversion/file_messages.h"
 #include "ti85file/program_names.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/text_file.h"
+#include "text_conversion/text_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/file_messages.h"
+#include "text_conversion/file_messages.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/text_file.h"
+#include "text_conversion/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,14 +1,14 @@
-#include "app/text_conversion.h"
+#include "text_conversion/text_conversion.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <utility>
 
-#include "app/file_messages.h"
 #include "charset/text_form.h"
 #include "platform/io/printable_name.h"
 #include "platform/io/regular_file.h"
+#include "text_conversion/file_messages.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 
