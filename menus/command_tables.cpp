@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "menus/data_file_search.h"
+#include "environment/data_file_search.h"
 #include "menus/entry_table.h"
 #include "platform/io/regular_file.h"
 

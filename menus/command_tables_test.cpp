@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "menus/data_file_search.h"
+#include "environment/data_file_search.h"
 #include "menus/entry_table.h"
 #include "menus/table_fixture.h"
 

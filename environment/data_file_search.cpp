@@ -1,4 +1,4 @@
-#include "menus/data_file_search.h"
+#include "environment/data_file_search.h"
 
 #include <system_error>
 
