@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "charset/code_swap.h"
 #include "charset/display_map.h"
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

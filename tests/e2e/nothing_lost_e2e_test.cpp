@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "print/printer_glyphs.h"
 #include "print/printer_picture.h"
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
+#include "tmux_editor.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "link/testing/virtual_calculator.h"
 #include "tests/support/scratch_directory.h"
-#include "tmux_session.h"
+#include "tmux_editor.h"
 #include "virtual_ti85_process.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_classes.h"
+#include "app/program_classes.h"
 #include "commands/commands.h"
 #include "editor_fixture.h"
 #include "menus/command_tables.h"

@@ -1,4 +1,4 @@
-#include "app/window_classes.h"
+#include "app/program_classes.h"
 
 #include "menus/menu_descriptions.h"
 #include "platform/kit/window_classes.h"
@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t kDialogAttributes = HASBORDER | SHADOW | MOVEABLE | CONTROLBOX | NOCLIP;
 
-// The names in window_classes.h are the function menus' class numbers, which their
+// The names in program_classes.h are the function menus' class numbers, which their
 // descriptions carry: all but the last in class order from CONV, PRGM after
 // DUMMY.
 static_assert(FIRST_MENU_CLASS == CONV && FIRST_MENU_CLASS + (MENU_COUNT - 2) == SPECIALS &&
