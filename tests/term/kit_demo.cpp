@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "commands/commands.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/kit_commands.h"
@@ -46,8 +45,16 @@ std::string key_name(int key, int modifiers) {
   return name + code;
 }
 
+// The demo's own command, numbered as a program numbers its commands (below
+// the kit's range); the others are the kit's.
+constexpr int ID_SAVE = 2;
+
+const char* demo_command_name(int command) {
+  return command == ID_SAVE ? "ID_SAVE" : kit_command_name(command);
+}
+
 MenuItem item(const char* text, int command, KeyCombo accelerator = {}) {
-  return menu_item(text, command, accelerator, 0, nullptr, command_name(command));
+  return menu_item(text, command, accelerator, 0, nullptr, demo_command_name(command));
 }
 
 MenuBar demo_menu_bar() {
@@ -85,7 +92,7 @@ int demo_proc(Window window, int message, Param p1, Param p2) {
       break;
     case MSG_COMMAND:
       if (p1 != ID_EXIT && p1 != ID_SHELL) {
-        show(window, std::string("Command ") + command_name(static_cast<int>(p1)));
+        show(window, std::string("Command ") + demo_command_name(static_cast<int>(p1)));
         return true;
       }
       break;

@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "commands/commands.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/kit_commands.h"
@@ -15,6 +14,27 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+
+// The test application's own commands, numbered as a program numbers its
+// commands (below the kit's range), and their names, which are its topics.
+#define TEST_APP_COMMAND_LIST(X) \
+  X(ID_OPEN, 0)                  \
+  X(ID_NEW, 1)                   \
+  X(ID_SAVE, 2)                  \
+  X(ID_INSERT, 39)               \
+  X(ID_TABS, 42)                 \
+  X(ID_KEYSHELP, 51)             \
+  X(ID_ABOUT, 52)                \
+  X(ID_TAB2, 75)                 \
+  X(ID_TAB4, 76)
+#define TEST_APP_COMMAND(name, number) inline constexpr int name = number;
+TEST_APP_COMMAND_LIST(TEST_APP_COMMAND)
+#undef TEST_APP_COMMAND
+
+inline const char* test_app_command_name(int command) {
+  static constexpr CommandName names[] = {TEST_APP_COMMAND_LIST(COMMAND_NAME_ROW)};
+  return name_in(names, command);
+}
 
 struct LoggedMessage {
   std::string window;
@@ -141,9 +161,9 @@ class KitTest : public ::testing::Test {
     message_log().clear();
     preparation_record() = PreparationRecord{};
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
-    // The test menus use the editor's identifiers and their names as topics.
+    // The test menus' topics are their commands' names.
     KitHooks hooks;
-    hooks.command_name = command_name;
+    hooks.command_name = test_app_command_name;
     kit_set_hooks(hooks);
   }
   void TearDown() override { kit_shutdown(); }

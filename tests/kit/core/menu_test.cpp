@@ -1,6 +1,5 @@
 // Pull-down menus by keyboard and mouse, accelerators, preparation functions,
 // toggle and cascading items, the Window menu, the system menu.
-#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"

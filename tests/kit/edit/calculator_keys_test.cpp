@@ -107,7 +107,17 @@ TEST(CalculatorKeys, TableOfKeys) {
         << "key " << c.key << " modifiers " << c.modifiers;
 }
 
-using CalculatorKeysInAnEditBox = EditFixture;
+// The edit box with the program's calculator keys.
+class CalculatorKeysInAnEditBox : public EditFixture {
+ protected:
+  void SetUp() override {
+    EditFixture::SetUp();
+    KitHooks hooks;
+    hooks.calculator_key = calculator_key_code;
+    hooks.prefixed_calculator_key = prefixed_calculator_key_code;
+    kit_set_hooks(hooks);
+  }
+};
 
 TEST_F(CalculatorKeysInAnEditBox, EachKeyInsertsItsCharacterAtTheCursor) {
   send_message(box, MSG_SETTEXT, reinterpret_cast<Param>("[]"));

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/calculator_keys.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
@@ -44,13 +43,20 @@ inline int counting_edit_proc(Window window, int message, Param p1, Param p2) {
   return default_window_proc(window, message, p1, p2);
 }
 
+// A stand-in for the program's calculator keys (its table is tested with
+// the menus): F2 and Shift+Ctrl+G give their characters.
+inline int stand_in_calculator_key(int key, int modifiers) {
+  if (key == VK_F2 && modifiers == 0) return 0xFD;
+  if (key == 'G' && modifiers == (MOD_SHIFT | MOD_CTRL)) return 0xBD;
+  return -1;
+}
+
 class EditFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
     KitHooks hooks;
-    hooks.calculator_key = calculator_key_code;
-    hooks.prefixed_calculator_key = prefixed_calculator_key_code;
+    hooks.calculator_key = stand_in_calculator_key;
     kit_set_hooks(hooks);
     passed_keys().clear();
     caret_moves() = 0;
