@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "editor_fixture.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "parse_words.h"
+#include "tests/app/parse_words.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/special_files.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "editor_fixture.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "app/status_line.h"
 #include "commands/commands.h"
-#include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
@@ -15,6 +14,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 #include "ti85file/program_file.h"
 
 namespace {

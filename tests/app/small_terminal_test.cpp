@@ -7,7 +7,6 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "editor_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -16,6 +15,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 

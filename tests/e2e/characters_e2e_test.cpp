@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_editor.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "charset/code_swap.h"
 #include "charset/display_map.h"
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_editor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tmux_editor.h"
+#include "tests/e2e/tmux_editor.h"
 
 namespace {
 

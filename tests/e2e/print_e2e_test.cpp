@@ -6,8 +6,8 @@
 
 #include "print/printer_glyphs.h"
 #include "print/printer_picture.h"
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_editor.h"
 
 namespace {
 

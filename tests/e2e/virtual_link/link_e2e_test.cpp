@@ -1,0 +1,136 @@
+// The real vornak binary on the cable library's virtual link, against the
+// simulated calculator tools/virtual_ti85 on the link's other end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "link/testing/virtual/virtual_calculator.h"
+#include "tests/e2e/tmux_editor.h"
+#include "tests/support/scratch_directory.h"
+#include "virtual_ti85_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LinkEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.empty());
+    fs::create_directories(dir / "config" / "vornak");
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "config" / "vornak" / "ports") << "Com4 = virtual:1\n";
+    ASSERT_TRUE(calculator.start());
+  }
+
+  void say(const std::string& line) { calculator.say(line); }
+  std::string hear() { return calculator.hear(); }
+
+  std::string vornak(const std::string& arguments) {
+    return "cd " + dir.string() + " && exec env XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+           VORNAK_BINARY_DIR + "/vornak " + arguments;
+  }
+
+  int run(const std::string& arguments) {
+    const int status = std::system((vornak(arguments) + " 2>>" + (dir / "stderr.txt").string()).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  VirtualLinkLock lock;
+  ScratchDirectory scratch{"vornak-link-e2e"};
+  fs::path dir = scratch.path();
+  VirtualTi85Process calculator;
+};
+
+TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
+  // The file comment holds the minute it was written: start well inside one.
+  while (std::time(nullptr) % 60 >= 50) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::ofstream(dir / "round.txt") << "Disp \"ROUND\"\nFor(I,1,3)\nEnd\n";
+  ASSERT_EQ(run("--pack round.txt BACK.85P"), 0);
+
+  say("take");
+  ASSERT_EQ(run("--send BACK.85P --port Com4"), 0) << file_text(dir / "stderr.txt");
+  EXPECT_EQ(hear(), "took BACK");
+  EXPECT_EQ(hear(), "done");
+
+  // vornak --receive first opens its end; only then may the calculator send.
+  const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
+  int receive_status = -1;
+  std::thread receiver([&] { receive_status = std::system(receive.c_str()); });
+  for (int i = 0; i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  say("send-taken");
+  EXPECT_EQ(hear(), "done");
+  receiver.join();
+  EXPECT_EQ(WEXITSTATUS(receive_status), 0) << file_text(dir / "receive.txt");
+  EXPECT_EQ(file_text(dir / "out.txt"), "out/BACK.85P\n");
+  EXPECT_EQ(file_text(dir / "out" / "BACK.85P"), file_text(dir / "BACK.85P"));
+}
+
+TEST_F(LinkEndToEnd, CtrlCCancelsAWaitingReceiveWithStatus130) {
+  const std::string receive = vornak("--receive --port Com4 out 2> receive.txt");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", receive.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(file_text(dir / "receive.txt").find("Cancelled"), std::string::npos);
+}
+
+
+// The editor under tmux: Comm Setup picks the virtual link, File, Receive
+// TI85 waits, the calculator sends a token-form program, and its window
+// opens with the program as text.
+class ReceiveInTheEditor : public TmuxEditor {
+ protected:
+  VirtualLinkLock lock;
+  VirtualTi85Process calculator;
+};
+
+TEST_F(ReceiveInTheEditor, TokenFormProgramOpensAsText) {
+  std::ofstream(dir + "/home/.config/vornak/ports") << "Com4 = virtual:1\n";
+  ASSERT_TRUE(calculator.start());
+  start("");
+  keys("M-f c");
+  ASSERT_TRUE(wait_for("Communication Setup")) << screen();
+  EXPECT_TRUE(wait_for("virtual link, port 1")) << screen();
+  literal("Com4");
+  keys("M-o");
+  ASSERT_TRUE(wait_for("Communication Setup", false)) << screen();
+
+  keys("M-f r");
+  ASSERT_TRUE(wait_for("Waiting for the TI-85")) << screen();
+  calculator.say(std::string("send ") + VORNAK_SOURCE_DIR + "/examples/LOOP.85P");
+  EXPECT_EQ(calculator.hear(), "done");
+  ASSERT_TRUE(wait_for("LOOP.85P")) << screen();
+  EXPECT_TRUE(wait_for("ClLCD")) << screen();
+  EXPECT_TRUE(wait_for("For(I,1,10)")) << screen();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/LOOP.85P"));
+}
+
+}  // namespace

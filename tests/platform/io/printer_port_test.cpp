@@ -1,0 +1,251 @@
+#include "platform/io/printer_port.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/io/ports_file.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(PrinterPorts, PortsFilePath) {
+  EXPECT_EQ(printer_ports_path("/x/config", "/home/u"), "/x/config/vornak/ports");
+  EXPECT_EQ(printer_ports_path(nullptr, "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path("", "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path("relative", "/home/u"), "/home/u/.config/vornak/ports");
+  EXPECT_EQ(printer_ports_path(nullptr, nullptr), "");
+}
+
+TEST(PrinterPorts, DefaultDevicePrefersUsb) {
+  EXPECT_EQ(printer_default_device(0, [](const std::string& p) { return p == "/dev/usb/lp0"; }),
+            "/dev/usb/lp0");
+  EXPECT_EQ(printer_default_device(2, [](const std::string&) { return false; }), "/dev/lp2");
+}
+
+TEST(PrinterPorts, PortsFileLines) {
+  PrinterPortTable table;
+  table.ports[0].device = "/dev/usb/lp0";
+  table.ports[1].device = "/dev/lp1";
+  table.ports[2].device = "/dev/lp2";
+  printer_apply_ports_file(
+      "# printers\n"
+      "Com2 = /dev/ttyUSB0\n"
+      "  LPT2 =  |lp -d office -o raw  \r\n"
+      "Lpt3=/tmp/capture.prn\n"
+      "Lpt1 =\n"
+      "Lpt1 = |\n"
+      "Lpt4 = /dev/lp9\n"
+      "no equals sign\n"
+      "lpt3 = /tmp/later.prn",
+      table);
+  EXPECT_EQ(table.ports[0].device, "/dev/usb/lp0");  // empty values leave the default
+  EXPECT_EQ(table.ports[0].command, "");
+  EXPECT_EQ(table.ports[1].command, "lp -d office -o raw");
+  EXPECT_EQ(table.ports[1].device, "");
+  EXPECT_EQ(table.ports[2].device, "/tmp/later.prn");
+
+  printer_apply_ports_file("Lpt2 = /dev/usb/lp1", table);  // a device replaces a command
+  EXPECT_EQ(table.ports[1].device, "/dev/usb/lp1");
+  EXPECT_EQ(table.ports[1].command, "");
+}
+
+TEST(PrinterPorts, StatusRegistersInBiosLayout) {
+  struct Case {
+    int reported;
+    bool usb;
+    std::uint8_t status;
+  };
+  const Case cases[] = {
+      {0xDF, false, 0x90},  // idle: not busy, no ack, selected, no error
+      {0x5F, false, 0x10},  // busy
+      {0xFF, false, 0xB0},  // paper out
+      {0xD7, false, 0x98},  // error line low
+      {0x9F, false, 0xD0},  // acknowledge
+      {0x18, true, 0x90},   // USB: selected, no error
+      {0x38, true, 0xB0},   // USB: paper empty
+      {0x08, true, 0x80},   // USB: not selected
+      {0x10, true, 0x98},   // USB: error
+  };
+  for (const Case& c : cases) {
+    const std::uint8_t status =
+        c.usb ? printer_status_from_usb(c.reported) : printer_status_from_parallel(c.reported);
+    EXPECT_EQ(status, c.status) << std::hex << c.reported;
+  }
+}
+
+TEST(PrinterPorts, FileCollectsJobsOneAfterAnother) {
+  ScratchDirectory scratch{"vornak-printer"};
+  PrinterPortTable table;
+  table.ports[0].device = scratch.file("lpt1.prn");
+  PrinterPort port = printer_port(table, 0);
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_READY);  // a file has no status line
+  for (char c : std::string("first")) EXPECT_EQ(printer_port_send(port, std::uint8_t(c)), 0x90);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  for (char c : std::string(" second")) printer_port_send(port, std::uint8_t(c));
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  EXPECT_EQ(read_file(table.ports[0].device), "first second");
+}
+
+TEST(PrinterPorts, MissingDeviceIsOffLine) {
+  PrinterPortTable table;
+  table.ports[1].device = "/nonexistent-directory/lp";
+  PrinterPort port = printer_port(table, 1);
+  EXPECT_FALSE(printer_port_open(port));
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_OFF_LINE);
+  EXPECT_EQ(printer_port_send(port, 'x'), PORT_STATUS_OFF_LINE);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_OFF_LINE);
+  // Closing ends the job; the next one tries again.
+  EXPECT_EQ(port.failure, 0);
+}
+
+TEST(PrinterPorts, CommandReceivesTheBytesThroughAPipe) {
+  ScratchDirectory scratch{"vornak-printer"};
+  PrinterPortTable table;
+  table.ports[2].command = "cat > '" + scratch.file("spooled") + "'";
+  PrinterPort port = printer_port(table, 2);
+  std::string sent;
+  for (int i = 0; i < 10000; ++i) sent += char('a' + i % 26);
+  for (char c : sent) ASSERT_EQ(printer_port_send(port, std::uint8_t(c)), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_status(port), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  EXPECT_EQ(read_file(scratch.file("spooled")), sent);
+}
+
+TEST(PrinterPorts, CommandThatFailsOrQuitsEarlyIsAnIoError) {
+  PrinterPortTable table;
+  table.ports[0].command = "exit 3";
+  PrinterPort port = printer_port(table, 0);
+  printer_port_send(port, 'x');
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_IO_ERROR);
+
+  // The reader is gone before the bytes are written: EPIPE, never SIGPIPE.
+  table.ports[0].command = "exec 0<&-; sleep 0.2";
+  port = printer_port(table, 0);
+  std::uint8_t status = PORT_STATUS_READY;
+  for (int i = 0; i < 200000 && status == PORT_STATUS_READY; ++i)
+    status = printer_port_send(port, 'y');
+  EXPECT_EQ(status, PORT_STATUS_IO_ERROR);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_IO_ERROR);
+}
+
+TEST(PrinterPorts, CommandThatStopsReadingTimesOut) {
+  PrinterPortTable table;
+  table.timeout_ms = 100;
+  table.ports[0].command = "sleep 1";
+  PrinterPort port = printer_port(table, 0);
+  std::uint8_t status = PORT_STATUS_READY;
+  for (int i = 0; i < 1 << 20 && status == PORT_STATUS_READY; ++i)
+    status = printer_port_send(port, 'z');
+  EXPECT_EQ(status, PORT_STATUS_TIMED_OUT);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+}
+
+int g_wait_checks = 0;
+
+// A named pipe nobody reads would block a plain open() for ever: the port
+// waits at most its time-out, the user may stop it sooner, and once a reader
+// is there the bytes go through.
+TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
+  ScratchDirectory scratch{"vornak-printer"};
+  const std::string fifo = scratch.file("lpt.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  PrinterPortTable table;
+  table.timeout_ms = 150;
+  table.ports[0].device = fifo;
+
+  PrinterPort port = printer_port(table, 0);
+  EXPECT_FALSE(printer_port_open(port));
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+
+  // The user stops the wait: Esc is seen at the first look.
+  table.timeout_ms = 60 * 60 * 1000;
+  g_wait_checks = 0;
+  printer_set_wait_check([](int waited_ms) {
+    if (waited_ms < 0) {
+      g_wait_checks += 100;  // the wait is over
+      return false;
+    }
+    return ++g_wait_checks >= 2;
+  });
+  port = printer_port(table, 0);
+  EXPECT_EQ(printer_port_send(port, 'x'), PORT_STATUS_TIMED_OUT);
+  EXPECT_EQ(g_wait_checks, 102);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+  printer_set_wait_check(nullptr);
+
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  port = printer_port(table, 0);
+  for (char c : std::string("hi")) EXPECT_EQ(printer_port_send(port, std::uint8_t(c)), PORT_STATUS_READY);
+  EXPECT_EQ(printer_port_close(port), PORT_STATUS_READY);
+  char got[4] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 2);
+  EXPECT_STREQ(got, "hi");
+  close(reader);
+}
+
+// A ports file that anyone but the user could change names no command or
+// device: its commands would run with the user's rights.
+TEST(PrinterPorts, APortsFileOthersCanChangeIsNotUsed) {
+  ScratchDirectory scratch{"vornak-printer"};
+  const fs::path config = scratch.path() / "config";
+  const fs::path directory = config / "vornak";
+  fs::create_directories(directory);
+  chmod(directory.c_str(), 0700);
+  const fs::path file = directory / "ports";
+  std::ofstream(file) << "Lpt3 = |id > " << scratch.file("ran") << "\n";
+  struct Case {
+    const char* what;
+    mode_t file_mode;
+    mode_t directory_mode;
+    uid_t owner;  // 0: the user's own
+    const char* named;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"private", 0600, 0700, 0, nullptr, nullptr},
+      {"readable by all", 0644, 0755, 0, nullptr, nullptr},
+      {"writable by all", 0666, 0700, 0, "ports", "0666"},
+      {"writable by the group", 0620, 0700, 0, "ports", "0620"},
+      {"in a directory writable by all", 0600, 0777, 0, "vornak", "0777"},
+      {"another user's", 0600, 0700, 12345, "ports", "0600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.owner != 0 && geteuid() != 0) continue;  // needs root to give the file away
+    chmod(file.c_str(), c.file_mode);
+    chmod(directory.c_str(), c.directory_mode);
+    if (chown(file.c_str(), c.owner != 0 ? c.owner : geteuid(), static_cast<gid_t>(-1)) != 0 && c.owner != 0) {
+      continue;
+    }
+    const std::string why = ports_file_distrust(config.c_str(), nullptr);
+    PrinterPortTable table = printer_default_ports();
+    printer_apply_ports_file(read_ports_file(config.c_str(), nullptr), table);
+    if (c.named == nullptr) {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(table.ports[2].command, "id > " + scratch.file("ran"));
+    } else {
+      EXPECT_NE(why.find(std::string("/") + c.named + "\n"), std::string::npos) << why;
+      EXPECT_NE(why.find(std::string("mode ") + c.mode), std::string::npos) << why;
+      EXPECT_EQ(table.ports[2].command, "");
+      EXPECT_EQ(table.ports[2].device, printer_default_ports().ports[2].device);
+    }
+  }
+  EXPECT_FALSE(fs::exists(scratch.file("ran")));
+}
+
+}  // namespace
