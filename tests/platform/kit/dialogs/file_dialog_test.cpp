@@ -110,14 +110,14 @@ TEST_F(FileDialogTest, ChoosingAFileReturnsItsFullPath) {
 }
 
 TEST_F(FileDialogTest, ChoosingADirectoryMovesIntoIt) {
-  then([this](Window dialog) { choose_directory(dialog, "sub"); });
-  then([this](Window dialog) {
+  then([](Window dialog) { choose_directory(dialog, "sub"); });
+  then([](Window dialog) {
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"c.85P"}));
     EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "deeper"}));
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "*.85P");  // the pattern stays
     choose_directory(dialog, "deeper");
   });
-  then([this](Window dialog) {
+  then([](Window dialog) {
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"d.85p"}));
     choose_directory(dialog, "..");
   });
@@ -209,7 +209,7 @@ TEST_F(FileDialogTest, InvalidNameIsRefusedAndKept) {
 }
 
 TEST_F(FileDialogTest, SaveAsListsDirectoriesOnlyAndStartsEmpty) {
-  then([this](Window dialog) {
+  then([](Window dialog) {
     EXPECT_STREQ(window_title(dialog), "Save As");
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "");
     EXPECT_EQ(control_window(dialog, ID_FILES, LISTBOX), nullptr);
@@ -273,7 +273,7 @@ TEST_F(FileDialogTest, RetryListsTheDirectoryOnceItCanBeRead) {
     std::ofstream(root_ / "sub" / "back.85P") << "x";
     headless_post_key('r');
   });
-  then([this](Window dialog) {
+  then([](Window dialog) {
     EXPECT_FALSE(on_screen("Error accessing drive"));
     EXPECT_EQ(items(dialog, ID_FILES), (std::vector<std::string>{"back.85P"}));
     EXPECT_NE(control_text(dialog, ID_PATH).find("/sub"), std::string::npos);
