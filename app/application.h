@@ -17,8 +17,9 @@ bool save_on_exit();
 void set_save_on_exit(bool on);
 int exit_dialog_proc(Window dialog, int message, Param p1, Param p2);
 
-// Operations of other subsystems that the dispatch calls; each is set when
-// that subsystem is linked in.
+// Operations of other subsystems that the dispatch calls, set at start-up
+// (startup.cpp) or by a test; a command whose operation is not set is left
+// unhandled.
 struct CommandHandlers {
   void (*print)(Window focus) = nullptr;                  // ID_PRINT
   void (*printer_setup)(Window application) = nullptr;    // ID_PRINTSETUP

@@ -1,5 +1,5 @@
-// The TI-85's packet protocol for sending the variables of a .85P image. The
-// system only sends: it never asks the calculator for a variable.
+// The TI-85's packet protocol: its packets, and sending the variables of a
+// .85P image (what the calculator sends is received by link_receive.h).
 //
 // Every packet: machine id, command byte, 16-bit length n of the data (low
 // byte first), then, in packets that carry data, n data bytes and their
