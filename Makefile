@@ -39,4 +39,4 @@ fuzz:
 	    >build-fuzz/$$n.log 2>&1 || { tail -40 build-fuzz/$$n.log; exit 1; }; tail -3 build-fuzz/$$n.log; done
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-release
+	rm -rf build build-test build-bench build-fuzz build-release build-clang build-layers
