@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
-"""Fails when an #include or a link between targets points up the layers.
+"""Fails when an #include or a library link points up or sideways in the layers.
 
 Usage: tools/check_layers.py [BUILD_DIR]
 
 The include lines are read from the sources; the links are those CMake
 configures (into BUILD_DIR, default build-layers: a configure only, no build),
 from its target graph (--graphviz) and its code model (which sources make
-which target). A file belongs to the folder it lies in; a file under tests/X
-to folder X (tests/e2e, the real binary's, to app); a target to the highest
-folder its sources lie in.
+which target). A target that depends on a program only runs it, so only
+edges to libraries count. A file belongs to the folder it lies in, a file
+under tests/X to folder X (tests/e2e, the real binary's, to app), and a
+target to the highest folder its sources lie in.
 
 A folder may use its own code and the folders of the layers below it, never
-a folder beside it or above it. Test code (under tests/ or a testing/ folder,
-or named *_test.cpp, *_fuzz.cpp, *_bench.cpp) may also use the test helpers;
-other code never uses test code. Tools stand above everything.
+a folder beside it or above it. Test code (under tests/, tools/ or a testing/
+folder, the test helpers, or a file named *_test.cpp, *_fuzz.cpp or
+*_bench.cpp) may use the test helpers as well; other code never uses test
+code, so the headless backend stays out of the program.
 """
 
 import glob
@@ -64,18 +66,20 @@ def folder_of(path):
 def is_test_code(path):
     parts = path.split("/")
     return (parts[0] in ("tests", "tools") or "testing" in parts[:-1] or
+            any(path.startswith(helper + "/") for helper in TEST_HELPERS) or
             re.search(r"_(test|fuzz|bench)\.cpp$", path) is not None)
 
 
-def verdict(source_folder, target_folder, test_code):
-    """None when the edge is allowed, else 'up' or 'beside'."""
-    if target_folder == source_folder:
+def edge_fault(edge, source_folder, target_folder, source_is_test, target_is_test):
+    """What is wrong with the edge (described by edge), or None."""
+    if target_is_test and not source_is_test:
+        return f"{edge}: test code outside the tests"
+    if target_folder == source_folder or LEVEL[target_folder] < LEVEL[source_folder]:
         return None
-    if test_code and target_folder in TEST_HELPERS:
+    if source_is_test and target_folder in TEST_HELPERS:
         return None
-    if LEVEL[target_folder] < LEVEL[source_folder]:
-        return None
-    return "up" if LEVEL[target_folder] > LEVEL[source_folder] else "beside"
+    kind = "up" if LEVEL[target_folder] > LEVEL[source_folder] else "beside"
+    return f"{edge}: {kind} ({source_folder} -> {target_folder})"
 
 
 def tracked_sources():
@@ -122,14 +126,10 @@ def include_faults():
             if target_folder is None:
                 faults.append(f"{path}:{number}: \"{name}\" lies in no folder of the layer table")
                 continue
-            test_code = is_test_code(path)
-            if is_test_code(included) and not test_code:
-                faults.append(f"{path}:{number}: includes test code \"{name}\"")
-                continue
-            kind = verdict(source_folder, target_folder, test_code)
-            if kind:
-                faults.append(f"{path}:{number}: includes \"{name}\": {kind} "
-                              f"({source_folder} -> {target_folder})")
+            fault = edge_fault(f"{path}:{number}: includes \"{name}\"", source_folder,
+                               target_folder, is_test_code(path), is_test_code(included))
+            if fault:
+                faults.append(fault)
     return faults
 
 
@@ -181,15 +181,12 @@ def link_faults(build):
             source, target = labels[match.group(1)], labels[match.group(2)]
             if source not in folders or target not in folders or not folders[target][2]:
                 continue  # a library from outside, or a program run (not linked) by the source
-            source_folder, test_code, _ = folders[source]
-            target_folder, target_is_test, _ = folders[target]
-            if target_is_test and not test_code:
-                faults.append(f"target {source} links test code {target}")
-                continue
-            kind = verdict(source_folder, target_folder, test_code)
-            if kind:
-                faults.append(f"target {source} links {target}: {kind} "
-                              f"({source_folder} -> {target_folder})")
+            (source_folder, source_is_test, _), (target_folder, target_is_test, _) = (
+                folders[source], folders[target])
+            fault = edge_fault(f"target {source} links {target}", source_folder, target_folder,
+                               source_is_test, target_is_test)
+            if fault:
+                faults.append(fault)
     return faults
 
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes every_code() {
-  Bytes text;
-  for (int c = 0; c < 256; ++c) text.push_back(static_cast<uint8_t>(c));
-  return text;
-}
 
 class CommandLine : public testing::Test {
  protected:
@@ -48,7 +43,8 @@ class CommandLine : public testing::Test {
 };
 
 TEST_F(CommandLine, TextAndPackKeepEveryCode) {
-  const Bytes codes = every_code();
+  Bytes codes(256);
+  std::iota(codes.begin(), codes.end(), std::uint8_t{0});  // every code
   ASSERT_EQ(write_program_file(codes.data(), path("ALL.85P"), codes.size()), WRITE_OK);
   ASSERT_EQ(run("--text " + path("ALL.85P")), 0) << contents(path("stderr"));
   fs::copy_file(path("stdout"), path("all.txt"));
