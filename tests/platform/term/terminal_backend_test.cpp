@@ -62,7 +62,7 @@ class TerminalBackendTest : public ::testing::Test {
     return b;
   }
 
-  // What the backend wrote, read until `until` shows up (or a second passes).
+  // What the backend wrote, read until `until` shows up (or two seconds pass).
   std::string output(const std::string& until = "") {
     auto start = std::chrono::steady_clock::now();
     for (;;) {
