@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/configuration.h"
-#include "app/keyboard_test.h"
+#include "app/keyboard_test_dialog.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/keyboard_test.h"
+#include "app/keyboard_test_dialog.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"

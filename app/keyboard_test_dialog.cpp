@@ -1,4 +1,4 @@
-#include "app/keyboard_test.h"
+#include "app/keyboard_test_dialog.h"
 
 #include <cstdio>
 #include <string>
