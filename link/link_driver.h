@@ -72,7 +72,7 @@ struct LinkHardware {
   void (*sleep)(void* context, std::uint64_t nanoseconds) = nullptr;
 };
 
-// The serial devices of COM1 to COM4 (see platform/serial_line.h).
+// The serial devices of COM1 to COM4 (see platform/io/serial_line.h).
 const LinkHardware& link_serial_hardware();
 
 // A cable that moves whole bytes: the TI link-cable library's SilverLink,
