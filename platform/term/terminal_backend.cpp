@@ -138,6 +138,7 @@ void take_terminal(Terminal& t) {
   writer_invalidate(&t.writer);
   t.writer.shown_visible = 0;  // the setup hid it
   t.decoder.pending.clear();
+  t.decoder.in_string = false;
   t.decoder.buttons_held = 0;
   decoder_end_paste(&t.decoder);
   t.suspended = false;
