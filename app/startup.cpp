@@ -237,6 +237,8 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
   hold_notices(false);
+  if (const std::string notice = take_configuration_notice(); !notice.empty())
+    add_status_note(notice.c_str());
   return true;
 }
 

@@ -23,6 +23,8 @@ int generic_message(Window parent, const char* title, const char* text, int butt
 Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
 // A note on the status bar until the next key or click (nullptr: none).
 void status_note(const char* text);
+// A note beside the one shown, if any (start-up may have several to tell).
+void add_status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();
 // While held, notices and the busy indicator wait for the message loop to

@@ -68,6 +68,12 @@ void status_note(const char* text) {
     send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text), STATUS_NOTE);
 }
 
+void add_status_note(const char* text) {
+  Window bar = status_bar();
+  if (!bar || bar->status_note.empty()) return status_note(text);
+  status_note((bar->status_note + "; " + text).c_str());
+}
+
 void clear_status_note() {
   Window bar = status_bar();
   if (bar && !bar->status_note.empty()) {
