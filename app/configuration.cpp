@@ -165,8 +165,8 @@ int load_configuration() {
         if (std::rename(path.c_str(), (path + ".old").c_str()) == 0) {
           g_notice = name + " of another version kept as " + name + ".old; defaults in force";
         } else {
-          g_notice = name + " of another version left as it is (" + name + ".old: " +
-                     std::strerror(errno) + "); defaults in force";
+          g_notice = name + " of another version left as it is (" + name +
+                     ".old: " + std::strerror(errno) + "); defaults in force";
         }
       }
       g_loaded = true;

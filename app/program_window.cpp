@@ -64,6 +64,7 @@ struct ProgramFile {
   // saving over the file would lose the rest, so that is refused.
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
+  LineEnds line_ends = LineEnds::LF;  // as the file had them; a save keeps them
 };
 
 ProgramFile* file_of(Window window) {
@@ -101,6 +102,8 @@ struct Loaded {
   std::string warning;  // shown once the window is open
   std::string not_whole;
   bool not_text = false;
+  LineEnds line_ends = LineEnds::LF;
+  std::string note;  // for the status line once the window is open
 };
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
@@ -130,6 +133,11 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   }
   loaded.text = std::move(file.text);
   const std::string title = file_name_of(path);
+  loaded.line_ends = file.line_ends;
+  if (file.mixed_line_ends) {
+    loaded.note = title + " has mixed line ends: saved with " + line_ends_name(file.line_ends) +
+                  " throughout";
+  }
   std::vector<std::string> missing;
   if (file.cut) {
     missing.push_back("it has " + with_commas(file.file_size) + " bytes, this window only its first " +
@@ -164,10 +172,13 @@ void close_notice(Window notice) {
 }
 
 // The window's text into the file: a program file's as TI-85 codes, any
-// other's as it is. -1 when a program would hold too much (the user is told).
+// other's as it is, with the line ends its file had. -1 when a program would
+// hold too much (the user is told).
 int write_window(Window window, const std::string& path) {
-  const std::string text = window_text(window);
   const bool program = is_program_file_name(path);
+  const std::string text = program
+                               ? window_text(window)
+                               : text_file_bytes(window_text(window), program_line_ends(window));
   if (program && text.size() > MAX_PROGRAM_TEXT) {
     error_message(read_error_text(READ_TOO_BIG));
     return -1;
@@ -215,7 +226,7 @@ void adopt_name(Window window, const std::string& path) {
     set_window_extension(window, file);
   }
   const bool renamed = file->path != path;
-  *file = ProgramFile{path, "", false};
+  *file = ProgramFile{path, "", false, file->line_ends};
   if (renamed) {
     set_window_title(window, file_name_of(path).c_str());
     send_message(window, MSG_REDRAW_FRAME);
@@ -248,8 +259,8 @@ bool save(Window window, bool ask) {
     if (over_own_file && file->not_text && !confirmed) {
       const std::string question = file_name_of(path) +
                                    " does not look like a text file: saving over it\n"
-                                   "writes only what this window shows, with LF line ends.\n"
-                                   "Save over it?";
+                                   "writes only what this window shows, with " +
+                                   line_ends_name(file->line_ends) + " line ends.\nSave over it?";
       if (!yes_no_box(question.c_str())) return false;
       confirmed = true;
     }
@@ -317,6 +328,11 @@ std::string program_file_name(Window window) {
   return file ? file->path : std::string();
 }
 
+LineEnds program_line_ends(Window window) {
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? file->line_ends : LineEnds::LF;
+}
+
 int cascade_position() { return g_cascade; }
 void reset_cascade_position() { g_cascade = 0; }
 
@@ -363,11 +379,13 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
   if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text});
+    set_window_extension(
+        window, new ProgramFile{path, loaded.not_whole, loaded.not_text, loaded.line_ends});
     if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
     set_text_changed(window, false);
   }
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  if (!loaded.note.empty()) add_status_note(loaded.note.c_str());
   if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
   return window;
 }

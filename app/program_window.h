@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/text_file.h"
 #include "platform/kit/basic_types.h"
 
 // The title of a new window, which has no file yet.
@@ -14,6 +15,9 @@ Window current_program_window();
 void clear_current_program_window();
 // The file name of a program window ("" for a new window).
 std::string program_file_name(Window window);
+// The line ends a text window's file is written with: its file's own (LF
+// for a new window).
+LineEnds program_line_ends(Window window);
 
 void new_program_window(Window application);
 void open_program_dialog(Window application);

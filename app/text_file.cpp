@@ -69,6 +69,14 @@ TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
   file.file_size = bytes.size();
   file.binary = looks_binary(bytes);
   file.text.reserve(std::min(bytes.size(), limit));
+  bool seen_lf = false, seen_cr_lf = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n') continue;
+    const bool cr_lf = i > 0 && bytes[i - 1] == '\r';
+    if (!seen_lf && !seen_cr_lf) file.line_ends = cr_lf ? LineEnds::CR_LF : LineEnds::LF;
+    (cr_lf ? seen_cr_lf : seen_lf) = true;
+  }
+  file.mixed_line_ends = seen_lf && seen_cr_lf;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\0') {
@@ -85,4 +93,19 @@ TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
   if (more) file.cut = true;
   if (file.text.empty() && !file.cut) file.text = "\n";
   return file;
+}
+
+const char* line_ends_name(LineEnds ends) {
+  return ends == LineEnds::CR_LF ? "CR LF" : "LF";
+}
+
+std::string text_file_bytes(std::string_view text, LineEnds ends) {
+  if (ends == LineEnds::LF) return std::string(text);
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
 }

@@ -117,7 +117,8 @@ TEST_F(ConfigurationFile, AnotherVersionIsKeptAsOldAndTheDefaultsStay) {
 }
 
 TEST_F(ConfigurationFile, AnotherVersionThatCannotBeSetAsideStaysAsItIs) {
-  const std::vector<std::uint8_t> other = {'V', 'e', 'r', 's', 'i', 'o', 'n', ' ', 'x', '.', '1', '2', 0, 1};
+  const std::vector<std::uint8_t> other = {'V', 'e', 'r', 's', 'i', 'o', 'n',
+                                           ' ', 'x', '.', '1', '2', 0,   1};
   write_file(other);
   fs::create_directories(path_ + ".old/inside");  // rename cannot replace it
   EXPECT_EQ(load_configuration(), 1);

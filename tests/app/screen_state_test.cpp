@@ -3,6 +3,8 @@
 // notes of search and replace.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/commands.h"
@@ -85,6 +87,30 @@ TEST_F(ScreenState, TheStatusLineShowsTheModeAndClearsWithTheLastWindow) {
   ASSERT_TRUE(program_windows().empty());
   EXPECT_FALSE(status_shows("Line:")) << status_row();
   EXPECT_FALSE(status_shows("INS")) << status_row();
+}
+
+// What start-up found is told once, on the status line, until the next key.
+TEST_F(ScreenState, StartUpNotesShowOnceOnTheStatusLine) {
+  auto image = encode_configuration(default_configuration());
+  image[11] = '2';  // "Version x.12"
+  std::ofstream(dir / "config" / "VORNAK.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+  write_file("NOTES.TXT", "one\ntwo\r\n");
+  start({"NOTES.TXT"}, 25, 160);
+  EXPECT_TRUE(
+      status_shows("NOTES.TXT has mixed line ends: saved with LF throughout; "
+                   "VORNAK.cfg of another version kept as VORNAK.cfg.old; defaults in force"))
+      << status_row();
+  EXPECT_TRUE(std::filesystem::exists(dir / "config" / "VORNAK.cfg.old"));
+  key(VK_RIGHT);
+  EXPECT_FALSE(status_shows("VORNAK.cfg")) << status_row();
+  EXPECT_TRUE(status_shows("Line:   1  Column:  2")) << status_row();
+
+  finish_editor();
+  reset_configuration_state();
+  start({}, 25, 160);
+  EXPECT_FALSE(status_shows("VORNAK.cfg")) << status_row();
 }
 
 struct SearchCase {
