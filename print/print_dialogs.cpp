@@ -124,7 +124,12 @@ void print_window(Window window) {
     progress = nullptr;
   };
   ui.ask_form_feed = [] { return yes_no_box(MSG_FORM_FEED); };
-  ui.show_error = [](const char* message) { message_box(PRINT_ERROR_TITLE, message); };
+  // A printer command may write to the terminal (a spooler's message, a
+  // tool that opens /dev/tty): the job's end redraws what it painted over.
+  ui.show_error = [](const char* message) {
+    redraw_screen();
+    message_box(PRINT_ERROR_TITLE, message);
+  };
 
   // A ports file others could change names no command or device to use.
   const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -144,4 +149,5 @@ void print_window(Window window) {
   request.to_calculator_code = swap_code;
   print_command(request, printer_driver(), ui);
   ui.close_progress();
+  redraw_screen();
 }

@@ -108,6 +108,32 @@ TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
   }
 }
 
+// A printer command that writes to the terminal itself (here through
+// /dev/tty, as a spooler's prompt or message would) does not stay on the
+// editor's screen once the job is over.
+TEST_F(PrintEndToEnd, WhatAPrinterCommandWritesToTheTerminalIsPaintedOver) {
+  std::ofstream(dir + "/home/.config/vornak/ports")
+      << "Lpt1 = |cat > /dev/null; printf 'PAINTED BY THE PRINTER' > /dev/tty; touch " << dir
+      << "/printed\nLpt2 = " << dir << "/lpt2.prn\nLpt3 = " << dir << "/lpt3.prn\n";
+  std::ofstream(dir + "/notes.txt") << "first line\nsecond line\n";
+  start("notes.txt");
+  ASSERT_TRUE(wait_for("second line")) << screen();
+  keys("M-f");
+  ASSERT_TRUE(wait_for("Printer Setup")) << screen();
+  keys("p");
+  ASSERT_TRUE(wait_for("Form Feed?")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("Form Feed?", false)) << screen();
+  const auto start_wait = std::chrono::steady_clock::now();
+  while (!std::filesystem::exists(dir + "/printed") &&
+         std::chrono::steady_clock::now() - start_wait < std::chrono::seconds(9))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(dir + "/printed")) << screen();
+  EXPECT_TRUE(wait_for("PAINTED BY THE PRINTER", false, 3)) << screen();
+  EXPECT_TRUE(wait_for("first line")) << screen();
+  EXPECT_TRUE(wait_for("Line:   1  Column:  1")) << screen();
+}
+
 TEST_F(PrintEndToEnd, ThePrinterSetupDialogShowsTheSettings) {
   std::ofstream(dir + "/home/.config/vornak/ports")
       << "Lpt1 = " << dir << "/lpt1.prn\nLpt2 = " << dir << "/lpt2.prn\nLpt3 = " << dir

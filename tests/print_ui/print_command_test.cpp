@@ -191,8 +191,11 @@ TEST_F(PrintCommand, OtherWindowsPrintAsPlainText) {
     set_port_setting(c.port);
     std::string question;
     script({look_then(&question, {c.answer_key})});
+    const int forgotten = headless_screens_forgotten();
     print(window_titled(c.title));
     EXPECT_NE(question.find("Form Feed?"), std::string::npos) << question;
+    // What a printer command wrote to the terminal is painted over.
+    EXPECT_EQ(headless_screens_forgotten(), forgotten + 1);
   }
   EXPECT_EQ(text_of(printed(0)), cases[0].printed);
   EXPECT_EQ(text_of(printed(1)), cases[1].printed);
