@@ -135,8 +135,8 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   const std::string title = file_name_of(path);
   loaded.line_ends = file.line_ends;
   if (file.mixed_line_ends) {
-    loaded.note = title + " has mixed line ends: saved with " + line_ends_name(file.line_ends) +
-                  " throughout";
+    loaded.note =
+        title + " has mixed line ends: saved as " + line_ends_name(file.line_ends) + " throughout";
   }
   std::vector<std::string> missing;
   if (file.cut) {

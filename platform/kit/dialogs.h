@@ -23,7 +23,8 @@ int generic_message(Window parent, const char* title, const char* text, int butt
 Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
 // A note on the status bar until the next key or click (nullptr: none).
 void status_note(const char* text);
-// A note beside the one shown, if any (start-up may have several to tell).
+// A note shown once the one on the bar has gone, or now when there is none
+// (start-up may have several to tell): the next key or click shows the next.
 void add_status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();

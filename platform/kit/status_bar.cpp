@@ -71,13 +71,17 @@ void status_note(const char* text) {
 void add_status_note(const char* text) {
   Window bar = status_bar();
   if (!bar || bar->status_note.empty()) return status_note(text);
-  status_note((bar->status_note + "; " + text).c_str());
+  bar->status_notes_waiting.emplace_back(text);
 }
 
 void clear_status_note() {
   Window bar = status_bar();
   if (bar && !bar->status_note.empty()) {
     bar->status_note.clear();
+    if (!bar->status_notes_waiting.empty()) {
+      bar->status_note = std::move(bar->status_notes_waiting.front());
+      bar->status_notes_waiting.pop_front();
+    }
     invalidate_window(bar);
   }
 }

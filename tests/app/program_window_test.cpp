@@ -107,9 +107,9 @@ TEST_F(ProgramWindows, TextFilesKeepTheirLineEnds) {
       {"one\r\ntwo\r\n", "one\ntwo\n", "one\r\ntwo\r\n", ""},
       {"one\ntwo\n", "one\ntwo\n", "one\ntwo\n", ""},
       {"one\r\ntwo\nthree\r\n", "one\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n",
-       "NOTES.TXT has mixed line ends: saved with CR LF throughout"},
+       "NOTES.TXT has mixed line ends: saved as CR LF throughout"},
       {"one\ntwo\r\n", "one\ntwo\n", "one\ntwo\n",
-       "NOTES.TXT has mixed line ends: saved with LF throughout"},
+       "NOTES.TXT has mixed line ends: saved as LF throughout"},
       {"a\rb\r\r\n", "a\rb\r\n", "a\rb\r\r\n", ""},  // a CR alone is text
       {"no end", "no end", "no end", ""},
   };
