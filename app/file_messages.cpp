@@ -35,6 +35,7 @@ constexpr CodeText kWriteTexts[] = {
     {WRITE_PERMISSION_DENIED, "Permission denied"},
     {WRITE_BAD_FILE_NUMBER, "Bad file number"},
     {WRITE_DISK_FULL, "Disk Drive Full"},
+    {WRITE_CHANGED_ON_DISK, "Changed on disk while it was being saved"},
 };
 constexpr const char* kUnknownWriteText = "Unknown System Error";
 

@@ -12,11 +12,14 @@
 
 #include "app/commands.h"
 #include "app/file_messages.h"
+#include "app/file_questions.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "app/text_file.h"
 #include "charset/code_swap.h"
 #include "platform/digit_groups.h"
+#include "platform/file_hold.h"
+#include "platform/file_identity.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -58,12 +61,24 @@ Rect fitted_window_place(int left, int top) {
 }
 
 // A program window's file (its extension data).
+//
+// Other programs and other editors may change the file while the window is
+// open. The window keeps what the path held when it read the file (or last
+// wrote it): its device, inode, size and modification time, and the link
+// it was reached through. A save writes only to that file as it was (or,
+// where there was none, makes the file only if there still is none), and
+// asks before anything else. While the window is open the file carries the
+// mark of platform/file_hold.h, which a second editor that opens it shows,
+// with the choice to open it anyway or read-only.
 struct ProgramFile {
   std::string path;  // absolute, exactly as the user named it
   // Why the window does not hold all of the file at path ("" when it does):
   // saving over the file would lose the rest, so that is refused.
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
+  FileEntry on_disk;      // what the path held when read or last written
+  bool read_only = false; // opened read-only: Save never writes over the file
+  FileHold hold;          // the mark other editors see
 };
 
 ProgramFile* file_of(Window window) {
@@ -101,6 +116,7 @@ struct Loaded {
   std::string warning;  // shown once the window is open
   std::string not_whole;
   bool not_text = false;
+  FileIdentity identity;  // the file read, as it was opened
 };
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
@@ -109,7 +125,7 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
   OpenFault fault = OpenFault::NONE;
-  const int code = read_program_file(path, work.data(), text.data(), &length, &fault);
+  const int code = read_program_file(path, work.data(), text.data(), &length, &fault, &loaded.identity);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
@@ -129,6 +145,7 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
     return loaded;
   }
   loaded.text = std::move(file.text);
+  loaded.identity = file.identity;
   const std::string title = file_name_of(path);
   std::vector<std::string> missing;
   if (file.cut) {
@@ -165,7 +182,7 @@ void close_notice(Window notice) {
 
 // The window's text into the file: a program file's as TI-85 codes, any
 // other's as it is. -1 when a program would hold too much (the user is told).
-int write_window(Window window, const std::string& path) {
+int write_window(Window window, const std::string& path, const ReplaceCheck& check) {
   const std::string text = window_text(window);
   const bool program = is_program_file_name(path);
   if (program && text.size() > MAX_PROGRAM_TEXT) {
@@ -175,8 +192,8 @@ int write_window(Window window, const std::string& path) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (program) swap_codes(bytes.data(), bytes.size());
   Window notice = momentary_message("Saving the file");
-  const int code = program ? write_program_file(bytes.data(), path, bytes.size())
-                           : replace_file_contents(path, bytes);
+  const int code = program ? write_program_file(bytes.data(), path, bytes.size(), check)
+                           : replace_file_contents(path, bytes, check);
   close_notice(notice);
   return code;
 }
@@ -206,16 +223,22 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
   }
 }
 
-// The window takes the name it was saved under; only a save that worked
-// renames a window.
-void adopt_name(Window window, const std::string& path) {
+// The window takes the name it was saved under, and the file as written;
+// only a save that worked renames a window.
+void adopt_name(Window window, const std::string& path, const FileIdentity& written) {
   ProgramFile* file = file_of(window);
   if (!file) {
     file = new ProgramFile;
     set_window_extension(window, file);
   }
   const bool renamed = file->path != path;
-  *file = ProgramFile{path, "", false};
+  file->path = path;
+  file->not_whole.clear();
+  file->not_text = false;
+  file->read_only = false;
+  file->on_disk = entry_at(path);  // the link it is reached through
+  file->on_disk.file = written;
+  renew_hold(&file->hold, path, written);
   if (renamed) {
     set_window_title(window, file_name_of(path).c_str());
     send_message(window, MSG_REDRAW_FRAME);
@@ -233,16 +256,24 @@ bool save(Window window, bool ask) {
   }
   bool confirmed = false;
   bool replace_confirmed = false;
+  bool overwrite_confirmed = false;  // over the file the window read, whatever it now is
   for (;;) {
     if (!window_exists(window)) return false;
-    const ProgramFile* file = file_of(window);
+    ProgramFile* file = file_of(window);
     const bool over_own_file = file && path == file->path;
+    if (over_own_file && file->read_only) {
+      const std::string question = file_name_of(path) + " was opened read-only.\n"
+                                   "Save it under another name?";
+      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      replace_confirmed = overwrite_confirmed = false;
+      continue;
+    }
     if (over_own_file && !file->not_whole.empty()) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
-      replace_confirmed = false;
+      replace_confirmed = overwrite_confirmed = false;
       continue;
     }
     if (over_own_file && file->not_text && !confirmed) {
@@ -267,16 +298,36 @@ bool save(Window window, bool ask) {
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
     const char* problem = save_name_problem(path);
-    const int code = problem ? -1 : write_window(window, path);
+    FileIdentity written;
+    ReplaceCheck check;
+    check.written = &written;
+    if (over_own_file) {
+      check.read = &file->on_disk;
+      check.overwrite = overwrite_confirmed;
+    }
+    const int code = problem ? -1 : write_window(window, path, check);
     if (code == WRITE_OK && window_exists(window)) {
-      adopt_name(window, path);
+      adopt_name(window, path, written);
       mark_saved(window);
       return true;
+    }
+    if (code == WRITE_CHANGED_ON_DISK && over_own_file && window_exists(window)) {
+      switch (ask_changed_on_disk(path, file_of(window)->on_disk, entry_at(path))) {
+        case ChangedAnswer::OVERWRITE:
+          overwrite_confirmed = true;
+          continue;
+        case ChangedAnswer::SAVE_AS:
+          if (!ask_save_name(window, &path)) return false;
+          replace_confirmed = overwrite_confirmed = false;
+          continue;
+        case ChangedAnswer::CANCEL:
+          return false;
+      }
     }
     if (problem) error_message(problem);
     if (code > 0) error_message(write_error_text(code));
     if (!ask_save_name(window, &path, path)) return false;
-    replace_confirmed = false;
+    replace_confirmed = overwrite_confirmed = false;
   }
 }
 
@@ -333,6 +384,9 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   const bool un_named = given_name == UN_NAMED;
   const std::string path = un_named ? given_name : absolute_path(given_name);
   Loaded loaded;
+  FileEntry on_disk;
+  FileHold hold;
+  bool read_only = false;
   if (!un_named) {
     // A file that is open already is brought to the front, however its name
     // was spelt: two windows on one file would each save over the other.
@@ -353,6 +407,25 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
       error_message(loaded.refused.c_str());
       return nullptr;
     }
+    on_disk = entry_at(path);        // the link it is reached through
+    on_disk.file = loaded.identity;  // the file as read, not as it may be by now
+    if (on_disk.file.exists) {
+      HoldAttempt attempt = try_hold_file(path, on_disk.file);
+      if (!attempt.others.empty()) {
+        switch (ask_file_held(path, attempt.others)) {
+          case HeldAnswer::ANYWAY:
+            share_hold(&attempt.hold);
+            break;
+          case HeldAnswer::READ_ONLY:
+            attempt.hold.release();
+            read_only = true;
+            break;
+          case HeldAnswer::CANCEL:
+            return nullptr;
+        }
+      }
+      hold = std::move(attempt.hold);
+    }
   }
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
@@ -363,12 +436,17 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
   if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text});
+    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text, std::move(on_disk),
+                                                 read_only, std::move(hold)});
     if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
     set_text_changed(window, false);
   }
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
   if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  if (read_only) {
+    const std::string note = title + " is open read-only: Save asks for another name.";
+    status_note(note.c_str());
+  }
   return window;
 }
 

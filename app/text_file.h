@@ -16,6 +16,7 @@ struct TextFile {
   bool cut = false;                   // the text goes on beyond the limit
   std::size_t nul_bytes = 0;          // left out of text: a window cannot hold them
   bool binary = false;                // much of it is not UTF-8: not a text file
+  FileIdentity identity;              // the file read, as it was opened
 };
 
 // Reads the regular file at path (nothing else: a pipe or device would

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
@@ -17,6 +18,16 @@ bool yes_no_box(const char* text);                  // no title, Yes/No; true fo
 // ANSWER_CANCEL.
 enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
 int yes_no_cancel_box(const char* text);
+// A question with buttons of its own: the command of the button chosen, or
+// ID_CANCEL for Esc and for closing the box. The focus starts on the
+// button of first_focus (Enter presses it). F1 shows the help topic, which
+// is also the box's name.
+struct ChoiceButton {
+  const char* text;  // "~Overwrite": the letter after ~ presses it
+  int command;
+};
+int choice_box(const char* topic, const char* text, const std::vector<ChoiceButton>& buttons,
+               int first_focus);
 void message_box(const char* title, const char* text);  // one "   OK   " button
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style

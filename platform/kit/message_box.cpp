@@ -147,6 +147,77 @@ int yes_no_cancel_box(const char* text) {
   return cancelled ? ANSWER_CANCEL : ANSWER_NO;
 }
 
+namespace {
+
+// The buttons of the choice box being asked, and the command chosen.
+const std::vector<ChoiceButton>* g_choices = nullptr;
+int g_choice = ID_CANCEL;
+int g_first_focus = ID_CANCEL;
+
+int choice_proc(Window dialog, int message, Param p1, Param p2) {
+  if (message == MSG_INIT_DIALOG) set_focus_control(dialog, g_first_focus);
+  if (message == MSG_COMMAND && p2 == 0 && g_choices) {
+    for (const ChoiceButton& button : *g_choices) {
+      if (button.command != p1 || button.command == ID_CANCEL) continue;
+      g_choice = button.command;
+      end_dialog(dialog, true);
+      return true;
+    }
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+// The width a button's text takes on the screen, its ~ left out.
+int shown_width(const char* text) {
+  const std::string_view t = text ? text : "";
+  return static_cast<int>(t.size()) - (t.find('~') != std::string_view::npos ? 1 : 0);
+}
+
+}  // namespace
+
+int choice_box(const char* topic, const char* text, const std::vector<ChoiceButton>& buttons,
+               int first_focus) {
+  auto box = std::make_shared<DialogTemplate>(kit_templates::MsgBox);
+  box->name = topic;
+  box->title = nullptr;
+  const TextSize size = measure(text);
+  int row_width = 0;
+  for (const ChoiceButton& button : buttons) {
+    row_width += (row_width ? kButtonGap : 0) + std::max(kButtonWidth, shown_width(button.text));
+  }
+  int client_width = std::max(size.width + 2, row_width + 2);
+  client_width = std::min(client_width, std::max(4, screen_cols() - 2));
+  const int text_lines = std::min(size.lines, std::max(1, screen_rows() - 8));
+  box->width = client_width + 2;
+  box->height = text_lines + 4 + 2;
+  box->controls.clear();
+  ControlTemplate label = control_slot(TEXT, text, 0, std::max(1, (client_width - size.width) / 2), 1,
+                                       text_lines, 0);
+  label.width = std::min(size.width, client_width - label.col);
+  label.help = topic;
+  box->controls.push_back(label);
+  int col = std::max(0, (client_width - row_width) / 2);
+  for (const ChoiceButton& button : buttons) {
+    const int width = std::max(kButtonWidth, shown_width(button.text));
+    ControlTemplate slot = control_slot(BUTTON, button.text, button.command, col, text_lines + 2, 1, width);
+    slot.help = topic;
+    box->controls.push_back(slot);
+    col += width + kButtonGap;
+  }
+  const std::vector<ChoiceButton>* outer = g_choices;  // a question asked while another runs
+  const int outer_choice = g_choice, outer_focus = g_first_focus;
+  g_choices = &buttons;
+  g_choice = ID_CANCEL;
+  g_first_focus = first_focus;
+  DialogTemplate* t = box.get();
+  const bool chosen = run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true).ok;
+  const int choice = chosen ? g_choice : ID_CANCEL;
+  g_choices = outer;
+  g_choice = outer_choice;
+  g_first_focus = outer_focus;
+  return choice;
+}
+
 void message_box(const char* title, const char* text) {
   run_message_box(nullptr, title, text, kOkButton, nullptr, MESSAGEBOX);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/file_questions.h"
 #include "app/shell_dialogs.h"
 #include "help_fixture.h"
 #include "link/send_command.h"
@@ -89,6 +90,8 @@ std::set<std::string> asked_topic_names(HelpTest& test) {
                                                       send_setup_dialog(),
                                                       printer_setup_dialog()};
   for (const DialogTemplate* dialog : dialogs) add_dialog(*dialog, &names);
+  // Choice boxes are laid out when they ask; their buttons ask the box's topic.
+  names.insert({CHANGED_ON_DISK_TOPIC, FILE_HELD_TOPIC});
   for (const MenuDescription& menu : MENU_DESCRIPTIONS)
     add_dialog(*menu_dialog_template(menu), &names);
   return names;
