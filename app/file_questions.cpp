@@ -16,11 +16,14 @@ std::string shown_link(const std::string& text) {
   return text.size() <= kLongest ? text : "..." + text.substr(text.size() - (kLongest - 3));
 }
 
-// "a link to X", "alice's file", "a file": what has the name now.
+// What has the name now: "it is a link to\nX.", "alice's file has its
+// name.", "a file has its name." (a link's text on a line of its own).
 std::string what_is_there(const FileEntry& now) {
-  if (now.link) return "a link to " + shown_link(now.link_text);
-  if (now.file.exists && now.file.owner != ::geteuid()) return user_name(now.file.owner) + "'s file";
-  return "a file";
+  if (now.link) return "it is a link to\n" + shown_link(now.link_text) + ".";
+  if (now.file.exists && now.file.owner != ::geteuid()) {
+    return user_name(now.file.owner) + "'s file has its name.";
+  }
+  return "a file has its name.";
 }
 
 std::string holder_text(const FileHolder& holder) {
@@ -41,13 +44,13 @@ std::string changed_on_disk_text(const std::string& path, const FileEntry& read,
       text += "\nAnother program has written to it.";
       break;
     case DiskChange::REPLACED:
-      text += "\nNow " + what_is_there(now) + " has its name.";
+      text += "\nNow " + what_is_there(now);
       break;
     case DiskChange::REMOVED:
       text += "\nIt has been removed.";
       break;
     case DiskChange::APPEARED:
-      text += "\nIt was not there then; now " + what_is_there(now) + " has its name.";
+      text += "\nIt was not there then; now " + what_is_there(now);
       break;
     case DiskChange::NONE:
       break;

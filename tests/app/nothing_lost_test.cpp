@@ -23,17 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using NothingLost = EditorTest;
 
-std::string program_image(const char* text, const std::string& name) {
-  std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
-  const std::size_t n = build_program_image(reinterpret_cast<const std::uint8_t*>(text), name,
-                                            std::strlen(text), image.data(), image.size());
-  return std::string(image.begin(), image.begin() + static_cast<long>(n));
-}
-
 // Two files whose names differ only in case are two files.
 TEST_F(NothingLost, LoopAndLOOPAreTwoFiles) {
-  const std::string lower = program_image("Disp 1", "loop.85P");
-  const std::string upper = program_image("Disp 2", "LOOP.85P");
+  const std::string lower = program_image_of("Disp 1", "loop.85P");
+  const std::string upper = program_image_of("Disp 2", "LOOP.85P");
   write_file("loop.85P", lower);
   write_file("LOOP.85P", upper);
   ASSERT_EQ(read_file("LOOP.85P"), upper) << "this directory must tell case apart";
