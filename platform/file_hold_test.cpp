@@ -3,7 +3,6 @@
 #include "platform/file_hold.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/holder_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -41,53 +41,24 @@ class FileHolds : public testing::Test {
     std::ofstream(file) << "text\n";
     chmod(file.c_str(), 0644);
   }
-  void TearDown() override {
-    if (holder > 0) {
-      kill(holder, SIGKILL);
-      waitpid(holder, nullptr, 0);
-    }
-  }
-
-  // A process (another user's where the test runs as root) that marks the
-  // file and waits to be killed.
-  void start_holder(uid_t user) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    holder = fork();
-    if (holder == 0) {
-      if (user != geteuid() && (setgid(user) != 0 || setuid(user) != 0)) _exit(99);
-      HoldAttempt attempt = try_hold_file(file.string(), identity_at_path(file));
-      const char marked = attempt.hold.open() && attempt.others.empty() ? 'y' : 'n';
-      if (write(ready[1], &marked, 1) != 1) _exit(98);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char marked = 0;
-    ASSERT_EQ(read(ready[0], &marked, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(marked, 'y');
-  }
-
   ScratchDirectory scratch{"file-hold"};
   fs::path file = scratch.path() / "notes.txt";
-  pid_t holder = 0;
 };
 
 TEST_F(FileHolds, AHolderIsNamedUntilItIsKilled) {
   const uid_t user = geteuid() == 0 ? 65534 : geteuid();
-  start_holder(user);
+  HolderProcess holder(file.string(), user);
+  ASSERT_GT(holder.pid(), 0);
   HoldAttempt second = try_hold_file(file.string(), identity_at_path(file));
   ASSERT_EQ(second.others.size(), 1u);
-  EXPECT_EQ(second.others[0].pid, holder);
+  EXPECT_EQ(second.others[0].pid, holder.pid());
   EXPECT_EQ(second.others[0].user, user_name(user));
   EXPECT_EQ(second.others[0].program, own_program());
   EXPECT_TRUE(second.hold.open()) << "kept for opening it anyway";
   second.hold.release();
 
   // SIGKILL leaves nothing behind: the kernel drops the lock with the process.
-  ASSERT_EQ(kill(holder, SIGKILL), 0);
-  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-  holder = 0;
+  holder.kill();
   HoldAttempt third = try_hold_file(file.string(), identity_at_path(file));
   EXPECT_TRUE(third.others.empty());
   EXPECT_TRUE(third.hold.open());

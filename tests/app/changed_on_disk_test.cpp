@@ -4,9 +4,7 @@
 // holds. Nothing is written over unasked, and the bytes on disk are
 // compared before and after.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,13 +12,13 @@
 
 #include "app/commands.h"
 #include "editor_fixture.h"
-#include "platform/file_hold.h"
 #include "platform/file_identity.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "tests/support/holder_process.h"
 
 namespace {
 
@@ -164,27 +162,8 @@ TEST_F(ChangedOnDisk, ASecondEditorIsToldWhoHoldsTheFile) {
   ::chmod(dir.c_str(), 0755);
   ::chmod((dir / "a.txt").c_str(), 0644);
   const uid_t holder_user = ::geteuid() == 0 ? 65534 : ::geteuid();
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    if (holder_user != ::geteuid() && (::setgid(holder_user) != 0 || ::setuid(holder_user) != 0)) _exit(99);
-    struct stat info {};
-    ::stat((dir / "a.txt").c_str(), &info);
-    HoldAttempt attempt = try_hold_file((dir / "a.txt").string(), identity_of(info));
-    const char marked = attempt.others.empty() && attempt.hold.open() ? 'y' : 'n';
-    if (::write(ready[1], &marked, 1) != 1) _exit(98);
-    for (;;) ::pause();
-  }
-  ::close(ready[1]);
-  char marked = 0;
-  ASSERT_EQ(::read(ready[0], &marked, 1), 1);
-  ::close(ready[0]);
-  ASSERT_EQ(marked, 'y');
-  const auto stop_holder = [&] {
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-  };
+  HolderProcess holder((dir / "a.txt").string(), holder_user);
+  ASSERT_GT(holder.pid(), 0);
   start();
   const std::string path = (dir / "a.txt").string();
   const auto open_file = [&] {
@@ -195,7 +174,7 @@ TEST_F(ChangedOnDisk, ASecondEditorIsToldWhoHoldsTheFile) {
   std::string shown;
   script({answer(&shown, 'C')});
   open_file();
-  const std::string who = "process " + std::to_string(holder) + " of " + user_name(holder_user);
+  const std::string who = "process " + std::to_string(holder.pid()) + " of " + user_name(holder_user);
   EXPECT_NE(shown.find("a.txt is open in"), std::string::npos) << shown;
   EXPECT_NE(shown.find(who), std::string::npos) << shown;
   EXPECT_NE(shown.find("Open it anyway, or read-only?"), std::string::npos) << shown;
@@ -227,7 +206,7 @@ TEST_F(ChangedOnDisk, ASecondEditorIsToldWhoHoldsTheFile) {
   kit_run_until_idle();
 
   // The holder is killed: the file opens without a question.
-  stop_holder();
+  holder.kill();
   script({});
   open_file();
   EXPECT_EQ(program_windows().size(), 1u) << "a question was asked";
