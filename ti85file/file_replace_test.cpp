@@ -330,7 +330,7 @@ namespace {
 
 // What a test puts where a save will write, and what another program then
 // does there.
-enum class Before { File, Nothing, LinkToFile };
+enum class Before { File, HardLinked, Nothing, LinkToFile };  // HardLinked: written in place
 enum class Change { None, WrittenTo, Renamed, Removed, FilePlanted, LinkPlanted };
 
 void make_change(Change change, const fs::path& name, const fs::path& victim) {
@@ -379,6 +379,9 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
   };
   const Case cases[] = {
       {"unchanged file", Before::File, Change::None, false, WRITE_OK, "new", false},
+      {"unchanged file with a second link", Before::HardLinked, Change::None, false, WRITE_OK, "new", false},
+      {"second link, written to", Before::HardLinked, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK,
+       "other program", false},
       {"written to", Before::File, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK, "other program", false},
       {"written to, Overwrite", Before::File, Change::WrittenTo, true, WRITE_OK, "new", false},
       {"replaced", Before::File, Change::Renamed, false, WRITE_CHANGED_ON_DISK, "replaced", false},
@@ -405,7 +408,8 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
     fs::create_directory(base);
     const fs::path name = base / "notes.txt", victim = base / "victim.txt", real = base / "real.txt";
     put(victim, Bytes{'v', 'i', 'c', 't', 'i', 'm'});
-    if (c.before == Before::File) put(name, Bytes{'o', 'l', 'd'});
+    if (c.before == Before::File || c.before == Before::HardLinked) put(name, Bytes{'o', 'l', 'd'});
+    if (c.before == Before::HardLinked) fs::create_hard_link(name, base / "second.txt");
     if (c.before == Before::LinkToFile) {
       put(real, Bytes{'o', 'l', 'd'});
       fs::create_symlink("real.txt", name);
@@ -422,9 +426,13 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
     EXPECT_EQ(text_of(victim), "victim");
     if (result == WRITE_OK) {
       EXPECT_TRUE(same_version(written, identity_of(stat_of(name)))) << "the file as written";
+      if (c.before == Before::HardLinked) {
+        EXPECT_EQ(text_of(base / "second.txt"), "new");
+      }
     }
     size_t entries = static_cast<size_t>(std::distance(fs::directory_iterator(base), fs::directory_iterator()));
-    EXPECT_EQ(entries, 1u + fs::exists(fs::symlink_status(name)) + (c.before == Before::LinkToFile))
+    const bool other_entry = c.before == Before::LinkToFile || c.before == Before::HardLinked;
+    EXPECT_EQ(entries, 1u + fs::exists(fs::symlink_status(name)) + other_entry)
         << "a temporary was left";
   }
 }
