@@ -37,8 +37,10 @@ std::string holder_text(const FileHolder& holder) {
 
 }  // namespace
 
-std::string changed_on_disk_text(const std::string& path, const FileEntry& read, const FileEntry& now) {
-  std::string text = std::string(path_file_name(path)) + " was changed on disk since it was opened.";
+std::string changed_on_disk_text(const std::string& path, const FileEntry& read,
+                                 const FileEntry& now) {
+  std::string text =
+      std::string(path_file_name(path)) + " was changed on disk since it was opened.";
   switch (change_between(read, now)) {
     case DiskChange::CHANGED:
       text += "\nAnother program has written to it.";
@@ -66,21 +68,24 @@ std::string file_held_text(const std::string& path, const std::vector<FileHolder
   return text + ".\nOpen it anyway, or read-only?";
 }
 
-ChangedAnswer ask_changed_on_disk(const std::string& path, const FileEntry& read, const FileEntry& now) {
+ChangedAnswer ask_changed_on_disk(const std::string& path, const FileEntry& read,
+                                  const FileEntry& now) {
   const std::string text = changed_on_disk_text(path, read, now);
   // Cancel has the focus: Enter after Save keeps the other program's work.
-  const int answer = choice_box(CHANGED_ON_DISK_TOPIC, text.c_str(),
-                                {{"~Overwrite", ID_OVERWRITE}, {"~Save As...", ID_SAVEAS}, {"~Cancel", ID_CANCEL}},
-                                ID_CANCEL);
+  const int answer =
+      choice_box(CHANGED_ON_DISK_TOPIC, text.c_str(),
+                 {{"~Overwrite", ID_OVERWRITE}, {"~Save As...", ID_SAVEAS}, {"~Cancel", ID_CANCEL}},
+                 ID_CANCEL);
   if (answer == ID_OVERWRITE) return ChangedAnswer::OVERWRITE;
   return answer == ID_SAVEAS ? ChangedAnswer::SAVE_AS : ChangedAnswer::CANCEL;
 }
 
 HeldAnswer ask_file_held(const std::string& path, const std::vector<FileHolder>& holders) {
   const std::string text = file_held_text(path, holders);
-  const int answer = choice_box(FILE_HELD_TOPIC, text.c_str(),
-                                {{"~Anyway", ID_OPENANYWAY}, {"~Read-only", ID_READONLY}, {"~Cancel", ID_CANCEL}},
-                                ID_READONLY);
+  const int answer =
+      choice_box(FILE_HELD_TOPIC, text.c_str(),
+                 {{"~Anyway", ID_OPENANYWAY}, {"~Read-only", ID_READONLY}, {"~Cancel", ID_CANCEL}},
+                 ID_READONLY);
   if (answer == ID_OPENANYWAY) return HeldAnswer::ANYWAY;
   return answer == ID_READONLY ? HeldAnswer::READ_ONLY : HeldAnswer::CANCEL;
 }

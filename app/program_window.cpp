@@ -77,8 +77,8 @@ struct ProgramFile {
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
   FileEntry on_disk;      // what the path held when read or last written
-  bool read_only = false; // opened read-only: Save never writes over the file
-  FileHold hold;          // the mark other editors see
+  bool read_only = false;  // opened read-only: Save never writes over the file
+  FileHold hold;           // the mark other editors see
 };
 
 ProgramFile* file_of(Window window) {
@@ -125,7 +125,8 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
   OpenFault fault = OpenFault::NONE;
-  const int code = read_program_file(path, work.data(), text.data(), &length, &fault, &loaded.identity);
+  const int code =
+      read_program_file(path, work.data(), text.data(), &length, &fault, &loaded.identity);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
@@ -262,7 +263,8 @@ bool save(Window window, bool ask) {
     ProgramFile* file = file_of(window);
     const bool over_own_file = file && path == file->path;
     if (over_own_file && file->read_only) {
-      const std::string question = file_name_of(path) + " was opened read-only.\n"
+      const std::string question = file_name_of(path) +
+                                   " was opened read-only.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
       replace_confirmed = overwrite_confirmed = false;
@@ -436,8 +438,8 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
   if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text, std::move(on_disk),
-                                                 read_only, std::move(hold)});
+    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text,
+                                                 std::move(on_disk), read_only, std::move(hold)});
     if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
     set_text_changed(window, false);
   }

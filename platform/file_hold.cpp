@@ -50,7 +50,8 @@ FileHolder holder_of(pid_t pid) {
   if (::stat(proc.c_str(), &info) == 0) holder.user = user_name(info.st_uid);
   std::string program;
   if (read_proc_file(proc + "/comm", &program)) {
-    while (!program.empty() && (program.back() == '\n' || program.back() == '\r')) program.pop_back();
+    while (!program.empty() && (program.back() == '\n' || program.back() == '\r'))
+      program.pop_back();
     holder.program = program;
   }
   return holder;
@@ -133,7 +134,8 @@ void renew_hold(FileHold* hold, const std::string& path, const FileIdentity& wri
 
 // Lines such as "12: FLOCK  ADVISORY  READ 1843 fe:00:10955050 0 EOF", and
 // "12: -> FLOCK ..." for a process waiting for that lock, which holds nothing.
-std::vector<pid_t> flock_holders(std::string_view proc_locks, const FileIdentity& file, pid_t self) {
+std::vector<pid_t> flock_holders(std::string_view proc_locks, const FileIdentity& file,
+                                 pid_t self) {
   std::vector<pid_t> exact, by_inode;
   std::istringstream lines{std::string(proc_locks)};
   for (std::string line; std::getline(lines, line);) {

@@ -22,9 +22,9 @@
 #include "platform/file_identity.h"
 
 struct FileHolder {
-  pid_t pid = 0;         // 0: not known (another system, another PID namespace)
-  std::string user;      // empty: not known
-  std::string program;   // its command name ("vornak"); empty: not known
+  pid_t pid = 0;        // 0: not known (another system, another PID namespace)
+  std::string user;     // empty: not known
+  std::string program;  // its command name ("vornak"); empty: not known
 };
 
 // Owns the descriptor that carries the mark; moves, never copies.

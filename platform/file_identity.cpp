@@ -12,7 +12,8 @@ FileIdentity identity_of(const struct stat& info) {
   identity.device = info.st_dev;
   identity.inode = info.st_ino;
   identity.size = info.st_size;
-  identity.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  identity.modified_ns =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
   identity.owner = info.st_uid;
   return identity;
 }
@@ -74,7 +75,7 @@ DiskChange change_between(const FileEntry& read, const FileEntry& now) {
 std::string user_name(uid_t uid) {
   std::vector<char> buffer(1024);
   for (;;) {
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     const int error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
     if (error == ERANGE && buffer.size() < (1u << 20)) {

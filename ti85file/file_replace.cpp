@@ -252,8 +252,9 @@ int link_exclusively(const std::string& temp, const std::string& path) {
 // O_EXCL where neither works: a failure removes the file just made.
 uint16_t write_exclusively(const std::string& path, std::span<const uint8_t> bytes,
                            const FileWriteOps& ops, FileIdentity* written) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                        default_file_mode());
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+             default_file_mode());
   if (fd < 0) return errno == EEXIST ? WRITE_CHANGED_ON_DISK : write_result_for_errno(errno);
   const uint16_t result = finish_file(fd, bytes, ops, written);
   if (result != WRITE_OK) ::unlink(path.c_str());
@@ -282,7 +283,8 @@ uint16_t create_new_file(const std::string& path, std::span<const uint8_t> bytes
     ::unlink(temp.c_str());
     return result;
   }
-  const int error = exclusive ? link_exclusively(temp, path) : (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+  const int error = exclusive ? link_exclusively(temp, path)
+                              : (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno);
   if (error != 0) ::unlink(temp.c_str());
   if (error == -1) return write_exclusively(path, bytes, ops, written);
   if (error == EEXIST && exclusive) return WRITE_CHANGED_ON_DISK;
@@ -308,7 +310,8 @@ uint16_t update_file(const std::string& path, std::span<const uint8_t> bytes,
       if (::stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return write_result_for_errno(errno);
         if (expected) return WRITE_CHANGED_ON_DISK;
-        return write_in_place(path, bytes, ops, true, nullptr, written);  // a dangling link: make its file
+        return write_in_place(path, bytes, ops, true, nullptr,
+                              written);  // a dangling link: make its file
       }
       char resolved[PATH_MAX];
       if (::realpath(path.c_str(), resolved) == nullptr) return write_result_for_errno(errno);
@@ -332,7 +335,8 @@ uint16_t update_file(const std::string& path, std::span<const uint8_t> bytes,
   const std::string directory = directory_of(target);
   remove_stale_temporaries(directory);
   // A rename would cut the other links off the new contents.
-  if (exists && info.st_nlink > 1) return write_in_place(target, bytes, ops, false, expected, written);
+  if (exists && info.st_nlink > 1)
+    return write_in_place(target, bytes, ops, false, expected, written);
 
   std::string temp = directory + "/" + save_temporary_template(file_name_of(target));
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -358,7 +362,8 @@ uint16_t update_file(const std::string& path, std::span<const uint8_t> bytes,
   }
   // Writing and syncing take time: the file must still be the one read.
   struct stat now {};
-  if (expected && (::stat(target.c_str(), &now) != 0 || !same_version(identity_of(now), *expected))) {
+  if (expected &&
+      (::stat(target.c_str(), &now) != 0 || !same_version(identity_of(now), *expected))) {
     ::unlink(temp.c_str());
     return WRITE_CHANGED_ON_DISK;
   }

@@ -379,26 +379,35 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
   };
   const Case cases[] = {
       {"unchanged file", Before::File, Change::None, false, WRITE_OK, "new", false},
-      {"unchanged file with a second link", Before::HardLinked, Change::None, false, WRITE_OK, "new", false},
-      {"second link, written to", Before::HardLinked, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK,
-       "other program", false},
-      {"written to", Before::File, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK, "other program", false},
+      {"unchanged file with a second link", Before::HardLinked, Change::None, false, WRITE_OK,
+       "new", false},
+      {"second link, written to", Before::HardLinked, Change::WrittenTo, false,
+       WRITE_CHANGED_ON_DISK, "other program", false},
+      {"written to", Before::File, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK, "other program",
+       false},
       {"written to, Overwrite", Before::File, Change::WrittenTo, true, WRITE_OK, "new", false},
       {"replaced", Before::File, Change::Renamed, false, WRITE_CHANGED_ON_DISK, "replaced", false},
       {"replaced, Overwrite", Before::File, Change::Renamed, true, WRITE_OK, "new", false},
       {"removed", Before::File, Change::Removed, false, WRITE_CHANGED_ON_DISK, "", false},
       {"removed, Overwrite", Before::File, Change::Removed, true, WRITE_OK, "new", false},
-      {"replaced by a link", Before::File, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK, "victim", true},
-      {"replaced by a link, Overwrite", Before::File, Change::LinkPlanted, true, WRITE_OK, "new", false},
+      {"replaced by a link", Before::File, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK,
+       "victim", true},
+      {"replaced by a link, Overwrite", Before::File, Change::LinkPlanted, true, WRITE_OK, "new",
+       false},
       {"new file", Before::Nothing, Change::None, false, WRITE_OK, "new", false},
-      {"file planted", Before::Nothing, Change::FilePlanted, false, WRITE_CHANGED_ON_DISK, "planted", false},
-      {"file planted, Overwrite", Before::Nothing, Change::FilePlanted, true, WRITE_OK, "new", false},
-      {"link planted", Before::Nothing, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK, "victim", true},
-      {"link planted, Overwrite", Before::Nothing, Change::LinkPlanted, true, WRITE_OK, "new", false},
+      {"file planted", Before::Nothing, Change::FilePlanted, false, WRITE_CHANGED_ON_DISK,
+       "planted", false},
+      {"file planted, Overwrite", Before::Nothing, Change::FilePlanted, true, WRITE_OK, "new",
+       false},
+      {"link planted", Before::Nothing, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK, "victim",
+       true},
+      {"link planted, Overwrite", Before::Nothing, Change::LinkPlanted, true, WRITE_OK, "new",
+       false},
       {"read through a link", Before::LinkToFile, Change::None, false, WRITE_OK, "new", true},
       {"read through a link, target written to", Before::LinkToFile, Change::WrittenTo, false,
        WRITE_CHANGED_ON_DISK, "other program", true},
-      {"read through a link, Overwrite", Before::LinkToFile, Change::WrittenTo, true, WRITE_OK, "new", true},
+      {"read through a link, Overwrite", Before::LinkToFile, Change::WrittenTo, true, WRITE_OK,
+       "new", true},
   };
   const Bytes new_bytes{'n', 'e', 'w'};
   int index = 0;
@@ -406,7 +415,8 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
     SCOPED_TRACE(c.what);
     const fs::path base = dir / std::to_string(index++);
     fs::create_directory(base);
-    const fs::path name = base / "notes.txt", victim = base / "victim.txt", real = base / "real.txt";
+    const fs::path name = base / "notes.txt", victim = base / "victim.txt",
+                   real = base / "real.txt";
     put(victim, Bytes{'v', 'i', 'c', 't', 'i', 'm'});
     if (c.before == Before::File || c.before == Before::HardLinked) put(name, Bytes{'o', 'l', 'd'});
     if (c.before == Before::HardLinked) fs::create_hard_link(name, base / "second.txt");
@@ -430,7 +440,8 @@ TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
         EXPECT_EQ(text_of(base / "second.txt"), "new");
       }
     }
-    size_t entries = static_cast<size_t>(std::distance(fs::directory_iterator(base), fs::directory_iterator()));
+    size_t entries =
+        static_cast<size_t>(std::distance(fs::directory_iterator(base), fs::directory_iterator()));
     const bool other_entry = c.before == Before::LinkToFile || c.before == Before::HardLinked;
     EXPECT_EQ(entries, 1u + fs::exists(fs::symlink_status(name)) + other_entry)
         << "a temporary was left";
@@ -462,7 +473,8 @@ TEST_F(FileReplace, AStickyDirectoryKeepsPlantedNamesFromTheSave) {
   constexpr int CHANGED_STATUS = 250;
   const auto save_as_b = [&](bool overwrite) -> int {
     const int status = as_user(USER_B, [&] {
-      const uint16_t result = replace_file_contents(notes.string(), text, ReplaceCheck{&opened, overwrite});
+      const uint16_t result =
+          replace_file_contents(notes.string(), text, ReplaceCheck{&opened, overwrite});
       return result == WRITE_CHANGED_ON_DISK ? CHANGED_STATUS : static_cast<int>(result);
     });
     return status == CHANGED_STATUS ? WRITE_CHANGED_ON_DISK : status;
@@ -475,10 +487,11 @@ TEST_F(FileReplace, AStickyDirectoryKeepsPlantedNamesFromTheSave) {
   EXPECT_TRUE(fs::is_symlink(notes));
   fs::remove(notes);
 
-  ASSERT_EQ(as_user(USER_A, [&] {
-              const int fd = open(notes.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-              return fd >= 0 && write(fd, "A's", 3) == 3 && fchmod(fd, 0666) == 0 ? 0 : 1;
-            }),
+  ASSERT_EQ(as_user(USER_A,
+                    [&] {
+                      const int fd = open(notes.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                      return fd >= 0 && write(fd, "A's", 3) == 3 && fchmod(fd, 0666) == 0 ? 0 : 1;
+                    }),
             0);
   EXPECT_EQ(save_as_b(false), WRITE_CHANGED_ON_DISK);
   EXPECT_EQ(save_as_b(true), WRITE_PERMISSION_DENIED);

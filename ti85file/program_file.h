@@ -122,8 +122,8 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
 // PROGRAM_BUFFER_SIZE (else READ_TOO_BIG). READ_OK, READ_CANNOT_OPEN (with
 // *fault, when given, saying why) or READ_CANNOT_CLOSE; *identity, when
 // given, is the file's as it was opened.
-uint16_t read_program_bytes(const std::string& path, std::string* bytes,
-                            OpenFault* fault = nullptr, FileIdentity* identity = nullptr);
+uint16_t read_program_bytes(const std::string& path, std::string* bytes, OpenFault* fault = nullptr,
+                            FileIdentity* identity = nullptr);
 
 // Checks the program file at path and delivers its text into text_buffer
 // (PROGRAM_BUFFER_SIZE bytes; no terminating zero is added). file_buffer is

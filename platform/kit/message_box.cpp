@@ -191,15 +191,16 @@ int choice_box(const char* topic, const char* text, const std::vector<ChoiceButt
   box->width = client_width + 2;
   box->height = text_lines + 4 + 2;
   box->controls.clear();
-  ControlTemplate label = control_slot(TEXT, text, 0, std::max(1, (client_width - size.width) / 2), 1,
-                                       text_lines, 0);
+  ControlTemplate label =
+      control_slot(TEXT, text, 0, std::max(1, (client_width - size.width) / 2), 1, text_lines, 0);
   label.width = std::min(size.width, client_width - label.col);
   label.help = topic;
   box->controls.push_back(label);
   int col = std::max(0, (client_width - row_width) / 2);
   for (const ChoiceButton& button : buttons) {
     const int width = std::max(kButtonWidth, shown_width(button.text));
-    ControlTemplate slot = control_slot(BUTTON, button.text, button.command, col, text_lines + 2, 1, width);
+    ControlTemplate slot =
+        control_slot(BUTTON, button.text, button.command, col, text_lines + 2, 1, width);
     slot.help = topic;
     box->controls.push_back(slot);
     col += width + kButtonGap;
@@ -210,7 +211,8 @@ int choice_box(const char* topic, const char* text, const std::vector<ChoiceButt
   g_choice = ID_CANCEL;
   g_first_focus = first_focus;
   DialogTemplate* t = box.get();
-  const bool chosen = run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true).ok;
+  const bool chosen =
+      run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true).ok;
   const int choice = chosen ? g_choice : ID_CANCEL;
   g_choices = outer;
   g_choice = outer_choice;

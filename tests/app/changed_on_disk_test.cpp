@@ -50,7 +50,8 @@ TEST_F(ChangedOnDisk, AnotherProgramsChangesAreNeverSavedOverUnasked) {
     kit_run_until_idle();
     ASSERT_NE(w, nullptr);
     type("x");
-    const std::string theirs = program ? program_image_of("Disp 2", c.name) : "changed by other program\n";
+    const std::string theirs =
+        program ? program_image_of("Disp 2", c.name) : "changed by other program\n";
     switch (c.change) {
       case Change::WrittenTo:
         write_file(c.name, theirs);
@@ -81,12 +82,14 @@ TEST_F(ChangedOnDisk, AnotherProgramsChangesAreNeverSavedOverUnasked) {
     // Overwrite writes the window's text; the next save asks nothing.
     script({answer(nullptr, 'O')});
     command(ID_SAVE);
-    EXPECT_EQ(program ? program_text_of(dir / c.name) : read_file(c.name), program ? "xDisp 1" : "xmine\n");
+    EXPECT_EQ(program ? program_text_of(dir / c.name) : read_file(c.name),
+              program ? "xDisp 1" : "xmine\n");
     EXPECT_FALSE(text_changed(w));
     type("y");
     script({});
     command(ID_SAVE);
-    EXPECT_EQ(program ? program_text_of(dir / c.name) : read_file(c.name), program ? "xyDisp 1" : "xymine\n");
+    EXPECT_EQ(program ? program_text_of(dir / c.name) : read_file(c.name),
+              program ? "xyDisp 1" : "xymine\n");
     send_message(w, MSG_CLOSE);
     kit_run_until_idle();
   }
@@ -125,7 +128,9 @@ TEST_F(ChangedOnDisk, NamesPlantedWhereANewWindowsFileWasNotAreNotWrittenThrough
   ASSERT_EQ(windows.size(), 2u);
   fs::create_symlink(dir / "important.txt", dir / "notes.txt");
   write_file("other.txt", "planted\n");
-  fs::permissions(dir / "other.txt", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(
+      dir / "other.txt",
+      fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
 
   send_message(windows[0], MSG_SETFOCUS, 1);
   type("B's notes");
@@ -149,7 +154,8 @@ TEST_F(ChangedOnDisk, NamesPlantedWhereANewWindowsFileWasNotAreNotWrittenThrough
   shown.clear();
   script({answer(&shown, VK_ESC)});
   command(ID_SAVE);
-  EXPECT_NE(shown.find("It was not there then; now a file has its name."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("It was not there then; now a file has its name."), std::string::npos)
+      << shown;
   EXPECT_EQ(read_file("other.txt"), "planted\n");
   EXPECT_TRUE(text_changed(windows[1]));
 }
@@ -174,7 +180,8 @@ TEST_F(ChangedOnDisk, ASecondEditorIsToldWhoHoldsTheFile) {
   std::string shown;
   script({answer(&shown, 'C')});
   open_file();
-  const std::string who = "process " + std::to_string(holder.pid()) + " of " + user_name(holder_user);
+  const std::string who =
+      "process " + std::to_string(holder.pid()) + " of " + user_name(holder_user);
   EXPECT_NE(shown.find("a.txt is open in"), std::string::npos) << shown;
   EXPECT_NE(shown.find(who), std::string::npos) << shown;
   EXPECT_NE(shown.find("Open it anyway, or read-only?"), std::string::npos) << shown;

@@ -16,10 +16,12 @@ class ChangedOnDiskEndToEnd : public TmuxEditor {
   // Another VORNAK on the files, in a session of its own.
   void start_other(const std::string& session, const std::string& arguments) {
     const std::string script = dir + "/" + session + ".sh";
-    std::ofstream(script) << "cd " << dir << " && env HOME=" << dir << "/home XDG_CONFIG_HOME=" << dir
-                          << "/home/.config " << VORNAK_BINARY_DIR << "/vornak " << arguments
+    std::ofstream(script) << "cd " << dir << " && env HOME=" << dir
+                          << "/home XDG_CONFIG_HOME=" << dir << "/home/.config "
+                          << VORNAK_BINARY_DIR << "/vornak " << arguments
                           << "; echo VORNAK-ENDED; sleep 600\n";
-    ASSERT_TRUE(server.new_session(session, 100, 30, "sh " + script)) << "no tmux session " << session;
+    ASSERT_TRUE(server.new_session(session, 100, 30, "sh " + script))
+        << "no tmux session " << session;
   }
 };
 
@@ -61,7 +63,8 @@ TEST_F(ChangedOnDiskEndToEnd, ASecondEditorIsToldWhoHoldsTheFileUntilTheFirstIsK
   start_other("second", "notes.txt");
   const std::string who = "notes.txt is open in VORNAK, process " + std::to_string(first) + " of ";
   ASSERT_TRUE(server.wait_for("second", who)) << server.screen("second");
-  EXPECT_TRUE(server.wait_for("second", "Anyway     Read-only   Cancel")) << server.screen("second");
+  EXPECT_TRUE(server.wait_for("second", "Anyway     Read-only   Cancel"))
+      << server.screen("second");
   server.keys("second", "r");
   EXPECT_TRUE(server.wait_for("second", "notes.txt is open read-only")) << server.screen("second");
   EXPECT_TRUE(server.wait_for("second", "first line")) << server.screen("second");
