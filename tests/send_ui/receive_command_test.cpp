@@ -79,7 +79,7 @@ TEST_P(ReceiveExisting, AsksOverwriteRenameOrSkip) {
     send_message(dialog, MSG_COMMAND, c.button, 0);
   }});
   command(ID_TI_RECEIVE);
-  EXPECT_NE(asked.find("A.85P exists."), std::string::npos) << asked;
+  EXPECT_NE(asked.find("A.85P already exists."), std::string::npos) << asked;
   const bool overwritten = file_bytes(dir / "A.85P") != Bytes{'o', 'l', 'd'};
   EXPECT_EQ(overwritten, c.button == ID_OVERWRITE);
   EXPECT_EQ(std::filesystem::exists(dir / "A-2.85P"), c.button == ID_RENAME);
