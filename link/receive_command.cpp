@@ -41,7 +41,7 @@ const ReplaceQuestion kReceiveReplace{"ReceiveExists",
                                       {"~Overwrite", ID_OVERWRITE},
                                       {" ~Rename ", ID_RENAME},
                                       {"  ~Skip  ", ID_SKIP},
-                                      "Overwrite and ~reload"};
+                                      "~Overwrite and reload"};
 
 std::string base_name(const std::string& path) {
   return std::string(path_file_name(path));

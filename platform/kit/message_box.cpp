@@ -3,6 +3,8 @@
 // sized to its text and buttons when it is shown.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
@@ -40,6 +42,43 @@ TextSize measure(const char* text) {
   return size;
 }
 
+// A line wider than the screen is broken into lines that fit, at a space or
+// after a '/' where one is near enough, so that the end of a long path (the
+// file's name) shows rather than goes past the box's edge. Lines holding
+// tabs are left alone.
+std::string broken_to_width(std::string_view text, int width) {
+  std::string out;
+  for (int n = 0, count = text_line_count(text); n < count; ++n) {
+    std::string_view line = text_line(text, n);
+    if (n > 0) out += LINE_END;
+    while (static_cast<int>(line.size()) > width && line.find(TAB_CHAR) == std::string_view::npos) {
+      const std::string_view head = line.substr(0, static_cast<std::size_t>(width));
+      const std::size_t space = head.rfind(' ');
+      const std::size_t slash = head.rfind('/');
+      std::size_t cut = static_cast<std::size_t>(width);
+      std::size_t skip = 0;
+      if (space != std::string_view::npos && space > 0 &&
+          (slash == std::string_view::npos || space > slash)) {
+        cut = space;
+        skip = 1;
+      } else if (slash != std::string_view::npos && slash > 0) {
+        cut = slash + 1;
+      }
+      out.append(line.substr(0, cut));
+      out += LINE_END;
+      line.remove_prefix(cut + skip);
+    }
+    out.append(line);
+  }
+  if (!text.empty() && text.back() == LINE_END) out += LINE_END;
+  return out;
+}
+
+// The box's template with its own copy of the text.
+struct BoxTemplate : DialogTemplate {
+  std::string text;
+};
+
 // A button of a box: its text and the command it sends.
 struct BoxButton {
   const char* text;
@@ -53,9 +92,13 @@ int button_width(const char* text) {
 // The MsgBox template laid out for a text and its buttons (none: a notice).
 std::shared_ptr<DialogTemplate> layout_box(const char* name, const char* title, const char* text,
                                            const std::vector<BoxButton>& buttons) {
-  auto box = std::make_shared<DialogTemplate>(kit_templates::MsgBox);
+  auto box = std::make_shared<BoxTemplate>();
+  static_cast<DialogTemplate&>(*box) = kit_templates::MsgBox;
   if (name) box->name = name;
   box->title = title;
+  // Two columns of frame and one of margin on each side.
+  box->text = broken_to_width(text ? text : "", std::max(1, screen_cols() - 4));
+  text = box->text.c_str();
   const TextSize size = measure(text);
   int buttons_width = 0;
   for (const BoxButton& button : buttons) {
