@@ -34,8 +34,9 @@ TEST_F(ReplaceQuestionTest, AFileOrADanglingLinkIsAskedAbout) {
     int key;
     ReplaceAnswer expected;
   };
-  for (const Case& c : {Case{"notes.txt", 'y', REPLACE_FILE}, Case{"notes.txt", 'n', REPLACE_OTHER_NAME},
-                        Case{"notes.txt", VK_ESC, REPLACE_CANCEL}, Case{"link.txt", 'y', REPLACE_FILE}}) {
+  for (const Case& c :
+       {Case{"notes.txt", 'y', REPLACE_FILE}, Case{"notes.txt", 'n', REPLACE_OTHER_NAME},
+        Case{"notes.txt", VK_ESC, REPLACE_CANCEL}, Case{"link.txt", 'y', REPLACE_FILE}}) {
     std::string shown;
     then([&shown, c](Window) {
       shown = screen_text();
@@ -64,16 +65,18 @@ TEST_F(ReplaceQuestionTest, AWindowWithUnsavedChangesIsAskedAboutWithItsOwnButto
     ReplaceAnswer expected;
     const char* first_line;
   };
-  for (const Case& c : {Case{"A.85P", 'o', REPLACE_FILE, "A.85P already exists, and a window holds it"},
-                        Case{"B.85P", 'r', REPLACE_OTHER_NAME, "A window holds B.85P"},
-                        Case{"B.85P", 's', REPLACE_CANCEL, "A window holds B.85P"},
-                        Case{"B.85P", VK_ESC, REPLACE_CANCEL, "A window holds B.85P"}}) {
+  for (const Case& c :
+       {Case{"A.85P", 'o', REPLACE_FILE, "A.85P already exists, and a window holds it"},
+        Case{"B.85P", 'r', REPLACE_OTHER_NAME, "A window holds B.85P"},
+        Case{"B.85P", 's', REPLACE_CANCEL, "A window holds B.85P"},
+        Case{"B.85P", VK_ESC, REPLACE_CANCEL, "A window holds B.85P"}}) {
     std::string shown;
     then([&shown, c](Window) {
       shown = screen_text();
       headless_post_key(c.key);
     });
-    EXPECT_EQ(ask_replace_file(scratch.file(c.file), true, three), c.expected) << c.file << " " << c.key;
+    EXPECT_EQ(ask_replace_file(scratch.file(c.file), true, three), c.expected)
+        << c.file << " " << c.key;
     for (const char* part : {c.first_line, "with unsaved changes: writing the file reloads",
                              "that window, and its changes are lost.",
                              "Replace it, keep both, or skip it?", "Overwrite and reload"}) {
