@@ -1,7 +1,5 @@
 #include "app/program_window.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "app/text_file.h"
 #include "charset/code_swap.h"
 #include "platform/digit_groups.h"
+#include "platform/file_error_text.h"
 #include "platform/file_hold.h"
 #include "platform/file_identity.h"
 #include "platform/kit/basic_types.h"
@@ -171,6 +170,34 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   return loaded;
 }
 
+Loaded load_file(const std::string& given_name, const std::string& path, bool create_missing) {
+  return is_program_file_name(path) ? load_program(given_name, path, create_missing)
+                                    : load_text(given_name, path, create_missing);
+}
+
+// The window shows its file as read, unchanged; on_disk is what the path
+// held when it was read, hold the mark other editors see.
+void take_loaded(Window window, const std::string& path, const Loaded& loaded, FileEntry on_disk,
+                 bool read_only, FileHold hold) {
+  ProgramFile* file = file_of(window);
+  if (!file) {
+    file = new ProgramFile;
+    set_window_extension(window, file);
+  }
+  *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
+                      read_only, std::move(hold)};
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
+  set_text_changed(window, false);
+}
+
+// The program window among parent's children that holds the file at path.
+Window holder_among(Window parent, const std::string& path) {
+  for (Window child = first_child(parent); child; child = next_sibling(child)) {
+    if (is_program_window(child) && file_of(child) && file_of(child)->path == path) return child;
+  }
+  return nullptr;
+}
+
 // Saved: the title loses its changed mark.
 void mark_saved(Window window) {
   set_text_changed(window, false);
@@ -187,7 +214,7 @@ int write_window(Window window, const std::string& path, const ReplaceCheck& che
   const std::string text = window_text(window);
   const bool program = is_program_file_name(path);
   if (program && text.size() > MAX_PROGRAM_TEXT) {
-    error_message(read_error_text(READ_TOO_BIG));
+    error_message(file_error_text(file_name_of(path), read_error_text(READ_TOO_BIG)).c_str());
     return -1;
   }
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -287,11 +314,20 @@ bool save(Window window, bool ask) {
       confirmed = true;
     }
     // Another file that is already there is replaced only when the user
-    // says so.
-    struct stat existing {};
-    if (!over_own_file && !replace_confirmed && ::stat(path.c_str(), &existing) == 0) {
-      const std::string question = file_name_of(path) + " already exists.\nReplace it?";
-      if (!yes_no_box(question.c_str())) {
+    // says so; one that another window holds is not taken from it (two
+    // windows on one file would each save over the other).
+    if (!over_own_file && !replace_confirmed) {
+      if (program_window_of(path)) {
+        error_message((file_name_of(path) +
+                       " is open in another window:\n"
+                       "close that window first, or save under another name.")
+                          .c_str());
+        if (!ask_save_name(window, &path)) return false;
+        continue;
+      }
+      const ReplaceAnswer answer = ask_replace_file(path, false);
+      if (answer == REPLACE_CANCEL) return false;
+      if (answer == REPLACE_OTHER_NAME) {
         if (!ask_save_name(window, &path)) return false;
         continue;
       }
@@ -327,26 +363,30 @@ bool save(Window window, bool ask) {
       }
     }
     if (problem) error_message(problem);
-    if (code > 0) error_message(write_error_text(code));
+    if (code > 0) error_message(write_fault_text(path, code).c_str());
     if (!ask_save_name(window, &path, path)) return false;
     replace_confirmed = overwrite_confirmed = false;
   }
 }
 
-// The close steps: false when the window is to stay (the user cancelled, or
-// chose to save and the save did not happen). A window whose parent is
-// closing goes whatever the answer.
-bool close_steps(Window window, bool parent_closing) {
-  if (text_changed(window)) {
-    send_message(window, MSG_SETFOCUS, 1);
-    const std::string question =
-        std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
-    const int answer = yes_no_cancel_box(question.c_str());
-    if (!window_exists(window)) return false;
-    if (answer == ANSWER_CANCEL && !parent_closing) return false;
-    if (answer == ANSWER_YES && !save(window, false) && !parent_closing) return false;
-    if (!window_exists(window)) return false;
-  }
+// The question of the close steps: false when the window is to stay (the
+// user cancelled, or chose to save and the save did not happen).
+bool may_close(Window window) {
+  if (!text_changed(window)) return true;
+  send_message(window, MSG_SETFOCUS, 1);
+  const std::string question =
+      std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
+  const int answer = yes_no_cancel_box(question.c_str());
+  if (!window_exists(window) || answer == ANSWER_CANCEL) return false;
+  return answer == ANSWER_NO || save(window, false);
+}
+
+// The close steps, false when the window is to stay. A window whose parent
+// is closing goes whatever the answer; one that agreed to close already is
+// not asked again.
+bool close_steps(Window window, int why) {
+  if (why != CLOSE_ASKED && !may_close(window) && why == CLOSE_BY_USER) return false;
+  if (!window_exists(window)) return false;
   g_cascade = 0;
   delete file_of(window);
   set_window_extension(window, nullptr);
@@ -393,16 +433,13 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     // A file that is open already is brought to the front, however its name
     // was spelt: two windows on one file would each save over the other.
     // Names are compared exactly: loop.85P and LOOP.85P are two files.
-    for (Window child = first_child(parent); child; child = next_sibling(child)) {
-      if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
-        send_message(child, MSG_SETFOCUS, 1);
-        send_message(child, MSG_RESTORE_SIZE);
-        return child;
-      }
+    if (Window holder = holder_among(parent, path)) {
+      send_message(holder, MSG_SETFOCUS, 1);
+      send_message(holder, MSG_RESTORE_SIZE);
+      return holder;
     }
     show_busy();
-    loaded = is_program_file_name(path) ? load_program(given_name, path, create_missing)
-                                        : load_text(given_name, path, create_missing);
+    loaded = load_file(given_name, path, create_missing);
     hide_busy();
     // A file that cannot be read opens no window.
     if (!loaded.refused.empty()) {
@@ -437,12 +474,7 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
                                 place.bottom - place.top + 1, place.right - place.left + 1,
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
-  if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text,
-                                                 std::move(on_disk), read_only, std::move(hold)});
-    if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
-    set_text_changed(window, false);
-  }
+  if (!un_named) take_loaded(window, path, loaded, std::move(on_disk), read_only, std::move(hold));
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
   if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
   if (read_only) {
@@ -450,6 +482,34 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     status_note(note.c_str());
   }
   return window;
+}
+
+Window program_window_of(const std::string& path) {
+  Window application = application_window();
+  return application ? holder_among(application, absolute_path(path)) : nullptr;
+}
+
+bool reload_program_window(Window window) {
+  if (!is_program_window(window) || !file_of(window)) return false;
+  const std::string path = file_of(window)->path;
+  show_busy();
+  const Loaded loaded = load_file(path, path, false);
+  hide_busy();
+  if (!loaded.refused.empty()) {
+    error_message(loaded.refused.c_str());
+    return false;
+  }
+  if (!window_exists(window) || !file_of(window)) return false;
+  // The file read now is the one a save must find; the mark moves to it
+  // when the write that made it replaced the old one.
+  FileEntry on_disk = entry_at(path);
+  on_disk.file = loaded.identity;
+  FileHold hold = std::move(file_of(window)->hold);
+  renew_hold(&hold, path, loaded.identity);
+  take_loaded(window, path, loaded, std::move(on_disk), file_of(window)->read_only, std::move(hold));
+  send_message(window, MSG_REDRAW_FRAME);
+  if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  return true;
 }
 
 void release_program_windows() {
@@ -474,7 +534,7 @@ void delete_program_file(Window window) {
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {
-    error_message(write_error_text(write_result_for_errno(errno)));
+    error_message(write_fault_text(file->path, write_result_for_errno(errno)).c_str());
     return;
   }
   send_message(window, MSG_CLOSE);
@@ -542,8 +602,10 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
           break;
       }
       break;
+    case MSG_QUERY_CLOSE:
+      return may_close(window);
     case MSG_CLOSE: {
-      if (!close_steps(window, p1 != 0)) return true;  // the window stays, with its text
+      if (!close_steps(window, static_cast<int>(p1))) return true;  // the window stays, with its text
       int result = default_window_proc(window, message, p1, p2);
       g_current = nullptr;
       // The window that takes the focus shows its own line, column and mode;

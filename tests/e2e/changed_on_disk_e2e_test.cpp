@@ -36,7 +36,7 @@ TEST_F(ChangedOnDiskEndToEnd, SaveAsksWhenAnotherProgramChangedTheFile) {
   keys("M-v");
   ASSERT_TRUE(wait_for("notes.txt was changed on disk since it was opened.")) << screen();
   EXPECT_TRUE(wait_for("Another program has written to it.")) << screen();
-  EXPECT_TRUE(wait_for("Overwrite   Save As...   Cancel")) << screen();
+  EXPECT_TRUE(wait_for("Overwrite    Save As...    Cancel")) << screen();
   keys("c");  // Cancel
   ASSERT_TRUE(wait_for("was changed on disk", false)) << screen();
   EXPECT_EQ(read_file("notes.txt"), "changed by other program\n");
@@ -63,7 +63,7 @@ TEST_F(ChangedOnDiskEndToEnd, ASecondEditorIsToldWhoHoldsTheFileUntilTheFirstIsK
   start_other("second", "notes.txt");
   const std::string who = "notes.txt is open in VORNAK, process " + std::to_string(first) + " of ";
   ASSERT_TRUE(server.wait_for("second", who)) << server.screen("second");
-  EXPECT_TRUE(server.wait_for("second", "Anyway     Read-only   Cancel"))
+  EXPECT_TRUE(server.wait_for("second", "Anyway     Read-only    Cancel"))
       << server.screen("second");
   server.keys("second", "r");
   EXPECT_TRUE(server.wait_for("second", "notes.txt is open read-only")) << server.screen("second");

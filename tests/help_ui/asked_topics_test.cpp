@@ -13,6 +13,7 @@
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/edit_dialogs.h"
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/templates.h"
@@ -62,7 +63,7 @@ void add_open_menu(std::set<std::string>* names) {
 
 std::set<std::string> asked_topic_names(HelpTest& test) {
   std::set<std::string> names{"VORNAK", "workspace", command_name(ID_PULLDOWNS),
-                              command_name(ID_HELP)};
+                              command_name(ID_HELP), REPLACE_YES_NO.help, "ReceiveExists"};
   for (int command : {ID_HELPINDEX, ID_HELPHELP, ID_HELPSETUP, ID_KEYSHELP, ID_DESKTOP,
                       ID_PGMWINDOW, ID_PULLDOWNS, ID_DIALOG})
     names.insert(command_name(command));
