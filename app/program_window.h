@@ -27,6 +27,13 @@ void open_program_dialog(Window application);
 // window with that name, to be created by Save. A file that has a window
 // already (named any way) gets no second one: that window comes forward.
 Window open_named_file(Window parent, const std::string& name, bool create_missing = false);
+// The program window that holds the file at path (named any way), or nullptr.
+Window program_window_of(const std::string& path);
+// Reads a window's file into it again, as opening does (a file written
+// under it, such as a program received): the text is then unchanged from the
+// file. False, with the reason shown, when the file cannot be read; the
+// window keeps its text.
+bool reload_program_window(Window window);
 void save_program_window(Window window);
 void save_program_window_as(Window window);
 void delete_program_file(Window window);

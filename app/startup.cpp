@@ -128,7 +128,9 @@ void install_subsystems() {
   send.file_name = program_file_name;
   send.comm_port_text = configuration().comm_port;
   send.open_program = open_received_program;
-  send.write_message = write_error_text;
+  send.window_of_file = program_window_of;
+  send.reload_window = reload_program_window;
+  send.write_fault = write_fault_text;
   set_send_command_context(send);
 
   PrintCommandContext print;

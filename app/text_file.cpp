@@ -1,6 +1,5 @@
 #include "app/text_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,10 +46,9 @@ bool looks_binary(const std::string& bytes) {
 
 TextFile read_text_file(const std::string& path, std::size_t limit) {
   TextFile file;
-  const int fd = open_regular_file(path, &file.fault);
+  FileIdentity identity;
+  const int fd = open_regular_file(path, &file.fault, &identity);
   if (fd < 0) return file;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0) file.file_size = static_cast<std::uintmax_t>(info.st_size);
   std::string bytes;
   bool more = false;
   if (!read_at_most(fd, kReadLimit, &bytes, &more)) {
@@ -60,7 +58,8 @@ TextFile read_text_file(const std::string& path, std::size_t limit) {
   }
   ::close(fd);
   TextFile text = text_of_bytes(bytes, more, limit);
-  text.file_size = file.file_size;
+  text.file_size = static_cast<std::uintmax_t>(identity.size);
+  text.identity = identity;
   return text;
 }
 

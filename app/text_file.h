@@ -25,6 +25,7 @@ struct TextFile {
   bool binary = false;                // much of it is not UTF-8: not a text file
   LineEnds line_ends = LineEnds::LF;  // those of its first line end
   bool mixed_line_ends = false;       // it has both: a save writes the first kind throughout
+  FileIdentity identity;              // the file read, as it was opened
 };
 
 // Reads the regular file at path (nothing else: a pipe or device would

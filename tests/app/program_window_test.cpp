@@ -145,14 +145,13 @@ TEST_F(ProgramWindows, ATextFileThatCannotBeWrittenIsReportedAndStaysChanged) {
   start({"sub/NOTES.TXT"});
   Window w = program_windows()[0];
   type("x");
-  // The directory goes away under the window: the save cannot create its file.
+  // The directory goes away under the window: the file is gone from its
+  // path, and Overwrite cannot create it.
   std::filesystem::rename(dir / "sub", dir / "gone");
   std::string shown;
-  script({[&](Window) {
-    shown = screen_text();
-    headless_post_key(VK_ENTER);
-  }});
+  script({answer(&shown, 'O'), answer(&shown, VK_ENTER)});
   command(ID_SAVE);
+  EXPECT_NE(shown.find("It has been removed."), std::string::npos) << shown;
   EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
   EXPECT_TRUE(text_changed(w));
   EXPECT_EQ(read_file("gone/NOTES.TXT"), "one\n");

@@ -218,6 +218,9 @@ TEST_F(PrintCommand, APortThatCannotBeOpenedIsReported) {
     script({look_then(&box, {VK_ENTER}), look_then(&after, {VK_ENTER})});
     print(window_titled(c.title));
     EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    if (std::string(c.title) == "NOTES.TXT") {
+      EXPECT_NE(box.find("no-such-directory/out.prn:"), std::string::npos) << "names the file\n" << box;
+    }
     EXPECT_EQ(box.find("Printing"), std::string::npos) << box;
     EXPECT_EQ(after, "") << "no form-feed question follows";
   }
