@@ -76,8 +76,8 @@ struct ProgramFile {
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
   FileEntry on_disk;      // what the path held when read or last written
-  bool read_only = false;  // opened read-only: Save never writes over the file
-  FileHold hold;           // the mark other editors see
+  bool read_only = false;             // opened read-only: Save never writes over the file
+  FileHold hold;                      // the mark other editors see
   LineEnds line_ends = LineEnds::LF;  // as the file had them; a save keeps them
 };
 
@@ -192,8 +192,8 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
     file = new ProgramFile;
     set_window_extension(window, file);
   }
-  *file = ProgramFile{path,      loaded.not_whole, loaded.not_text,  std::move(on_disk),
-                      read_only, std::move(hold),   loaded.line_ends};
+  *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
+                      read_only, std::move(hold),  loaded.line_ends};
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
   set_text_changed(window, false);
 }
