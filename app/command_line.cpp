@@ -10,22 +10,34 @@
 
 namespace {
 
+// The form help2man reads for the manual page: "Usage:" and "  or:" lines
+// become its synopsis, the text before "Options:" its description, and each
+// option line an entry (a description goes on at column 27).
 constexpr const char* kUsage =
-    "usage: vornak [--] [FILE | PATTERN]...\n"
-    "       vornak --text FILE.85P\n"
-    "       vornak --pack TEXTFILE OUT.85P\n"
-    "       vornak --send FILE.85P... [--port COM2]\n"
-    "       vornak --receive [--port COM2] [DIR]\n"
-    "       vornak --capture [--port COM2] OUT.png|OUT.pbm\n"
+    "Usage: vornak [--] [FILE | PATTERN]...\n"
+    "  or:  vornak --text FILE.85P\n"
+    "  or:  vornak --pack [--tokens] TEXTFILE OUT.85P\n"
+    "  or:  vornak --check FILE...\n"
+    "  or:  vornak --send [--port COMn] [--timeout SECONDS] FILE...\n"
+    "  or:  vornak --receive [--port COMn] [--timeout SECONDS] [DIR]\n"
+    "  or:  vornak --capture [--port COMn] [--timeout SECONDS] OUT.png|OUT.pbm\n"
+    "  or:  vornak --help | --version\n"
+    "Edit TI-85 calculator programs in the terminal, convert and check program\n"
+    "files, and move programs to and from the calculator over a link cable.\n"
     "\n"
     "Without options the editor opens every FILE in a window of its own; a\n"
     "PATTERN with * or ? (quote it for the shell) opens every file it matches.\n"
     "A FILE that does not exist opens an empty window that Save creates.\n"
     "Files ending in .85P are TI-85 programs, any other file is plain text.\n"
     "\n"
+    "Options:\n"
     "  --text FILE.85P          print a program as UTF-8 text\n"
     "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
     "                           name is the name part of OUT.85P, in upper case)\n"
+    "  --tokens                 with --pack: write the program in the calculator's\n"
+    "                           token form instead of text form\n"
+    "  --check FILE...          check programs and print each finding as\n"
+    "                           FILE:LINE:COLUMN: error|warning: MESSAGE\n"
     "  --send FILE...           send programs (and other variable files) to a\n"
     "                           TI-85 in one transmission\n"
     "  --receive [DIR]          write what the calculator sends into DIR (or .),\n"
@@ -33,9 +45,15 @@ constexpr const char* kUsage =
     "  --capture OUT            save the calculator's screen as PNG or PBM\n"
     "  --port COMn              the link's port (Com1 to Com4, as the ports file\n"
     "                           names them); default: the configured port\n"
+    "  --timeout SECONDS        with --send, --receive or --capture: how long to\n"
+    "                           wait for the calculator's first answer\n"
     "  -h, --help               print this text\n"
     "  --version                print the version\n"
     "  --                       end of options: what follows are file names\n";
+
+constexpr const char* kCopyright = "Copyright (C) 2026-2027 The VORNAK developers";
+// The window's title names the same version as --version and the package.
+static_assert(std::string_view(APPLICATION_TITLE).ends_with(" " VORNAK_VERSION));
 
 constexpr const char* kHint = "Try 'vornak --help' for more information.";
 // Only the link commands use a port.
@@ -146,7 +164,7 @@ int run_command_line(const CommandLine& line) {
       print_usage(stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case RunMode::VERSION:
-      std::printf("%s\n", APPLICATION_TITLE);
+      std::printf("vornak %s\n%s\n", VORNAK_VERSION, kCopyright);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case RunMode::TEXT:
       return convert_to_text(line.files[0]);

@@ -22,6 +22,7 @@ constexpr char kVersion[] = "Version x.13";
 bool g_loaded = false;
 void (*g_printer_type_listener)(int) = nullptr;
 std::string g_path_override;
+std::string g_notice;
 
 Configuration make_defaults() {
   Configuration c{};
@@ -158,7 +159,15 @@ int load_configuration() {
       if (std::strcmp(version, kVersion) == 0) {
         decode_configuration(std::span<const std::uint8_t>(image, n), &g_record);
       } else {
-        std::remove(path.c_str());
+        // Another version's options are kept for the user (an older copy
+        // goes), never deleted; the defaults are in force.
+        const std::string name = file_name_of(path);
+        if (std::rename(path.c_str(), (path + ".old").c_str()) == 0) {
+          g_notice = name + " of another version kept as " + name + ".old; defaults in force";
+        } else {
+          g_notice = name + " of another version left as it is (" + name +
+                     ".old: " + std::strerror(errno) + "); defaults in force";
+        }
       }
       g_loaded = true;
     }
@@ -178,7 +187,14 @@ void save_configuration() {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+std::string take_configuration_notice() {
+  std::string notice;
+  notice.swap(g_notice);
+  return notice;
+}
+
 void reset_configuration_state() {
   g_loaded = false;
   g_record = make_defaults();
+  g_notice.clear();
 }

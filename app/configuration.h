@@ -51,7 +51,11 @@ std::string configuration_path();
 void set_configuration_path(const std::string& path);  // tests
 
 // 1 when a configuration file was found (valid or not), 0 when none opened.
+// A file of another version is renamed VORNAK.cfg.old.
 int load_configuration();
+// What the load has to tell the user (a file of another version set aside),
+// once; empty when nothing.
+std::string take_configuration_notice();
 void save_configuration();
 // Called with the printer type after a load that found a file.
 void set_printer_type_listener(void (*listener)(int printer_type));

@@ -62,6 +62,7 @@ bool open_port(const std::string& port_text, int* status) {
   std::string text = port_text;
   if (text.empty()) {
     load_configuration();
+    if (const std::string notice = take_configuration_notice(); !notice.empty()) say(notice);
     text = configuration().comm_port;
   }
   const int index = comm_port_index(text.c_str());

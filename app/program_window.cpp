@@ -1,7 +1,5 @@
 #include "app/program_window.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,11 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_questions.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "charset/code_swap.h"
 #include "commands/commands.h"
 #include "platform/digit_groups.h"
+#include "platform/file_error_text.h"
+#include "platform/io/file_hold.h"
+#include "platform/io/file_identity.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -58,12 +60,25 @@ Rect fitted_window_place(int left, int top) {
 }
 
 // A program window's file (its extension data).
+//
+// Other programs and other editors may change the file while the window is
+// open. The window keeps what the path held when it read the file (or last
+// wrote it): its device, inode, size and modification time, and the link
+// it was reached through. A save writes only to that file as it was (or,
+// where there was none, makes the file only if there still is none), and
+// asks before anything else. While the window is open the file carries the
+// mark of platform/file_hold.h, which a second editor that opens it shows,
+// with the choice to open it anyway or read-only.
 struct ProgramFile {
   std::string path;  // absolute, exactly as the user named it
   // Why the window does not hold all of the file at path ("" when it does):
   // saving over the file would lose the rest, so that is refused.
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
+  FileEntry on_disk;      // what the path held when read or last written
+  bool read_only = false;             // opened read-only: Save never writes over the file
+  FileHold hold;                      // the mark other editors see
+  LineEnds line_ends = LineEnds::LF;  // as the file had them; a save keeps them
 };
 
 ProgramFile* file_of(Window window) {
@@ -101,6 +116,9 @@ struct Loaded {
   std::string warning;  // shown once the window is open
   std::string not_whole;
   bool not_text = false;
+  FileIdentity identity;  // the file read, as it was opened
+  LineEnds line_ends = LineEnds::LF;
+  std::string note;  // for the status line once the window is open
 };
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
@@ -109,7 +127,8 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
   OpenFault fault = OpenFault::NONE;
-  const int code = read_program_file(path, work.data(), text.data(), &length, &fault);
+  const int code =
+      read_program_file(path, work.data(), text.data(), &length, &fault, &loaded.identity);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
@@ -129,7 +148,13 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
     return loaded;
   }
   loaded.text = std::move(file.text);
+  loaded.identity = file.identity;
   const std::string title = file_name_of(path);
+  loaded.line_ends = file.line_ends;
+  if (file.mixed_line_ends) {
+    loaded.note =
+        title + " has mixed line ends: saved as " + line_ends_name(file.line_ends) + " throughout";
+  }
   std::vector<std::string> missing;
   if (file.cut) {
     missing.push_back("it has " + with_commas(file.file_size) + " bytes, this window only its first " +
@@ -153,6 +178,34 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   return loaded;
 }
 
+Loaded load_file(const std::string& given_name, const std::string& path, bool create_missing) {
+  return is_program_file_name(path) ? load_program(given_name, path, create_missing)
+                                    : load_text(given_name, path, create_missing);
+}
+
+// The window shows its file as read, unchanged; on_disk is what the path
+// held when it was read, hold the mark other editors see.
+void take_loaded(Window window, const std::string& path, const Loaded& loaded, FileEntry on_disk,
+                 bool read_only, FileHold hold) {
+  ProgramFile* file = file_of(window);
+  if (!file) {
+    file = new ProgramFile;
+    set_window_extension(window, file);
+  }
+  *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
+                      read_only, std::move(hold),  loaded.line_ends};
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
+  set_text_changed(window, false);
+}
+
+// The program window among parent's children that holds the file at path.
+Window holder_among(Window parent, const std::string& path) {
+  for (Window child = first_child(parent); child; child = next_sibling(child)) {
+    if (is_program_window(child) && file_of(child) && file_of(child)->path == path) return child;
+  }
+  return nullptr;
+}
+
 // Saved: the title loses its changed mark.
 void mark_saved(Window window) {
   set_text_changed(window, false);
@@ -164,19 +217,22 @@ void close_notice(Window notice) {
 }
 
 // The window's text into the file: a program file's as TI-85 codes, any
-// other's as it is. -1 when a program would hold too much (the user is told).
-int write_window(Window window, const std::string& path) {
-  const std::string text = window_text(window);
+// other's as it is, with the line ends its file had. -1 when a program would
+// hold too much (the user is told).
+int write_window(Window window, const std::string& path, const ReplaceCheck& check) {
   const bool program = is_program_file_name(path);
+  const std::string text = program
+                               ? window_text(window)
+                               : text_file_bytes(window_text(window), program_line_ends(window));
   if (program && text.size() > MAX_PROGRAM_TEXT) {
-    error_message(read_error_text(READ_TOO_BIG));
+    error_message(file_error_text(file_name_of(path), read_error_text(READ_TOO_BIG)).c_str());
     return -1;
   }
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (program) swap_codes(bytes.data(), bytes.size());
   Window notice = momentary_message("Saving the file");
-  const int code = program ? write_program_file(bytes.data(), path, bytes.size())
-                           : replace_file_contents(path, bytes);
+  const int code = program ? write_program_file(bytes.data(), path, bytes.size(), check)
+                           : replace_file_contents(path, bytes, check);
   close_notice(notice);
   return code;
 }
@@ -206,16 +262,22 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
   }
 }
 
-// The window takes the name it was saved under; only a save that worked
-// renames a window.
-void adopt_name(Window window, const std::string& path) {
+// The window takes the name it was saved under, and the file as written;
+// only a save that worked renames a window.
+void adopt_name(Window window, const std::string& path, const FileIdentity& written) {
   ProgramFile* file = file_of(window);
   if (!file) {
     file = new ProgramFile;
     set_window_extension(window, file);
   }
   const bool renamed = file->path != path;
-  *file = ProgramFile{path, "", false};
+  file->path = path;
+  file->not_whole.clear();
+  file->not_text = false;
+  file->read_only = false;
+  file->on_disk = entry_at(path);  // the link it is reached through
+  file->on_disk.file = written;
+  renew_hold(&file->hold, path, written);
   if (renamed) {
     set_window_title(window, file_name_of(path).c_str());
     send_message(window, MSG_REDRAW_FRAME);
@@ -233,32 +295,50 @@ bool save(Window window, bool ask) {
   }
   bool confirmed = false;
   bool replace_confirmed = false;
+  bool overwrite_confirmed = false;  // over the file the window read, whatever it now is
   for (;;) {
     if (!window_exists(window)) return false;
-    const ProgramFile* file = file_of(window);
+    ProgramFile* file = file_of(window);
     const bool over_own_file = file && path == file->path;
+    if (over_own_file && file->read_only) {
+      const std::string question = file_name_of(path) +
+                                   " was opened read-only.\n"
+                                   "Save it under another name?";
+      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      replace_confirmed = overwrite_confirmed = false;
+      continue;
+    }
     if (over_own_file && !file->not_whole.empty()) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
-      replace_confirmed = false;
+      replace_confirmed = overwrite_confirmed = false;
       continue;
     }
     if (over_own_file && file->not_text && !confirmed) {
       const std::string question = file_name_of(path) +
                                    " does not look like a text file: saving over it\n"
-                                   "writes only what this window shows, with LF line ends.\n"
-                                   "Save over it?";
+                                   "writes only what this window shows, with " +
+                                   line_ends_name(file->line_ends) + " line ends.\nSave over it?";
       if (!yes_no_box(question.c_str())) return false;
       confirmed = true;
     }
     // Another file that is already there is replaced only when the user
-    // says so.
-    struct stat existing {};
-    if (!over_own_file && !replace_confirmed && ::stat(path.c_str(), &existing) == 0) {
-      const std::string question = file_name_of(path) + " already exists.\nReplace it?";
-      if (!yes_no_box(question.c_str())) {
+    // says so; one that another window holds is not taken from it (two
+    // windows on one file would each save over the other).
+    if (!over_own_file && !replace_confirmed) {
+      if (program_window_of(path)) {
+        error_message((file_name_of(path) +
+                       " is open in another window:\n"
+                       "close that window first, or save under another name.")
+                          .c_str());
+        if (!ask_save_name(window, &path)) return false;
+        continue;
+      }
+      const ReplaceAnswer answer = ask_replace_file(path, false);
+      if (answer == REPLACE_CANCEL) return false;
+      if (answer == REPLACE_OTHER_NAME) {
         if (!ask_save_name(window, &path)) return false;
         continue;
       }
@@ -267,33 +347,57 @@ bool save(Window window, bool ask) {
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
     const char* problem = save_name_problem(path);
-    const int code = problem ? -1 : write_window(window, path);
+    FileIdentity written;
+    ReplaceCheck check;
+    check.written = &written;
+    if (over_own_file) {
+      check.read = &file->on_disk;
+      check.overwrite = overwrite_confirmed;
+    }
+    const int code = problem ? -1 : write_window(window, path, check);
     if (code == WRITE_OK && window_exists(window)) {
-      adopt_name(window, path);
+      adopt_name(window, path, written);
       mark_saved(window);
       return true;
     }
+    if (code == WRITE_CHANGED_ON_DISK && over_own_file && window_exists(window)) {
+      switch (ask_changed_on_disk(path, file_of(window)->on_disk, entry_at(path))) {
+        case ChangedAnswer::OVERWRITE:
+          overwrite_confirmed = true;
+          continue;
+        case ChangedAnswer::SAVE_AS:
+          if (!ask_save_name(window, &path)) return false;
+          replace_confirmed = overwrite_confirmed = false;
+          continue;
+        case ChangedAnswer::CANCEL:
+          return false;
+      }
+    }
     if (problem) error_message(problem);
-    if (code > 0) error_message(write_error_text(code));
+    if (code > 0) error_message(write_fault_text(path, code).c_str());
     if (!ask_save_name(window, &path, path)) return false;
-    replace_confirmed = false;
+    replace_confirmed = overwrite_confirmed = false;
   }
 }
 
-// The close steps: false when the window is to stay (the user cancelled, or
-// chose to save and the save did not happen). A window whose parent is
-// closing goes whatever the answer.
-bool close_steps(Window window, bool parent_closing) {
-  if (text_changed(window)) {
-    send_message(window, MSG_SETFOCUS, 1);
-    const std::string question =
-        std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
-    const int answer = yes_no_cancel_box(question.c_str());
-    if (!window_exists(window)) return false;
-    if (answer == ANSWER_CANCEL && !parent_closing) return false;
-    if (answer == ANSWER_YES && !save(window, false) && !parent_closing) return false;
-    if (!window_exists(window)) return false;
-  }
+// The question of the close steps: false when the window is to stay (the
+// user cancelled, or chose to save and the save did not happen).
+bool may_close(Window window) {
+  if (!text_changed(window)) return true;
+  send_message(window, MSG_SETFOCUS, 1);
+  const std::string question =
+      std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
+  const int answer = yes_no_cancel_box(question.c_str());
+  if (!window_exists(window) || answer == ANSWER_CANCEL) return false;
+  return answer == ANSWER_NO || save(window, false);
+}
+
+// The close steps, false when the window is to stay. A window whose parent
+// is closing goes whatever the answer; one that agreed to close already is
+// not asked again.
+bool close_steps(Window window, int why) {
+  if (why != CLOSE_ASKED && !may_close(window) && why == CLOSE_BY_USER) return false;
+  if (!window_exists(window)) return false;
   g_cascade = 0;
   delete file_of(window);
   set_window_extension(window, nullptr);
@@ -317,6 +421,11 @@ std::string program_file_name(Window window) {
   return file ? file->path : std::string();
 }
 
+LineEnds program_line_ends(Window window) {
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? file->line_ends : LineEnds::LF;
+}
+
 int cascade_position() { return g_cascade; }
 void reset_cascade_position() { g_cascade = 0; }
 
@@ -333,25 +442,44 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   const bool un_named = given_name == UN_NAMED;
   const std::string path = un_named ? given_name : absolute_path(given_name);
   Loaded loaded;
+  FileEntry on_disk;
+  FileHold hold;
+  bool read_only = false;
   if (!un_named) {
     // A file that is open already is brought to the front, however its name
     // was spelt: two windows on one file would each save over the other.
     // Names are compared exactly: loop.85P and LOOP.85P are two files.
-    for (Window child = first_child(parent); child; child = next_sibling(child)) {
-      if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
-        send_message(child, MSG_SETFOCUS, 1);
-        send_message(child, MSG_RESTORE_SIZE);
-        return child;
-      }
+    if (Window holder = holder_among(parent, path)) {
+      send_message(holder, MSG_SETFOCUS, 1);
+      send_message(holder, MSG_RESTORE_SIZE);
+      return holder;
     }
     show_busy();
-    loaded = is_program_file_name(path) ? load_program(given_name, path, create_missing)
-                                        : load_text(given_name, path, create_missing);
+    loaded = load_file(given_name, path, create_missing);
     hide_busy();
     // A file that cannot be read opens no window.
     if (!loaded.refused.empty()) {
       error_message(loaded.refused.c_str());
       return nullptr;
+    }
+    on_disk = entry_at(path);        // the link it is reached through
+    on_disk.file = loaded.identity;  // the file as read, not as it may be by now
+    if (on_disk.file.exists) {
+      HoldAttempt attempt = try_hold_file(path, on_disk.file);
+      if (!attempt.others.empty()) {
+        switch (ask_file_held(path, attempt.others)) {
+          case HeldAnswer::ANYWAY:
+            share_hold(&attempt.hold);
+            break;
+          case HeldAnswer::READ_ONLY:
+            attempt.hold.release();
+            read_only = true;
+            break;
+          case HeldAnswer::CANCEL:
+            return nullptr;
+        }
+      }
+      hold = std::move(attempt.hold);
     }
   }
   g_cascade += 2;
@@ -362,14 +490,43 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
                                 place.bottom - place.top + 1, place.right - place.left + 1,
                                 nullptr, parent, program_window_proc, kProgramWindowAttributes);
   if (!window) return nullptr;
-  if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text});
-    if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
-    set_text_changed(window, false);
-  }
+  if (!un_named) take_loaded(window, path, loaded, std::move(on_disk), read_only, std::move(hold));
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  if (!loaded.note.empty()) add_status_note(loaded.note.c_str());
   if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  if (read_only) {
+    const std::string note = title + " is open read-only: Save asks for another name.";
+    add_status_note(note.c_str());
+  }
   return window;
+}
+
+Window program_window_of(const std::string& path) {
+  Window application = application_window();
+  return application ? holder_among(application, absolute_path(path)) : nullptr;
+}
+
+bool reload_program_window(Window window) {
+  if (!is_program_window(window) || !file_of(window)) return false;
+  const std::string path = file_of(window)->path;
+  show_busy();
+  const Loaded loaded = load_file(path, path, false);
+  hide_busy();
+  if (!loaded.refused.empty()) {
+    error_message(loaded.refused.c_str());
+    return false;
+  }
+  if (!window_exists(window) || !file_of(window)) return false;
+  // The file read now is the one a save must find; the mark moves to it
+  // when the write that made it replaced the old one.
+  FileEntry on_disk = entry_at(path);
+  on_disk.file = loaded.identity;
+  FileHold hold = std::move(file_of(window)->hold);
+  renew_hold(&hold, path, loaded.identity);
+  take_loaded(window, path, loaded, std::move(on_disk), file_of(window)->read_only, std::move(hold));
+  send_message(window, MSG_REDRAW_FRAME);
+  if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  return true;
 }
 
 void release_program_windows() {
@@ -394,7 +551,7 @@ void delete_program_file(Window window) {
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {
-    error_message(write_error_text(write_result_for_errno(errno)));
+    error_message(write_fault_text(file->path, write_result_for_errno(errno)).c_str());
     return;
   }
   send_message(window, MSG_CLOSE);
@@ -462,8 +619,10 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
           break;
       }
       break;
+    case MSG_QUERY_CLOSE:
+      return may_close(window);
     case MSG_CLOSE: {
-      if (!close_steps(window, p1 != 0)) return true;  // the window stays, with its text
+      if (!close_steps(window, static_cast<int>(p1))) return true;  // the window stays, with its text
       int result = default_window_proc(window, message, p1, p2);
       g_current = nullptr;
       // The window that takes the focus shows its own line, column and mode;

@@ -15,6 +15,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/windows.h"
+#include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 
@@ -43,8 +44,11 @@ bool make_directories(const std::string& path) {
 // file (its text when no image can hold it), the text itself otherwise.
 std::vector<std::uint8_t> rescue_bytes(Window window, const std::string& file_name) {
   const std::string text = window_text(window);
+  if (!is_program_file_name(file_name)) {
+    const std::string bytes = text_file_bytes(text, program_line_ends(window));
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
   std::vector<std::uint8_t> codes(text.begin(), text.end());
-  if (!is_program_file_name(file_name)) return codes;
   swap_codes(codes.data(), codes.size());
   std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
   const std::size_t length =

@@ -128,7 +128,9 @@ void install_subsystems() {
   send.file_name = program_file_name;
   send.comm_port_text = configuration().comm_port;
   send.open_program = open_received_program;
-  send.write_message = write_error_text;
+  send.window_of_file = program_window_of;
+  send.reload_window = reload_program_window;
+  send.write_fault = write_fault_text;
   set_send_command_context(send);
 
   PrintCommandContext print;
@@ -237,6 +239,8 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
   hold_notices(false);
+  if (const std::string notice = take_configuration_notice(); !notice.empty())
+    add_status_note(notice.c_str());
   return true;
 }
 

@@ -31,15 +31,19 @@ std::uint16_t save_received_variable(const TiVariable& variable, const std::stri
   return replace_file_contents(path, image);
 }
 
-std::string free_file_path(const std::string& directory, const std::string& file_name) {
+std::string free_file_path(const std::string& directory, const std::string& file_name,
+                           bool (*taken)(const std::string& path)) {
+  const auto free = [taken](const std::string& path) {
+    return !path_exists(path) && !(taken && taken(path));
+  };
   std::string path = path_joined(directory, file_name);
-  if (!path_exists(path)) return path;
+  if (free(path)) return path;
   const std::size_t dot = file_name.rfind('.');
   const std::string stem = dot == std::string::npos ? file_name : file_name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : file_name.substr(dot);
   for (int number = 2;; ++number) {
     path = path_joined(directory, stem + "-" + std::to_string(number) + extension);
-    if (!path_exists(path)) return path;
+    if (free(path)) return path;
   }
 }
 

@@ -22,8 +22,9 @@ std::vector<std::uint8_t> received_file_image(const TiVariable& variable,
 std::uint16_t save_received_variable(const TiVariable& variable, const std::string& path);
 
 // directory/name, or directory/NAME-2.EXT, -3, ... when that exists: the
-// first name no file has.
-std::string free_file_path(const std::string& directory, const std::string& file_name);
+// first name no file has, and that taken (when given) does not refuse.
+std::string free_file_path(const std::string& directory, const std::string& file_name,
+                           bool (*taken)(const std::string& path) = nullptr);
 
 // One line for each refused variable ("BACKUP: a backup cannot be received;
 // skipped"), for the message at the end.

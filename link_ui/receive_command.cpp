@@ -16,6 +16,7 @@
 #include "link_ui/send_command.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
@@ -31,54 +32,58 @@ constexpr std::uint8_t CELL_LOWER = 0xDC;
 constexpr std::uint8_t CELL_FULL = 0xDB;
 constexpr int PICTURE_ROWS = TI_SCREEN_HEIGHT / 2;
 
-// --- a name that exists: Overwrite, Rename or Skip --------------------------
+// --- writing a file the user named ------------------------------------------
 
-enum class Existing { Overwrite, Rename, Skip };
-
-Existing g_existing_answer = Existing::Skip;
-std::string g_existing_name;
-
-DialogTemplate g_exists{"ReceiveExists", "Receive TI85", -1, -1, 8, 44,
-                        {control_slot(TEXT, nullptr, ID_RECEIVENAME, 2, 1, 2, 40),
-                         control_slot(BUTTON, "~Overwrite", ID_OVERWRITE, 2, 4, 1, 10),
-                         control_slot(BUTTON, " ~Rename ", ID_RENAME, 16, 4, 1, 10),
-                         control_slot(BUTTON, "  ~Skip  ", ID_SKIP, 30, 4, 1, 10)}};
-
-int exists_procedure(Window dialog, int message, Param p1, Param p2) {
-  if (message == MSG_CREATE) {
-    const int result = default_dialog_proc(dialog, message, p1, p2);
-    const std::string text = g_existing_name + " exists.\nReplace it, keep both, or skip it?";
-    set_control_text(dialog, ID_RECEIVENAME, text.c_str());
-    return result;
-  }
-  if (message == MSG_COMMAND && p2 == 0) {
-    const int command = static_cast<int>(p1);
-    if (command == ID_OVERWRITE || command == ID_RENAME || command == ID_SKIP) {
-      g_existing_answer = command == ID_OVERWRITE ? Existing::Overwrite
-                          : command == ID_RENAME  ? Existing::Rename
-                                                  : Existing::Skip;
-      end_dialog(dialog, true);
-      return true;
-    }
-  }
-  return default_dialog_proc(dialog, message, p1, p2);
-}
-
-Existing ask_existing(const std::string& file_name) {
-  g_existing_name = file_name;
-  g_existing_answer = Existing::Skip;  // Esc skips
-  dialog_box(nullptr, &g_exists, true, exists_procedure);
-  return g_existing_answer;
-}
+// A name that is there already: Overwrite, Rename (keep both) or Skip; Esc
+// skips.
+const ReplaceQuestion kReceiveReplace{"ReceiveExists",
+                                      "Replace it, keep both, or skip it?",
+                                      {"~Overwrite", ID_OVERWRITE},
+                                      {" ~Rename ", ID_RENAME},
+                                      {"  ~Skip  ", ID_SKIP},
+                                      "~Overwrite and reload"};
 
 std::string base_name(const std::string& path) {
   return std::string(path_file_name(path));
 }
 
-std::string write_text(std::uint16_t code) {
+std::string write_text(const std::string& path, std::uint16_t code) {
   const SendCommandContext& context = send_command_context();
-  if (context.write_message) return context.write_message(code);
-  return "error " + std::to_string(code);
+  if (context.write_fault) return context.write_fault(path, code);
+  return base_name(path) + ":\nerror " + std::to_string(code);
+}
+
+// The program window that holds the file at path, or nullptr.
+Window holder_of(const std::string& path) {
+  const SendCommandContext& context = send_command_context();
+  return context.window_of_file ? context.window_of_file(path) : nullptr;
+}
+
+bool held_with_changes(const std::string& path) {
+  Window holder = holder_of(path);
+  return holder && window_exists(holder) && text_changed(holder);
+}
+
+// A file just written under a window shows there: the window's next Save
+// must not put its old text back over it.
+void reload_holder(const std::string& path) {
+  Window holder = holder_of(path);
+  if (holder && send_command_context().reload_window) send_command_context().reload_window(holder);
+}
+
+// The save dialog until it gives a name that may be written (the user
+// agreed to replace what is there); false when the dialog or the question
+// was cancelled.
+bool ask_save_path(const std::string& initial, std::string* path) {
+  std::string typed = initial;
+  for (;;) {
+    if (!save_as_dialog(typed.c_str(), path)) return false;
+    switch (ask_replace_file(*path, held_with_changes(*path))) {
+      case REPLACE_FILE: return true;
+      case REPLACE_OTHER_NAME: typed = base_name(*path); break;
+      case REPLACE_CANCEL: return false;
+    }
+  }
 }
 
 // Writes the variable where the user agrees; a disk that refuses it offers
@@ -87,27 +92,28 @@ std::string write_text(std::uint16_t code) {
 std::string save_variable(const TiVariable& variable, const std::string& directory) {
   const std::string file_name = received_file_name(variable);
   std::string path = path_joined(directory, file_name);
-  if (path_exists(path)) {
-    switch (ask_existing(file_name)) {
-      case Existing::Overwrite: break;
-      case Existing::Rename: path = free_file_path(directory, file_name); break;
-      case Existing::Skip: return {};
-    }
+  switch (ask_replace_file(path, held_with_changes(path), kReceiveReplace)) {
+    case REPLACE_FILE: break;
+    case REPLACE_OTHER_NAME:
+      // Not a name a window holds either: that window's text would go.
+      path = free_file_path(directory, file_name,
+                            [](const std::string& name) { return holder_of(name) != nullptr; });
+      break;
+    case REPLACE_CANCEL: return {};
   }
   std::uint16_t result = save_received_variable(variable, path);
   while (result != WRITE_OK) {
     // The variable lives only here now: never drop it without asking.
-    const std::string text = base_name(path) + ": " + write_text(result) +
-                             "\nThe variable is kept: choose where to save it.";
+    const std::string text =
+        write_text(path, result) + "\nThe variable is kept: choose where to save it.";
     error_message(text.c_str());
-    std::string chosen;
-    while (!save_as_dialog(file_name.c_str(), &chosen)) {
+    while (!ask_save_path(file_name, &path)) {
       const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
       if (yes_no_box(question.c_str())) return {};
     }
-    path = chosen;
     result = save_received_variable(variable, path);
   }
+  reload_holder(path);
   return path;
 }
 
@@ -157,13 +163,14 @@ std::string visible_cells() {
 
 void save_picture() {
   std::string path;
-  if (!save_as_dialog("SCREEN.PNG", &path)) return;
+  if (!ask_save_path("SCREEN.PNG", &path)) return;
   const std::vector<std::uint8_t> bytes = screen_file_bytes(path, g_picture);
   const std::uint16_t result = replace_file_contents(path, bytes);
   if (result != WRITE_OK) {
-    const std::string text = base_name(path) + ": " + write_text(result);
-    error_message(text.c_str());
+    error_message(write_text(path, result).c_str());
+    return;
   }
+  reload_holder(path);
 }
 
 int capture_procedure(Window dialog, int message, Param p1, Param p2) {

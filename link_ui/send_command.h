@@ -12,10 +12,13 @@ struct SendCommandContext {
   Window (*current_program_window)() = nullptr;   // the window Send acts on
   std::string (*file_name)(Window window) = nullptr;  // "" for a window never saved
   char* comm_port_text = nullptr;                 // the configured text, 5 bytes
-  // Receive: opens a received program in a window, and the writer's message
-  // for a result code.
+  // Receive: opens a received program in a window; the program window that
+  // holds a file, and reading that file into it again; the message for a
+  // writer result, naming the file.
   void (*open_program)(const std::string& path) = nullptr;
-  const char* (*write_message)(int code) = nullptr;
+  Window (*window_of_file)(const std::string& path) = nullptr;
+  bool (*reload_window)(Window window) = nullptr;
+  std::string (*write_fault)(const std::string& path, int code) = nullptr;
 };
 const SendCommandContext& send_command_context();
 void set_send_command_context(const SendCommandContext& context);

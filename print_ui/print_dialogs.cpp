@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "platform/file_error_text.h"
 #include "platform/io/ports_file.h"
+#include "platform/io/printer_port.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -16,6 +20,7 @@
 #include "platform/kit/windows.h"
 #include "print/print_job.h"
 #include "print/printer_driver.h"
+#include "print/printer_setup.h"
 
 namespace {
 
@@ -100,6 +105,20 @@ void run_printer_setup(Window application) {
   dialog_box(application, &g_printer_setup, true, printer_setup_procedure);
 }
 
+namespace {
+
+// The device or command (as the ports file writes it, "|lp") behind the
+// configured printer port; empty when the setting names no port.
+std::string printer_target_name(const PrinterSettings& settings) {
+  const int port = printer_port_number(printer_port_setting(settings.printer_port));
+  if (port < 0 || port >= PRINTER_PORT_COUNT) return {};
+  const PrinterPortTable table = printer_load_ports();
+  const PrinterPortTarget& target = table.ports[static_cast<std::size_t>(port)];
+  return target.command.empty() ? target.device : "|" + target.command;
+}
+
+}  // namespace
+
 void print_window(Window window) {
   if (!window || !window_exists(window)) return;
   PrinterSettings settings = g_context.load_settings ? g_context.load_settings() : PrinterSettings{};
@@ -124,7 +143,16 @@ void print_window(Window window) {
     progress = nullptr;
   };
   ui.ask_form_feed = [] { return yes_no_box(MSG_FORM_FEED); };
-  ui.show_error = [](const char* message) { message_box(PRINT_ERROR_TITLE, message); };
+  const std::string port_target = printer_target_name(settings);
+  // A printer command may write to the terminal (a spooler's message, a
+  // tool that opens /dev/tty): the job's end redraws what it painted over.
+  ui.show_error = [&port_target](const char* message) {
+    redraw_screen();
+    // The printer file that would not open is named, as every file error is.
+    const bool file_error = std::strcmp(message, MSG_CANNOT_OPEN_PRINTER) == 0 && !port_target.empty();
+    message_box(PRINT_ERROR_TITLE,
+                file_error ? file_error_text(port_target, message).c_str() : message);
+  };
 
   // A ports file others could change names no command or device to use.
   const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -144,4 +172,5 @@ void print_window(Window window) {
   request.to_calculator_code = swap_code;
   print_command(request, printer_driver(), ui);
   ui.close_progress();
+  redraw_screen();
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/file_error_text.h"
+#include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -35,6 +37,7 @@ constexpr CodeText kWriteTexts[] = {
     {WRITE_PERMISSION_DENIED, "Permission denied"},
     {WRITE_BAD_FILE_NUMBER, "Bad file number"},
     {WRITE_DISK_FULL, "Disk Drive Full"},
+    {WRITE_CHANGED_ON_DISK, "Changed on disk while it was being saved"},
 };
 constexpr const char* kUnknownWriteText = "Unknown System Error";
 
@@ -68,15 +71,23 @@ std::string open_fault_text(const std::string& name, OpenFault fault, int reader
     case OpenFault::MISSING:
       return "No such file as\n" + name;
     case OpenFault::NOT_REGULAR:
-      return name + ":\nNot a regular file (a directory, pipe or device)";
+      return file_error_text(name, "Not a regular file (a directory, pipe or device)");
     case OpenFault::DENIED:
-      return name + ":\nPermission denied";
+      return file_error_text(name, "Permission denied");
     case OpenFault::OTHER:
-      return name + ":\n" + read_error_text(1);
+      return file_error_text(name, read_error_text(READ_CANNOT_OPEN));
     case OpenFault::NONE:
       break;
   }
-  return name + ":\n" + read_error_text(reader_code);
+  return file_error_text(name, read_error_text(reader_code));
+}
+
+std::string write_fault_text(const std::string& path, int writer_code) {
+  // Where a directory on the way is missing, its name alone would not say
+  // which directory.
+  const bool directory_trouble =
+      writer_code == WRITE_NO_SUCH_FILE || writer_code == WRITE_PATH_NOT_FOUND;
+  return file_error_text(directory_trouble ? path : file_name_of(path), write_error_text(writer_code));
 }
 
 std::string one_line(std::string message) {

@@ -19,5 +19,9 @@ const char* write_error_text(int code);
 // opened at all).
 std::string open_fault_text(const std::string& name, OpenFault fault, int reader_code);
 
+// Why a file could not be written (a writer result), naming the file: by its
+// name, or by the whole path when the writer found no such file or path.
+std::string write_fault_text(const std::string& path, int writer_code);
+
 // The message on one line, for standard error.
 std::string one_line(std::string message);

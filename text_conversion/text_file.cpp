@@ -1,6 +1,5 @@
 #include "text_conversion/text_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,10 +46,9 @@ bool looks_binary(const std::string& bytes) {
 
 TextFile read_text_file(const std::string& path, std::size_t limit) {
   TextFile file;
-  const int fd = open_regular_file(path, &file.fault);
+  FileIdentity identity;
+  const int fd = open_regular_file(path, &file.fault, &identity);
   if (fd < 0) return file;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0) file.file_size = static_cast<std::uintmax_t>(info.st_size);
   std::string bytes;
   bool more = false;
   if (!read_at_most(fd, kReadLimit, &bytes, &more)) {
@@ -60,7 +58,8 @@ TextFile read_text_file(const std::string& path, std::size_t limit) {
   }
   ::close(fd);
   TextFile text = text_of_bytes(bytes, more, limit);
-  text.file_size = file.file_size;
+  text.file_size = static_cast<std::uintmax_t>(identity.size);
+  text.identity = identity;
   return text;
 }
 
@@ -69,6 +68,14 @@ TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
   file.file_size = bytes.size();
   file.binary = looks_binary(bytes);
   file.text.reserve(std::min(bytes.size(), limit));
+  bool seen_lf = false, seen_cr_lf = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n') continue;
+    const bool cr_lf = i > 0 && bytes[i - 1] == '\r';
+    if (!seen_lf && !seen_cr_lf) file.line_ends = cr_lf ? LineEnds::CR_LF : LineEnds::LF;
+    (cr_lf ? seen_cr_lf : seen_lf) = true;
+  }
+  file.mixed_line_ends = seen_lf && seen_cr_lf;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\0') {
@@ -85,4 +92,19 @@ TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
   if (more) file.cut = true;
   if (file.text.empty() && !file.cut) file.text = "\n";
   return file;
+}
+
+const char* line_ends_name(LineEnds ends) {
+  return ends == LineEnds::CR_LF ? "CR LF" : "LF";
+}
+
+std::string text_file_bytes(std::string_view text, LineEnds ends) {
+  if (ends == LineEnds::LF) return std::string(text);
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
 }

@@ -22,6 +22,7 @@ struct Headless {
   bool cursor_visible = false;
   long empty_polls = 0;  // polls in a row that found nothing, since the last run began
   std::string system_clipboard;
+  int screens_forgotten = 0;
 };
 
 // A loop that polls this often with nothing scripted is waiting for input the
@@ -98,6 +99,7 @@ Backend headless_backend(int rows, int cols) {
   b.beep = beep;
   b.suspend = suspend;
   b.resume = resume;
+  b.forget_screen = [](void* context) { ++of(context).screens_forgotten; };
   b.now_ms = now_ms;
   b.input_pending = input_pending;
   b.set_system_clipboard = [](void*, const std::string& utf8) { headless().system_clipboard = utf8; };
@@ -147,6 +149,10 @@ void headless_post_resize(int rows, int cols) {
 }
 
 void headless_advance_clock(std::int64_t ms) { headless().clock_ms += ms; }
+
+int headless_screens_forgotten() {
+  return headless().screens_forgotten;
+}
 
 int headless_beep_count() { return headless().beeps; }
 const std::string& headless_system_clipboard() { return headless().system_clipboard; }

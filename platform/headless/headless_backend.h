@@ -20,6 +20,8 @@ void headless_post_mouse(MouseAction action, Point cell, int button = 0);
 void headless_post_resize(int rows, int cols);
 void headless_advance_clock(std::int64_t ms);
 int headless_beep_count();  // beeps since headless_backend()
+// How often the kit has said that the screen must be written anew whole.
+int headless_screens_forgotten();
 // What Copy and Cut last put on the system clipboard (UTF-8).
 const std::string& headless_system_clipboard();
 // What the backend last showed, each cell's screen code, '\n' after each row

@@ -31,6 +31,9 @@ constexpr std::size_t WRITE_CHUNK = 4096;
 constexpr int WAIT_SLICE_MS = 50;
 // A command's end is looked for more often: most end at once.
 constexpr int COMMAND_POLL_MS = 5;
+// How long a command that is being ended gets for SIGTERM, and then for
+// SIGKILL, before it is left to be reaped later.
+constexpr int END_GRACE_MS = 500;
 
 bool (*g_wait_check)(int waited_ms) = nullptr;
 
@@ -81,6 +84,41 @@ void reap_lingering_children() {
     int status = 0;
     return waitpid(pid, &status, WNOHANG) != 0;
   });
+}
+
+// True once pid has exited, within ms; the zombie is left unreaped, so its
+// process group number cannot be taken by another process meanwhile.
+bool exited_within(pid_t pid, int ms) {
+  const long long deadline = monotonic_ms() + ms;
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+      return errno != EINTR;  // not our child any more: nothing to wait for
+    if (info.si_pid == pid) return true;
+    if (monotonic_ms() >= deadline) return false;
+    const timespec pause{0, COMMAND_POLL_MS * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+// Ends a command whose job is over without it (a time-out, or the user
+// stopped waiting): its whole process group, the shell and what it started
+// (a pipeline's spooler), then reaps it. SIGCONT wakes one stopped for
+// reading the terminal, so that it can die.
+void end_command(pid_t pid) {
+  if (pid <= 1) return;
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);
+  exited_within(pid, END_GRACE_MS);
+  // The leader not yet reaped keeps the group's number ours.
+  kill(-pid, SIGKILL);
+  if (!exited_within(pid, END_GRACE_MS)) {
+    g_lingering_children.push_back(pid);  // stuck in the kernel: reaped later
+    return;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 bool path_exists(const std::string& path) {
@@ -173,7 +211,10 @@ bool start_command(PrinterPort& port) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own: a command that outlives its job is ended
+  // with everything it started, and it cannot read the editor's keys.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   pid_t pid = -1;
   const int result = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
@@ -250,8 +291,13 @@ void write_pending(PrinterPort& port) {
 }
 
 // Waits up to the time-out for the command (the user may stop the wait);
-// true when it exited with 0.
+// true when it exited with 0. A command that does not end in time, or that
+// stopped taking bytes, is ended.
 bool finish_command(PrinterPort& port) {
+  if (port.failure == PORT_STATUS_TIMED_OUT) {
+    end_command(port.child);
+    return true;  // failure already says how it ended
+  }
   PortWait wait(port.timeout_ms);
   for (;;) {
     int status = 0;
@@ -259,9 +305,9 @@ bool finish_command(PrinterPort& port) {
     if (done == port.child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (done < 0 && errno != EINTR) return false;
     if (!wait.pause(COMMAND_POLL_MS)) {
-      g_lingering_children.push_back(port.child);
+      end_command(port.child);
       port.failure = port.failure != 0 ? port.failure : PORT_STATUS_TIMED_OUT;
-      return true;  // failure already says how it ended
+      return true;
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-int open_regular_file(const std::string& path, OpenFault* fault) {
+int open_regular_file(const std::string& path, OpenFault* fault, FileIdentity* identity) {
   *fault = OpenFault::NONE;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
@@ -42,6 +42,7 @@ int open_regular_file(const std::string& path, OpenFault* fault) {
     *fault = OpenFault::NOT_REGULAR;
     return -1;
   }
+  if (identity) *identity = identity_of(info);
   return fd;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/io/file_identity.h"
+
 // Opening outside files for reading without ever waiting: a named pipe with
 // no writer, a terminal or a device would block open() or read() for ever,
 // and /dev/zero never ends, so only regular files are read.
@@ -17,8 +19,9 @@ enum class OpenFault {
 };
 
 // Opens path read-only with O_NONBLOCK and keeps it only when it is a regular
-// file. Returns the descriptor, or -1 with *fault (and errno) set.
-int open_regular_file(const std::string& path, OpenFault* fault);
+// file. Returns the descriptor, or -1 with *fault (and errno) set; *identity,
+// when given, is the file's as it was opened, before anything is read.
+int open_regular_file(const std::string& path, OpenFault* fault, FileIdentity* identity = nullptr);
 
 // open_regular_file as a stdio stream for reading, or nullptr.
 std::FILE* fopen_regular(const std::string& path, OpenFault* fault = nullptr);

@@ -58,12 +58,17 @@ void give_focus(Window w) {
   }
 }
 
-// False when a document refused to close (its user cancelled): the ones
-// after it are left open.
+// Every document is asked before any closes, so a cancel at the last
+// question leaves them all open. False when one refused (its user
+// cancelled).
 bool close_documents() {
-  for (Window w : document_windows()) {
+  const std::vector<Window> documents = document_windows();
+  for (Window w : documents) {
+    if (window_exists(w) && !send_message(w, MSG_QUERY_CLOSE, 0, 0)) return false;
+  }
+  for (Window w : documents) {
     if (!window_exists(w)) continue;
-    send_message(w, MSG_CLOSE, 0, 0);
+    send_message(w, MSG_CLOSE, CLOSE_ASKED, 0);
     if (window_exists(w) && w->condition != WindowCondition::Closing) return false;
   }
   return true;

@@ -24,6 +24,9 @@ struct Backend {
   // Give the terminal back (the shell command) and take it again.
   void (*suspend)(void* context) = nullptr;
   void (*resume)(void* context) = nullptr;
+  // Another program may have written to the terminal (a printer command):
+  // what it shows is unknown, and the next flush writes every cell.
+  void (*forget_screen)(void* context) = nullptr;
   // Milliseconds of a monotonic clock (the kit's timer and double clicks).
   std::int64_t (*now_ms)(void* context) = nullptr;
   // True when the screen shows no colours (the counterpart of the PC's

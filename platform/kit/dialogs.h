@@ -2,6 +2,7 @@
 // file dialogs, the progress box, the shell command.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/kit/basic_types.h"
@@ -18,11 +19,48 @@ bool yes_no_box(const char* text);                  // no title, Yes/No; true fo
 enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
 int yes_no_cancel_box(const char* text);
 void message_box(const char* title, const char* text);  // one "   OK   " button
+// A question with buttons of its own, each sending its command: the command
+// of the button chosen, or CHOICE_CANCELLED when Esc or closing the box
+// cancels. name: the box's help topic (nullptr: the message box's). The
+// focus starts on the button of first_focus (0: the first), which Enter
+// presses.
+struct BoxChoice {
+  const char* text;
+  int command;
+};
+inline constexpr int CHOICE_CANCELLED = -1;
+int choice_box(const char* name, const char* text, std::initializer_list<BoxChoice> choices,
+               int first_focus = 0);
+
+// Before a command writes a file the user named: the one question every such
+// command asks (Save As, the picture's Save, Receive) when a file is there
+// already, or when a window holds that file with unsaved changes, which the
+// write leaves behind (the window is reloaded, its changes lost).
+struct ReplaceQuestion {
+  const char* help;   // the box's help topic
+  const char* ask;    // the last line: "Replace it?"
+  BoxChoice replace;  // write over the file
+  BoxChoice other;    // another name: Save As again, Receive's Rename
+  BoxChoice skip;     // text nullptr: none, Esc alone cancels
+  // The replace button's text when a window with unsaved changes holds the
+  // file (nullptr: replace's).
+  const char* replace_reloading;
+};
+// Yes replaces, No chooses another name, Esc cancels.
+extern const ReplaceQuestion REPLACE_YES_NO;
+enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_CANCEL };
+// REPLACE_FILE without a question when nothing has the name (a link that
+// leads nowhere counts as something) and no window with changes holds it.
+ReplaceAnswer ask_replace_file(const std::string& path, bool held_with_changes,
+                               const ReplaceQuestion& question = REPLACE_YES_NO);
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style
 Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
 // A note on the status bar until the next key or click (nullptr: none).
 void status_note(const char* text);
+// A note shown once the one on the bar has gone, or now when there is none
+// (start-up may have several to tell): the next key or click shows the next.
+void add_status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();
 // While held, notices and the busy indicator wait for the message loop to

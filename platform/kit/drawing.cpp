@@ -412,6 +412,12 @@ void repaint_all() {
   if (k.initialised && !k.composing) update_screen();
 }
 
+void redraw_screen() {
+  KitState& k = kit();
+  if (k.initialised && k.backend.forget_screen) k.backend.forget_screen(k.backend.context);
+  repaint_all();
+}
+
 void resize_grid(int rows, int cols) {
   KitState& k = kit();
   k.terminal_rows = std::max(rows, 1);

@@ -32,8 +32,8 @@ const DialogTemplate SaveAs{
      control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 36, 10, 1, 8),
      control_slot(BUTTON, "  ~Help  ", ID_HELP, 36, 13, 1, 8)}};
 
-// Sized to its text and buttons when shown; the third slot (class 0) becomes
-// the second button when one is asked for.
+// Sized to its text and buttons when shown; the button slot stands for as
+// many buttons as the box has (the third, class 0, for a second one).
 const DialogTemplate MsgBox{
     "MsgBox", nullptr, -1, -1, 0, 0,
     {control_slot(TEXT, nullptr, 0, 1, 1, 0, 0),

@@ -548,6 +548,8 @@ int normal_proc(Window window, int message, Param p1, Param p2) {
     case MSG_CLOSE:
       destroy_window(w);
       return true;
+    case MSG_QUERY_CLOSE:
+      return true;  // nothing to ask
     case MSG_COMMAND:
       return command(w, static_cast<int>(p1), p2);
     case MSG_STATUSTEXT:

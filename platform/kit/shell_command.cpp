@@ -90,14 +90,12 @@ void run_shell_command() {
   const int result = g_runner(banner, shell);
   if (k.backend.resume) k.backend.resume(k.backend.context);
   if (window_exists(application)) send_message(application, MSG_SHOW, 0, 0);
-  // The terminal may have been resized meanwhile.
+  // The terminal may have been resized meanwhile, and the shell's programs
+  // wrote to it.
   const int rows = k.backend.rows ? k.backend.rows(k.backend.context) : k.rows;
   const int cols = k.backend.cols ? k.backend.cols(k.backend.context) : k.cols;
-  if (rows > 0 && cols > 0 && (rows != k.rows || cols != k.cols)) {
-    relayout_screen(rows, cols);
-  } else {
-    repaint_all();
-  }
+  if (rows > 0 && cols > 0 && (rows != k.rows || cols != k.cols)) relayout_screen(rows, cols);
+  redraw_screen();
   if (window_exists(focus)) send_message(focus, MSG_SETFOCUS, 1, 0);
   if (result < 0) {
     const std::string text = "Cannot run the command interpreter\n" + shell;

@@ -192,7 +192,7 @@ void destroy_window(Window window) {
   const std::vector<Window> children = window->children;
   for (Window child : children) {
     if (!window_exists(child)) continue;
-    send_message(child, MSG_CLOSE, 1, 0);
+    send_message(child, MSG_CLOSE, CLOSE_FOR_PARENT, 0);
     destroy_window(child);  // in case its procedure kept it
   }
   if (window->parent && window_exists(window->parent)) {

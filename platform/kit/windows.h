@@ -149,3 +149,7 @@ std::string screen_row_text(int row);    // a row as UTF-8 through the display m
 std::string screen_text();               // every row, '\n' after each
 void screen_cursor(Point* at, bool* visible, bool* insert);
 void repaint_all();
+// Every cell written anew, whatever the terminal shows now: after anything
+// that may have written to it behind the kit's back (a print job's command,
+// a shell).
+void redraw_screen();

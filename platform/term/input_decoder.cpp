@@ -476,63 +476,167 @@ int colour_component(std::string_view digits) {
   return static_cast<int>((value * 255 + top / 2) / top);
 }
 
-// The answer to a palette query, ESC ] 4 ; n ; rgb:r/g/b ended by BEL or
-// ESC \, at s[i]: recorded in the decoder, no event. Only that reply is
-// taken for a control string: ESC ] otherwise stays Alt+].
-Result parse_palette_reply(Emitter& out, std::string_view s, std::size_t i) {
-  constexpr std::string_view INTRODUCER = "\x1b]4;";
-  const std::string_view start = s.substr(i, INTRODUCER.size());
-  if (start != INTRODUCER.substr(0, start.size())) return bad(0);
-  std::size_t end = i + INTRODUCER.size();
-  std::size_t terminator = 0;
-  for (; end < s.size(); ++end) {
-    if (s[end] == '\a') {
-      terminator = 1;
-      break;
-    }
-    if (s[end] == 0x1B) {
-      if (end + 1 >= s.size()) return need();
-      terminator = 2;
-      break;
-    }
-    if (end - i >= MAX_SEQUENCE) return bad(end - i);
-  }
-  if (terminator == 0) return need();
-  const std::size_t length = end + terminator - i;
-  if (start.size() < INTRODUCER.size()) return need();
-  // n;rgb:r/g/b
-  std::string_view body = s.substr(i + INTRODUCER.size(), end - i - INTRODUCER.size());
+// The answer to a palette query, "n;rgb:r/g/b" after OSC 4 ;: recorded in
+// the decoder. Anything else there is dropped.
+void record_palette_reply(Emitter& out, std::string_view body) {
   const std::size_t semicolon = body.find(';');
-  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 3) return done(length);
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 3) return;
   int n = 0;
   for (char c : body.substr(0, semicolon)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 999;
   std::string_view spec = body.substr(semicolon + 1);
-  if (n >= 256 || spec.substr(0, 4) != "rgb:") return done(length);
+  if (n >= 256 || spec.substr(0, 4) != "rgb:") return;
   spec.remove_prefix(4);
   int rgb[3];
   for (int k = 0; k < 3; ++k) {
     const std::size_t slash = k < 2 ? spec.find('/') : spec.size();
-    if (slash == std::string_view::npos) return done(length);
+    if (slash == std::string_view::npos) return;
     rgb[k] = colour_component(spec.substr(0, slash));
-    if (rgb[k] < 0) return done(length);
+    if (rgb[k] < 0) return;
     spec.remove_prefix(k < 2 ? slash + 1 : slash);
   }
   TerminalPalette& palette = out.decoder->palette;
   palette.rgb[n] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
   palette.answered.set(static_cast<std::size_t>(n));
-  return done(length);
+}
+
+// Control strings: OSC, DCS, SOS, PM and APC, introduced by ESC with ] P X ^
+// or _, or by the C1 byte of the same letter (0x9D, 0x90, 0x98, 0x9E, 0x9F),
+// raw or as UTF-8. None is ever a key: the palette answers the editor asked
+// for are recorded, everything else is dropped.
+struct Introducer {
+  std::size_t length = 0;  // 0: none at s[i]
+  char kind = 0;           // the ESC form's letter
+};
+
+constexpr std::string_view STRING_KINDS = "]PX^_";
+
+bool string_kind(unsigned char letter) {
+  return letter != 0 && STRING_KINDS.find(static_cast<char>(letter)) != std::string_view::npos;
+}
+
+Introducer string_introducer(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b >= 0x80 && b < 0xA0 && string_kind(static_cast<unsigned char>(b - 0x40)))
+    return {1, static_cast<char>(b - 0x40)};
+  if (i + 1 >= s.size()) return {};
+  const auto next = static_cast<unsigned char>(s[i + 1]);
+  if (b == 0x1B && string_kind(next)) return {2, static_cast<char>(next)};
+  if (b == 0xC2 && next >= 0x80 && next < 0xA0 &&
+      string_kind(static_cast<unsigned char>(next - 0x40)))
+    return {2, static_cast<char>(next - 0x40)};
+  return {};
+}
+
+enum class StringEnd {
+  Terminated,  // BEL, ESC \, or ST (0x9C raw or as UTF-8)
+  LoneEsc,     // ESC before another ESC, or last at the time-out
+  Cancelled,   // ESC and another sequence: the string is cut off there
+  Open,        // no end yet
+};
+
+struct StringScan {
+  StringEnd end = StringEnd::Open;
+  std::size_t body_end = 0;  // where the text ends (Open: where an unfinished end may begin)
+  std::size_t next = 0;      // where decoding goes on
+};
+
+// Looks for the end of a control string from s[from]. rxvt-unicode 9.30
+// answers a query ended by ESC \ with ESC alone: the ESC before the next
+// answer's ESC, or the last byte once the time-out has passed (finished).
+StringScan scan_string(std::string_view s, std::size_t from, bool finished) {
+  std::size_t j = from;
+  while (j < s.size()) {
+    const auto b = static_cast<unsigned char>(s[j]);
+    if (b == 0x07 || b == 0x9C) return {StringEnd::Terminated, j, j + 1};
+    if (b == 0x1B) {
+      if (j + 1 >= s.size()) {
+        if (finished) return {StringEnd::LoneEsc, j, j + 1};
+        return {StringEnd::Open, j, j};
+      }
+      if (s[j + 1] == '\\') return {StringEnd::Terminated, j, j + 2};
+      if (s[j + 1] == 0x1B) return {StringEnd::LoneEsc, j, j + 1};
+      return {StringEnd::Cancelled, j, j};
+    }
+    if (b == 0xC2 && j + 1 < s.size() && static_cast<unsigned char>(s[j + 1]) == 0x9C)
+      return {StringEnd::Terminated, j, j + 2};
+    if (b >= 0xC2 && b <= 0xF4) {
+      // A character of the text, whole: a 0x9C inside one is not ST.
+      std::uint32_t cp;
+      const Result r = utf8_char(s, j, &cp);
+      if (r.status == Parse::Need) {
+        if (finished) return {StringEnd::Open, s.size(), s.size()};
+        return {StringEnd::Open, j, j};
+      }
+      j += std::max<std::size_t>(r.length, 1);
+      continue;
+    }
+    ++j;
+  }
+  return {StringEnd::Open, s.size(), s.size()};
+}
+
+// What a complete control string carries.
+void use_string(Emitter& out, char kind, std::string_view body) {
+  if (kind == ']' && body.starts_with("4;")) record_palette_reply(out, body.substr(2));
+}
+
+// A control string at s[i]. One too long to hold is dropped as it arrives
+// (InputDecoder::in_string). An ESC form that nothing followed before another
+// sequence or the time-out was typed: Alt with its letter.
+Result parse_string(Emitter& out, std::string_view s, std::size_t i, Introducer intro,
+                    bool finished) {
+  const std::size_t body = i + intro.length;
+  const StringScan scan = scan_string(s, body, finished);
+  const bool empty = scan.body_end == body;
+  const bool typed = empty && s[i] == 0x1B && scan.end != StringEnd::Terminated;
+  if (typed && (scan.end != StringEnd::Open || finished)) {
+    out.character(static_cast<unsigned char>(intro.kind), MOD_ALT);
+    return done(intro.length);
+  }
+  switch (scan.end) {
+    case StringEnd::Open: {
+      if (finished) return done(s.size() - i);
+      if (s.size() - i <= MAX_SEQUENCE) return need();
+      InputDecoder& d = *out.decoder;
+      d.in_string = true;
+      d.string_bytes = intro.length;
+      return done(intro.length);  // skip_string takes the rest
+    }
+    case StringEnd::Cancelled:
+      return done(scan.body_end - i);
+    default:
+      use_string(out, intro.kind, s.substr(body, scan.body_end - body));
+      return done(scan.next - i);
+  }
+}
+
+// Bytes of a string too long to hold, from s[i]: dropped through its end,
+// or until MAX_STRING_BYTES of it have gone by. Returns where decoding goes
+// on; an end that may have begun stays held.
+std::size_t skip_string(Emitter& out, std::string_view s, std::size_t i) {
+  InputDecoder& d = *out.decoder;
+  d.string_time = out.now;
+  const std::size_t room = MAX_STRING_BYTES - std::min(d.string_bytes, MAX_STRING_BYTES);
+  const bool bounded = s.size() - i >= room;
+  const std::string_view part = s.substr(0, bounded ? i + room : s.size());
+  const StringScan scan = scan_string(part, i, false);
+  if (scan.end != StringEnd::Open || bounded) {
+    d.in_string = false;
+    return scan.end == StringEnd::Open ? part.size() : scan.next;
+  }
+  d.string_bytes += scan.body_end - i;
+  d.pending.assign(s.substr(scan.body_end));
+  return s.size();
 }
 
 // One key, mouse report or character at s[i].
 Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   auto b = static_cast<unsigned char>(s[i]);
+  if ((b == 0x1B || b == 0xC2) && i + 1 >= s.size()) return need();
+  if (const Introducer intro = string_introducer(s, i); intro.length > 0)
+    return parse_string(out, s, i, intro, false);
   if (b == 0x1B) {
-    if (i + 1 >= s.size()) return need();
     auto c = static_cast<unsigned char>(s[i + 1]);
-    if (c == ']') {
-      Result r = parse_palette_reply(out, s, i);
-      if (r.status != Parse::Bad || r.length > 0) return r;
-    }
     if (c == '[') return parse_csi(out, s, i, 0);
     if (c == 'O') return parse_ss3(out, s, i, 0);
     if (c == 0x1B) {
@@ -641,9 +745,15 @@ std::size_t paste_bytes(Emitter& out, std::string_view s, std::size_t i) {
 }
 
 // Held bytes whose time is up: a lone ESC is the Esc key; ESC with the start
-// of a sequence is Alt with that character; anything else is dropped.
-void release_pending(Emitter& out, const std::string& pending) {
-  if (pending.empty() || pending[0] != 0x1B) return;
+// of a sequence is Alt with that character; a control string ends there;
+// anything else is dropped.
+void release_pending(Emitter& out, std::string_view pending) {
+  if (pending.empty()) return;
+  if (const Introducer intro = string_introducer(pending, 0); intro.length > 0) {
+    const Result r = parse_string(out, pending, 0, intro, true);
+    return release_pending(out, pending.substr(r.length));
+  }
+  if (pending[0] != 0x1B) return;
   if (pending.size() == 1) return out.key(VK_ESC, 0);
   if (pending.size() == 2) {
     char c = pending[1];
@@ -652,12 +762,6 @@ void release_pending(Emitter& out, const std::string& pending) {
       return out.key(VK_ESC, 0);
     }
     if (c == '[' || c == 'O') return out.character(static_cast<unsigned char>(c), MOD_ALT);
-  }
-  if (pending[1] == ']') {
-    // Alt+] and what was typed after it, held as the start of a palette reply.
-    out.character(']', MOD_ALT);
-    for (std::size_t k = 2; k < pending.size(); ++k)
-      out.character(static_cast<unsigned char>(pending[k]), 0);
   }
 }
 
@@ -717,7 +821,13 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     // The end never came: what did arrive is the paste.
     finish_paste(out);
   }
-  if (!decoder->pending.empty() && now_ms - decoder->pending_time >= esc_timeout_ms) {
+  if (decoder->in_string && now_ms - decoder->string_time >= esc_timeout_ms) {
+    // Its end never came (or was rxvt's lone ESC): it is over.
+    decoder->in_string = false;
+    decoder->pending.clear();
+  }
+  if (!decoder->in_string && !decoder->pending.empty() &&
+      now_ms - decoder->pending_time >= esc_timeout_ms) {
     std::string held;
     held.swap(decoder->pending);
     const std::size_t first = events.size();
@@ -736,6 +846,10 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
   while (i < s.size()) {
     if (decoder->in_paste) {
       i = paste_bytes(out, s, i);
+      continue;
+    }
+    if (decoder->in_string) {
+      i = skip_string(out, s, i);
       continue;
     }
     const std::size_t first = events.size();
@@ -761,6 +875,7 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
 
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms) {
   if (decoder.in_paste) return decoder.paste_time + PASTE_TIMEOUT_MS;
+  if (decoder.in_string) return decoder.string_time + esc_timeout_ms;
   if (decoder.pending.empty()) return -1;
   return decoder.pending_time + esc_timeout_ms;
 }

@@ -11,6 +11,11 @@
 // bracketed paste (CSI 200 ~ text CSI 201 ~), whose text arrives whole as one
 // Paste event. Sequences that are not understood are dropped whole.
 //
+// Control strings (OSC, DCS, SOS, PM, APC; ESC and a letter or the C1 byte)
+// never arrive as keys, however they end: BEL, ESC \, ST (0x9C, raw or as
+// UTF-8), or rxvt-unicode's lone ESC. Answers to palette queries (OSC 4) are
+// recorded; every other string is dropped.
+//
 // A paste without brackets arrives as typed characters. A character whose
 // screen code lies below 0x20 would read as a key (Backspace, Tab, Enter,
 // Esc) and arrives as a Paste event instead; a run of characters and Enters
@@ -33,7 +38,11 @@ inline constexpr int ESC_TIMEOUT_MS = 50;
 // click: the second press arrives as MouseAction::DoubleClick.
 inline constexpr int DOUBLE_CLICK_MS = 300;
 // Longest escape sequence accepted; longer ones are dropped as garbage.
+// A control string is held up to this length too; a longer one is dropped
+// as it arrives, until its end, until MAX_STRING_BYTES of it have gone by,
+// or until no byte of it has come for the ESC time-out.
 inline constexpr std::size_t MAX_SEQUENCE = 64;
+inline constexpr std::size_t MAX_STRING_BYTES = 1 << 20;
 // A paste whose end never comes is delivered this long after its last byte.
 inline constexpr int PASTE_TIMEOUT_MS = 2000;
 // Pasted bytes kept; a longer paste arrives cut short (no edit box takes it).
@@ -55,6 +64,12 @@ struct InputDecoder {
   std::string paste_held;         // last bytes, when they may begin the end marker
   bool paste_cut_short = false;
   std::int64_t paste_time = 0;    // when its last byte arrived
+
+  // A control string too long to hold whose end has not come; pending
+  // holds what may begin its end (ESC, part of a character).
+  bool in_string = false;
+  std::size_t string_bytes = 0;
+  std::int64_t string_time = 0;  // when its last byte arrived
 
   // The terminal's answers to palette queries (OSC 4).
   TerminalPalette palette;

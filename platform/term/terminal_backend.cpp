@@ -138,6 +138,7 @@ void take_terminal(Terminal& t) {
   writer_invalidate(&t.writer);
   t.writer.shown_visible = 0;  // the setup hid it
   t.decoder.pending.clear();
+  t.decoder.in_string = false;
   t.decoder.buttons_held = 0;
   decoder_end_paste(&t.decoder);
   t.suspended = false;
@@ -321,6 +322,10 @@ void backend_resume(void* context) {
   if (rows != t.rows || cols != t.cols) queue_resize(t);
 }
 
+void backend_forget_screen(void* context) {
+  writer_invalidate(&static_cast<Terminal*>(context)->writer);
+}
+
 std::int64_t backend_now_ms(void*) {
   return monotonic_ms();
 }
@@ -404,6 +409,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.beep = backend_beep;
   b.suspend = backend_suspend;
   b.resume = backend_resume;
+  b.forget_screen = backend_forget_screen;
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
   b.set_system_clipboard = backend_set_system_clipboard;

@@ -99,14 +99,34 @@ TEST_F(ConfigurationFile, SaveThenLoadBringsEveryFieldBack) {
   EXPECT_EQ(configuration().textured_desktop, 0);
 }
 
-TEST_F(ConfigurationFile, AnotherVersionIsDeletedAndTheDefaultsStay) {
+TEST_F(ConfigurationFile, AnotherVersionIsKeptAsOldAndTheDefaultsStay) {
   auto image = encode_configuration(default_configuration());
   image[11] = '4';  // "Version x.14"
   image[16] = 8;    // tab width that must not be taken
   write_file({image.begin(), image.end()});
+  std::ofstream(path_ + ".old") << "an older copy";
   EXPECT_EQ(load_configuration(), 1);
   EXPECT_FALSE(fs::exists(path_));
+  std::ifstream kept(path_ + ".old", std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), {}),
+            std::vector<std::uint8_t>(image.begin(), image.end()));
   EXPECT_EQ(configuration().tab_width, 4);
+  EXPECT_EQ(take_configuration_notice(),
+            "VORNAK.cfg of another version kept as VORNAK.cfg.old; defaults in force");
+  EXPECT_EQ(take_configuration_notice(), "") << "told once";
+}
+
+TEST_F(ConfigurationFile, AnotherVersionThatCannotBeSetAsideStaysAsItIs) {
+  const std::vector<std::uint8_t> other = {'V', 'e', 'r', 's', 'i', 'o', 'n',
+                                           ' ', 'x', '.', '1', '2', 0,   1};
+  write_file(other);
+  fs::create_directories(path_ + ".old/inside");  // rename cannot replace it
+  EXPECT_EQ(load_configuration(), 1);
+  EXPECT_EQ(read_file(), other);
+  EXPECT_EQ(configuration().color_scheme, 0);
+  const std::string notice = take_configuration_notice();
+  EXPECT_EQ(notice.rfind("VORNAK.cfg of another version left as it is (VORNAK.cfg.old: ", 0), 0u)
+      << notice;
 }
 
 TEST_F(ConfigurationFile, AShortFileReplacesOnlyWhatItHolds) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,14 @@ inline std::string program_text_of(const std::filesystem::path& path) {
     return "unreadable";
   }
   return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// The program file image of a text in TI-85 codes, named as name is.
+inline std::string program_image_of(const char* text, const std::string& name) {
+  std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
+  const std::size_t n = build_program_image(reinterpret_cast<const std::uint8_t*>(text), name,
+                                            std::strlen(text), image.data(), image.size());
+  return std::string(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 class EditorTest : public ::testing::Test {

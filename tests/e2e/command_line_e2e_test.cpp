@@ -95,10 +95,10 @@ TEST_F(CommandLine, OptionsAndUsage) {
     const char* out;  // found in standard output
     const char* err;  // found in standard error ("" when it must be empty)
   } cases[] = {
-      {"--help", 0, "usage: vornak [--] [FILE | PATTERN]...", ""},
+      {"--help", 0, "Usage: vornak [--] [FILE | PATTERN]...\n  or:  vornak --text FILE.85P\n", ""},
       {"-h", 0, "--pack TEXTFILE OUT.85P", ""},
       {"a.85P --help", 0, "--version", ""},
-      {"--version", 0, "VORNAK Version 1.00", ""},
+      {"--version", 0, "vornak 1.00\nCopyright (C) ", ""},
       {"-x", 2, "", "vornak: unknown option '-x'\nTry 'vornak --help' for more information.\n"},
       {"--frobnicate a.85P", 2, "", "unknown option '--frobnicate'"},
       {"--text", 2, "", "--text takes one program file"},

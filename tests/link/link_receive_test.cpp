@@ -179,6 +179,9 @@ TEST_F(ReceivedFiles, FreeNameAfterTheTakenOnes) {
   std::ofstream(dir / "A.85P") << "x";
   std::ofstream(dir / "A-2.85P") << "x";
   EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A-3.85P").string());
+  // A name that is taken another way (a window holds it) is passed over too.
+  const auto third_taken = [](const std::string& path) { return path.ends_with("/A-3.85P"); };
+  EXPECT_EQ(free_file_path(dir.string(), "A.85P", third_taken), (dir / "A-4.85P").string());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Any bytes read as a text file: the window's text stays within the limit,
 // holds no NUL byte, and when it is not cut it is every other byte, with the
-// CR of each CR LF pair taken out.
+// CR of each CR LF pair taken out. Written back with the line ends it was
+// read with, a whole file of one kind of line end comes back byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file.cut) {
     if (file.nul_bytes != nul) std::abort();
     if (kept == 0 ? file.text != "\n" : file.text.size() != kept) std::abort();
+    if (kept > 0 && nul == 0 && !file.mixed_line_ends &&
+        text_file_bytes(file.text, file.line_ends) != bytes)
+      std::abort();
   }
   return 0;
 }

@@ -325,3 +325,185 @@ TEST_F(FileReplace, StaleTemporariesOfOursAreRemovedByTheNextSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a test puts where a save will write, and what another program then
+// does there.
+enum class Before { File, HardLinked, Nothing, LinkToFile };  // HardLinked: written in place
+enum class Change { None, WrittenTo, Renamed, Removed, FilePlanted, LinkPlanted };
+
+void make_change(Change change, const fs::path& name, const fs::path& victim) {
+  switch (change) {
+    case Change::None:
+      break;
+    case Change::WrittenTo:
+      put(name, Bytes{'o', 't', 'h', 'e', 'r', ' ', 'p', 'r', 'o', 'g', 'r', 'a', 'm'});
+      break;
+    case Change::Renamed:
+      put(name.string() + ".new", Bytes{'r', 'e', 'p', 'l', 'a', 'c', 'e', 'd'});
+      fs::rename(name.string() + ".new", name);
+      break;
+    case Change::Removed:
+      fs::remove(name);
+      break;
+    case Change::FilePlanted:
+      put(name, Bytes{'p', 'l', 'a', 'n', 't', 'e', 'd'});
+      chmod(name.c_str(), 0666);
+      break;
+    case Change::LinkPlanted:
+      fs::remove(name);
+      fs::create_symlink(victim, name);
+      break;
+  }
+}
+
+std::string text_of(const fs::path& file) {
+  const Bytes bytes = contents(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A save held to what it read writes that file only; anything else another
+// program made of the name is left as it is and reported, and Overwrite
+// replaces a stranger at the name by a new file rather than following or
+// writing into it.
+TEST_F(FileReplace, ACheckedSaveWritesOnlyTheFileItRead) {
+  struct Case {
+    const char* what;
+    Before before;
+    Change change;
+    bool overwrite;
+    uint16_t result;
+    const char* at_name;  // the name's bytes afterwards ("" nothing there)
+    bool name_is_link;
+  };
+  const Case cases[] = {
+      {"unchanged file", Before::File, Change::None, false, WRITE_OK, "new", false},
+      {"unchanged file with a second link", Before::HardLinked, Change::None, false, WRITE_OK,
+       "new", false},
+      {"second link, written to", Before::HardLinked, Change::WrittenTo, false,
+       WRITE_CHANGED_ON_DISK, "other program", false},
+      {"written to", Before::File, Change::WrittenTo, false, WRITE_CHANGED_ON_DISK, "other program",
+       false},
+      {"written to, Overwrite", Before::File, Change::WrittenTo, true, WRITE_OK, "new", false},
+      {"replaced", Before::File, Change::Renamed, false, WRITE_CHANGED_ON_DISK, "replaced", false},
+      {"replaced, Overwrite", Before::File, Change::Renamed, true, WRITE_OK, "new", false},
+      {"removed", Before::File, Change::Removed, false, WRITE_CHANGED_ON_DISK, "", false},
+      {"removed, Overwrite", Before::File, Change::Removed, true, WRITE_OK, "new", false},
+      {"replaced by a link", Before::File, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK,
+       "victim", true},
+      {"replaced by a link, Overwrite", Before::File, Change::LinkPlanted, true, WRITE_OK, "new",
+       false},
+      {"new file", Before::Nothing, Change::None, false, WRITE_OK, "new", false},
+      {"file planted", Before::Nothing, Change::FilePlanted, false, WRITE_CHANGED_ON_DISK,
+       "planted", false},
+      {"file planted, Overwrite", Before::Nothing, Change::FilePlanted, true, WRITE_OK, "new",
+       false},
+      {"link planted", Before::Nothing, Change::LinkPlanted, false, WRITE_CHANGED_ON_DISK, "victim",
+       true},
+      {"link planted, Overwrite", Before::Nothing, Change::LinkPlanted, true, WRITE_OK, "new",
+       false},
+      {"read through a link", Before::LinkToFile, Change::None, false, WRITE_OK, "new", true},
+      {"read through a link, target written to", Before::LinkToFile, Change::WrittenTo, false,
+       WRITE_CHANGED_ON_DISK, "other program", true},
+      {"read through a link, Overwrite", Before::LinkToFile, Change::WrittenTo, true, WRITE_OK,
+       "new", true},
+  };
+  const Bytes new_bytes{'n', 'e', 'w'};
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path base = dir / std::to_string(index++);
+    fs::create_directory(base);
+    const fs::path name = base / "notes.txt", victim = base / "victim.txt",
+                   real = base / "real.txt";
+    put(victim, Bytes{'v', 'i', 'c', 't', 'i', 'm'});
+    if (c.before == Before::File || c.before == Before::HardLinked) put(name, Bytes{'o', 'l', 'd'});
+    if (c.before == Before::HardLinked) fs::create_hard_link(name, base / "second.txt");
+    if (c.before == Before::LinkToFile) {
+      put(real, Bytes{'o', 'l', 'd'});
+      fs::create_symlink("real.txt", name);
+    }
+    const FileEntry read = entry_at(name.string());
+    make_change(c.change, c.before == Before::LinkToFile ? real : name, victim);
+
+    FileIdentity written;
+    const uint16_t result =
+        replace_file_contents(name.string(), new_bytes, ReplaceCheck{&read, c.overwrite, &written});
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(fs::is_symlink(name), c.name_is_link);
+    EXPECT_EQ(fs::exists(name) ? text_of(name) : "", c.at_name);
+    EXPECT_EQ(text_of(victim), "victim");
+    if (result == WRITE_OK) {
+      EXPECT_TRUE(same_version(written, identity_of(stat_of(name)))) << "the file as written";
+      if (c.before == Before::HardLinked) {
+        EXPECT_EQ(text_of(base / "second.txt"), "new");
+      }
+    }
+    size_t entries =
+        static_cast<size_t>(std::distance(fs::directory_iterator(base), fs::directory_iterator()));
+    const bool other_entry = c.before == Before::LinkToFile || c.before == Before::HardLinked;
+    EXPECT_EQ(entries, 1u + fs::exists(fs::symlink_status(name)) + other_entry)
+        << "a temporary was left";
+  }
+}
+
+// In a sticky directory such as /tmp, user A plants a link to user B's
+// file, or a world-writable file of A's, where B's window is to create its
+// file: B's save writes neither, and B's Overwrite, which may not replace
+// A's entry there, is refused rather than following the link or writing
+// into A's file.
+TEST_F(FileReplace, AStickyDirectoryKeepsPlantedNamesFromTheSave) {
+  if (!root()) GTEST_SKIP() << "needs root to act as two users in one directory";
+  constexpr uid_t USER_A = 65534, USER_B = 65533;
+  const fs::path shared = dir / "shared", home_b = dir / "home-b";
+  fs::create_directories(shared);
+  fs::create_directories(home_b);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const fs::path important = home_b / "important.txt", notes = shared / "notes.txt";
+  put(important, Bytes{'B', ' ', 'k', 'e', 'e', 'p', 's'});
+  ASSERT_EQ(chown(home_b.c_str(), USER_B, USER_B), 0);
+  ASSERT_EQ(chown(important.c_str(), USER_B, USER_B), 0);
+  const auto as_user = [&](uid_t user, const std::function<int()>& body) {
+    return in_child([&] { return setgid(user) != 0 || setuid(user) != 0 ? 99 : body(); });
+  };
+  const FileEntry opened = entry_at(notes.string());  // B's window: nothing there yet
+  const Bytes text{'B', '\'', 's', ' ', 't', 'e', 'x', 't'};
+  // The result as an exit status (which WRITE_CHANGED_ON_DISK does not fit in) and back.
+  constexpr int CHANGED_STATUS = 250;
+  const auto save_as_b = [&](bool overwrite) -> int {
+    const int status = as_user(USER_B, [&] {
+      const uint16_t result =
+          replace_file_contents(notes.string(), text, ReplaceCheck{&opened, overwrite});
+      return result == WRITE_CHANGED_ON_DISK ? CHANGED_STATUS : static_cast<int>(result);
+    });
+    return status == CHANGED_STATUS ? WRITE_CHANGED_ON_DISK : status;
+  };
+
+  ASSERT_EQ(as_user(USER_A, [&] { return symlink(important.c_str(), notes.c_str()); }), 0);
+  EXPECT_EQ(save_as_b(false), WRITE_CHANGED_ON_DISK);
+  EXPECT_EQ(save_as_b(true), WRITE_PERMISSION_DENIED);
+  EXPECT_EQ(text_of(important), "B keeps");
+  EXPECT_TRUE(fs::is_symlink(notes));
+  fs::remove(notes);
+
+  ASSERT_EQ(as_user(USER_A,
+                    [&] {
+                      const int fd = open(notes.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                      return fd >= 0 && write(fd, "A's", 3) == 3 && fchmod(fd, 0666) == 0 ? 0 : 1;
+                    }),
+            0);
+  EXPECT_EQ(save_as_b(false), WRITE_CHANGED_ON_DISK);
+  EXPECT_EQ(save_as_b(true), WRITE_PERMISSION_DENIED);
+  EXPECT_EQ(text_of(notes), "A's");
+  EXPECT_EQ(stat_of(notes).st_uid, USER_A);
+  fs::remove(notes);
+
+  // Nothing planted: B's file is made, B's own.
+  EXPECT_EQ(save_as_b(false), WRITE_OK);
+  EXPECT_EQ(text_of(notes), "B's text");
+  EXPECT_EQ(stat_of(notes).st_uid, USER_B);
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+}
+
+}  // namespace

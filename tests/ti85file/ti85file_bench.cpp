@@ -1,4 +1,4 @@
-// Detokenizing and reading programs of the largest size a file can hold.
+// Detokenizing, reading and saving programs of the largest size a file can hold.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -80,5 +80,28 @@ void BM_ReadProgramFile(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ReadProgramFile);
+
+// Saving over the file read, unchecked (0, as --pack does) and held to the
+// file as last written (1, as a window does): the check's stat and link
+// look-up against the write, sync and rename.
+void BM_SaveProgramFile(benchmark::State& state) {
+  const bool checked = state.range(0) != 0;
+  const std::vector<uint8_t> text(32000, 'A');
+  const std::string path = "/tmp/vornak-bench-save.85P";
+  std::remove(path.c_str());
+  FileEntry on_disk = entry_at(path);
+  for (auto _ : state) {
+    FileIdentity written;
+    const ReplaceCheck check{checked ? &on_disk : nullptr, false, &written};
+    if (write_program_file(text.data(), path, text.size(), check, fixed_date) != WRITE_OK) {
+      state.SkipWithError("cannot write the program file");
+      break;
+    }
+    on_disk.file = written;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (text.size() + 76)));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveProgramFile)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <set>
 #include <string>
 
+#include "app/file_questions.h"
 #include "app/shell_dialogs.h"
 #include "commands/commands.h"
 #include "link_ui/send_command.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/edit_dialogs.h"
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/templates.h"
@@ -61,7 +63,7 @@ void add_open_menu(std::set<std::string>* names) {
 
 std::set<std::string> asked_topic_names(HelpTest& test) {
   std::set<std::string> names{"VORNAK", "workspace", command_name(ID_PULLDOWNS),
-                              command_name(ID_HELP)};
+                              command_name(ID_HELP), REPLACE_YES_NO.help, "ReceiveExists"};
   for (int command : {ID_HELPINDEX, ID_HELPHELP, ID_HELPSETUP, ID_KEYSHELP, ID_DESKTOP,
                       ID_PGMWINDOW, ID_PULLDOWNS, ID_DIALOG})
     names.insert(command_name(command));
@@ -89,6 +91,8 @@ std::set<std::string> asked_topic_names(HelpTest& test) {
                                                       send_setup_dialog(),
                                                       printer_setup_dialog()};
   for (const DialogTemplate* dialog : dialogs) add_dialog(*dialog, &names);
+  // Choice boxes are laid out when they ask; their buttons ask the box's topic.
+  names.insert({CHANGED_ON_DISK_TOPIC, FILE_HELD_TOPIC});
   for (const MenuDescription& menu : MENU_DESCRIPTIONS)
     add_dialog(*menu_dialog_template(menu), &names);
   return names;

@@ -119,9 +119,14 @@ TEST_F(SendCommand, PortMessagesNameTheDeviceAndThePortsFile) {
   command(ID_TI_SEND);
   ASSERT_EQ(boxes.size(), 1u);
   const std::string ports = (dir / "config" / "vornak" / "ports").string();
-  std::string text = boxes[0].text;  // broken into lines at spaces
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
+  // Broken into lines at spaces, and after a '/' in a path too long for the box.
+  std::string text;
+  for (char c : boxes[0].text) {
+    if (c != '\n') {
+      text += c;
+    } else if (text.empty() || text.back() != '/') {
+      text += ' ';
+    }
   }
   EXPECT_EQ(text, "No Comm Port #2 (" + (dir / "no-such-serial").string() +
                       "2): not found. Set ports in " + ports);

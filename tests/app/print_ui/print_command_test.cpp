@@ -191,8 +191,11 @@ TEST_F(PrintCommand, OtherWindowsPrintAsPlainText) {
     set_port_setting(c.port);
     std::string question;
     script({look_then(&question, {c.answer_key})});
+    const int forgotten = headless_screens_forgotten();
     print(window_titled(c.title));
     EXPECT_NE(question.find("Form Feed?"), std::string::npos) << question;
+    // What a printer command wrote to the terminal is painted over.
+    EXPECT_EQ(headless_screens_forgotten(), forgotten + 1);
   }
   EXPECT_EQ(text_of(printed(0)), cases[0].printed);
   EXPECT_EQ(text_of(printed(1)), cases[1].printed);
@@ -215,6 +218,9 @@ TEST_F(PrintCommand, APortThatCannotBeOpenedIsReported) {
     script({look_then(&box, {VK_ENTER}), look_then(&after, {VK_ENTER})});
     print(window_titled(c.title));
     EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    if (std::string(c.title) == "NOTES.TXT") {
+      EXPECT_NE(box.find("no-such-directory/out.prn:"), std::string::npos) << "names the file\n" << box;
+    }
     EXPECT_EQ(box.find("Printing"), std::string::npos) << box;
     EXPECT_EQ(after, "") << "no form-feed question follows";
   }

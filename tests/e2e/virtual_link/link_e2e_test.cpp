@@ -108,21 +108,31 @@ TEST_F(LinkEndToEnd, CtrlCCancelsAWaitingReceiveWithStatus130) {
 // opens with the program as text.
 class ReceiveInTheEditor : public TmuxEditor {
  protected:
+  // Starts the editor on the arguments with Com4, the virtual link, chosen
+  // in Communication Setup, and the calculator at the link's other end.
+  void start_on_the_link(const std::string& arguments) {
+    std::ofstream(dir + "/home/.config/vornak/ports") << "Com4 = virtual:1\n";
+    ASSERT_TRUE(calculator.start());
+    start(arguments);
+    keys("M-f c");
+    ASSERT_TRUE(wait_for("Communication Setup")) << screen();
+    EXPECT_TRUE(wait_for("virtual link, port 1")) << screen();
+    literal("Com4");
+    keys("M-o");
+    ASSERT_TRUE(wait_for("Communication Setup", false)) << screen();
+  }
+
+  // The program of a file as text, as vornak --text prints it.
+  std::string text_of(const std::string& name) {
+    return run_command("cd " + dir + " && " + VORNAK_BINARY_DIR + "/vornak --text " + name + " 2>&1");
+  }
+
   VirtualLinkLock lock;
   VirtualTi85Process calculator;
 };
 
 TEST_F(ReceiveInTheEditor, TokenFormProgramOpensAsText) {
-  std::ofstream(dir + "/home/.config/vornak/ports") << "Com4 = virtual:1\n";
-  ASSERT_TRUE(calculator.start());
-  start("");
-  keys("M-f c");
-  ASSERT_TRUE(wait_for("Communication Setup")) << screen();
-  EXPECT_TRUE(wait_for("virtual link, port 1")) << screen();
-  literal("Com4");
-  keys("M-o");
-  ASSERT_TRUE(wait_for("Communication Setup", false)) << screen();
-
+  start_on_the_link("");
   keys("M-f r");
   ASSERT_TRUE(wait_for("Waiting for the TI-85")) << screen();
   calculator.say(std::string("send ") + VORNAK_SOURCE_DIR + "/examples/LOOP.85P");
@@ -131,6 +141,67 @@ TEST_F(ReceiveInTheEditor, TokenFormProgramOpensAsText) {
   EXPECT_TRUE(wait_for("ClLCD")) << screen();
   EXPECT_TRUE(wait_for("For(I,1,10)")) << screen();
   EXPECT_TRUE(std::filesystem::exists(dir + "/LOOP.85P"));
+}
+
+// Receive over a file open with unsaved changes: the question says what
+// Overwrite costs, the window then shows the program received, and its next
+// Save writes that program, not the old text.
+TEST_F(ReceiveInTheEditor, OverAnOpenChangedFileAsksThenReloadsTheWindow) {
+  copy_example("QUADRAT.85P", "LOOP.85P");
+  const std::string before = read_file("LOOP.85P");
+  start_on_the_link("LOOP.85P");
+  literal("x");
+  ASSERT_TRUE(wait_for("* LOOP.85P")) << screen();
+  keys("M-f r");
+  ASSERT_TRUE(wait_for("Waiting for the TI-85")) << screen();
+  calculator.say(std::string("send ") + VORNAK_SOURCE_DIR + "/examples/LOOP.85P");
+  EXPECT_EQ(calculator.hear(), "done");
+  ASSERT_TRUE(wait_for("LOOP.85P already exists, and a window holds it")) << screen();
+  EXPECT_TRUE(wait_for("with unsaved changes")) << screen();
+  EXPECT_TRUE(wait_for("Overwrite and reload")) << screen();
+  EXPECT_EQ(read_file("LOOP.85P"), before) << "nothing written before the answer";
+  keys("o");
+  ASSERT_TRUE(wait_for("For(I,1,10)")) << screen();
+  EXPECT_FALSE(wait_for("* LOOP.85P", true, 1)) << "the window holds the file as it is\n" << screen();
+  const std::string received = read_file("LOOP.85P");
+  EXPECT_NE(received, before);
+
+  keys("M-v");  // Save: the token form received is written back as text
+  ASSERT_TRUE(wait_for_change("LOOP.85P", received)) << screen();
+  const std::string saved = text_of("LOOP.85P");
+  EXPECT_NE(saved.find("For(I,1,10)"), std::string::npos) << saved;
+}
+
+// The picture's Save over a file that is there: Esc at the question leaves
+// the file's bytes, Yes replaces them with the picture.
+TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
+  std::ofstream(dir + "/notes.txt") << "my notes\n";
+  start_on_the_link("");
+  calculator.say("take");
+  keys("M-f t");
+  ASSERT_TRUE(wait_for("TI-85 Screen")) << screen();
+  EXPECT_EQ(calculator.hear(), "done");
+
+  const auto save_as_notes = [&] {
+    keys("s");
+    ASSERT_TRUE(wait_for("Save As")) << screen();
+    literal("notes.txt");
+    keys("Enter");
+    ASSERT_TRUE(wait_for("notes.txt already exists.")) << screen();
+    EXPECT_TRUE(wait_for("Replace it?")) << screen();
+  };
+  save_as_notes();
+  keys("Escape");
+  ASSERT_TRUE(wait_for("notes.txt already exists.", false)) << screen();
+  EXPECT_TRUE(wait_for("TI-85 Screen")) << screen();
+  EXPECT_EQ(read_file("notes.txt"), "my notes\n");
+
+  save_as_notes();
+  keys("y");
+  ASSERT_TRUE(wait_for_change("notes.txt", "my notes\n")) << screen();
+  EXPECT_EQ(read_file("notes.txt").substr(0, 3), "P4\n");
+  keys("Escape");
+  EXPECT_TRUE(wait_for("TI-85 Screen", false)) << screen();
 }
 
 }  // namespace

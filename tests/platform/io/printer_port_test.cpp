@@ -142,16 +142,46 @@ TEST(PrinterPorts, CommandThatFailsOrQuitsEarlyIsAnIoError) {
   EXPECT_EQ(printer_port_close(port), PORT_STATUS_IO_ERROR);
 }
 
-TEST(PrinterPorts, CommandThatStopsReadingTimesOut) {
-  PrinterPortTable table;
-  table.timeout_ms = 100;
-  table.ports[0].command = "sleep 1";
-  PrinterPort port = printer_port(table, 0);
-  std::uint8_t status = PORT_STATUS_READY;
-  for (int i = 0; i < 1 << 20 && status == PORT_STATUS_READY; ++i)
-    status = printer_port_send(port, 'z');
-  EXPECT_EQ(status, PORT_STATUS_TIMED_OUT);
-  EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+// The process's state letter from /proc ('R', 'S', 'Z', ...), or 0 when it
+// is gone.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const std::size_t paren = line.rfind(')');
+  return paren == std::string::npos || paren + 2 >= line.size() ? '?' : line[paren + 2];
+}
+
+// A command that stops taking bytes, or never ends, times out; then it is
+// ended with what it started, and reaped: nothing of it is left running.
+TEST(PrinterPorts, ACommandThatTimesOutIsEndedAndReaped) {
+  // Each writes its own pid and its child's to PIDS.
+  const std::string commands[] = {
+      "sleep 600 & echo $$ $! > PIDS; wait",                   // never reads
+      "sleep 600 & echo $$ $! > PIDS; cat > /dev/null; wait",  // reads, never ends
+      "trap '' TERM; sleep 600 & echo $$ $! > PIDS; wait",     // and SIGTERM is ignored
+  };
+  for (std::string command : commands) {
+    SCOPED_TRACE(command);
+    ScratchDirectory scratch{"vornak-printer"};
+    const std::string pids = scratch.file("pids");
+    command.replace(command.find("PIDS"), 4, "'" + pids + "'");
+    PrinterPortTable table;
+    table.timeout_ms = 100;
+    table.ports[0].command = command;
+    PrinterPort port = printer_port(table, 0);
+    std::uint8_t status = PORT_STATUS_READY;
+    for (int i = 0; i < 1 << 17 && status == PORT_STATUS_READY; ++i)
+      status = printer_port_send(port, 'z');
+    EXPECT_EQ(printer_port_close(port), PORT_STATUS_TIMED_OUT);
+    pid_t shell = 0, sleeper = 0;
+    std::ifstream(pids) >> shell >> sleeper;
+    ASSERT_GT(shell, 0);
+    ASSERT_GT(sleeper, 0);
+    EXPECT_EQ(process_state(shell), 0) << "reaped";
+    const char sleeping = process_state(sleeper);  // init reaps it
+    EXPECT_TRUE(sleeping == 0 || sleeping == 'Z') << sleeping;
+  }
 }
 
 int g_wait_checks = 0;

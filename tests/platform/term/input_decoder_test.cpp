@@ -326,12 +326,15 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
   };
   const PaletteCase cases[] = {
       {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\", 1, 0xAA0000, ""},  // ST, four digits
-      {"\x1b]4;14;rgb:55/ff/ff\a", 14, 0x55FFFF, ""},            // BEL, two digits
-      {"\x1b]4;3;rgb:c/8/0\ax", 3, 0xCC8800, "x"},               // one digit, a key after
-      {"\x1b]4;231;rgb:ffff/ffff/ffff\a", 231, 0xFFFFFF, ""},   // a cube entry
-      {"\x1b]4;256;rgb:00/00/00\a", 256, 0, ""},                 // beyond the 256
-      {"\x1b]4;2;cmyk:1/2/3/4\a", 2, 0, ""},                     // another colour space
-      {"\x1b]x", -1, 0, "Alt+] | x"},                              // Alt+] as before
+      {"\x1b]4;14;rgb:55/ff/ff\a", 14, 0x55FFFF, ""},          // BEL, two digits
+      {"\x1b]4;3;rgb:c/8/0\ax", 3, 0xCC8800, "x"},             // one digit, a key after
+      {"\x1b]4;231;rgb:ffff/ffff/ffff\a", 231, 0xFFFFFF, ""},  // a cube entry
+      {"\x1b]4;256;rgb:00/00/00\a", 256, 0, ""},               // beyond the 256
+      {"\x1b]4;2;cmyk:1/2/3/4\a", 2, 0, ""},                   // another colour space
+      // rxvt-unicode answers a query ended by ESC \ with a lone ESC
+      {"\x1b]4;5;rgb:cdcd/0000/cdcd\x1b\x1b[A", 5, 0xCD00CD, "Up"},
+      {"\x1b]4;6;rgb:00/cd/cd\x9c", 6, 0x00CDCD, ""},        // the 8-bit ST
+      {"\x1b]4;9;rgb:ff/00/00\xc2\x9cy", 9, 0xFF0000, "y"},  // ST as UTF-8
   };
   for (const PaletteCase& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -353,6 +356,98 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
   EXPECT_EQ(decoder.palette.rgb[7], 0xAAAAAAu);
   EXPECT_EQ(decode("\x1b]", 2000), "");
   EXPECT_EQ(decode("", 2050), "Alt+]");
+}
+
+// rxvt-unicode 9.30, asked as the editor asks at start (queries ended by
+// ESC \), ends every answer with ESC alone; the last one's ESC is its end
+// once the time-out has passed.
+TEST_F(InputDecoderTest, RxvtUnicodePaletteAnswersEndWithALoneEsc) {
+  std::string answers;
+  for (int n = 0; n < 16; ++n) answers += "\x1b]4;" + std::to_string(n) + ";rgb:1111/2222/3333\x1b";
+  // Cut anywhere, the answers are never typed.
+  for (std::size_t cut :
+       {std::size_t{0}, std::size_t{1}, std::size_t{5}, answers.size() / 2, answers.size() - 1}) {
+    SCOPED_TRACE(cut);
+    decoder = cp437_decoder();
+    std::string typed = decode(answers.substr(0, cut), 1000);
+    typed += decode(answers.substr(cut), 1010);
+    EXPECT_EQ(typed, "");
+    EXPECT_EQ(decoder.palette.answered.count(), 15u);  // the last waits for the time-out
+    EXPECT_EQ(decode("", 1059), "");
+    EXPECT_EQ(decode("", 1060), "");
+    EXPECT_EQ(decoder.palette.answered.count(), 16u);
+    EXPECT_EQ(decoder.palette.rgb[15], 0x112233u);
+    EXPECT_EQ(decode("x", 2000), "x");
+  }
+}
+
+// Strings nobody asked for (clipboard and colour reports, DECRQSS, kitty's
+// graphics answers, SOS, PM) are dropped with each terminator terminals use,
+// 7-bit or 8-bit introducers, whole or cut into reads at every byte.
+TEST_F(InputDecoderTest, ControlStringsAreNeverTyped) {
+  const Case cases[] = {
+      {"\x1b]52;c;aGVsbG8=\a", ""},
+      {"\x1b]11;rgb:0000/0000/0000\a", ""},
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\", ""},
+      {"\x1bP1$r0m\x1b\\", ""},
+      {"\x1bP>|XTerm(390)\x9c", ""},
+      {"\x1b_Gi=1;OK\x1b\\", ""},
+      {"\x1b^private\x1b\\", ""},
+      {"\x1bXstart of string\xc2\x9c", ""},
+      {"\x9d"
+       "52;c;aGVsbG8=\a",
+       ""},  // C1 introducers, raw
+      {"\xc2\x90"
+       "1$r0m\xc2\x9c",
+       ""},                                       // and as UTF-8
+      {"\x1b]2;t\xc5\x9c\x07", ""},               // 0x9C inside a character is text
+      {"\x1b]2;title\x1b\x1b]2;more\x1b\\", ""},  // rxvt's end before another
+      {"a\x1b]52;c;aGVsbG8=\ab\x1b_Gi=1;OK\x1b\\c", "a | b | c"},
+      // cut off by another sequence: that sequence counts
+      {"\x1b]52;c;aGVs\x1b[A", "Up"},
+      // an introducer that nothing followed was typed: Alt with its letter
+      {"\x1bP\x1bQ", "Shift+Alt+P | Shift+Alt+Q"},
+      {"\x1bX\x1b[1;4P", "Shift+Alt+X | Shift+Alt+F1"},
+      {"\x1b]\x1b\x1b[A", "Alt+] | Alt+Up"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = c.bytes;
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    InputDecoder whole = cp437_decoder();
+    EXPECT_EQ(describe(decode_input(bytes, 1000, &whole)), c.events);
+    EXPECT_TRUE(whole.pending.empty());
+    EXPECT_TRUE(whole.palette.answered.none());
+    InputDecoder split = cp437_decoder();
+    std::vector<InputEvent> events;
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+      for (InputEvent& e : decode_input(bytes.substr(k, 1), 1000 + static_cast<int>(k), &split))
+        events.push_back(e);
+    EXPECT_EQ(describe(events), c.events) << "a byte a read";
+  }
+}
+
+TEST_F(InputDecoderTest, AStringWithoutAnEndIsOverAtTheTimeout) {
+  // Held: typing after the time-out is typing again.
+  EXPECT_EQ(decode("\x1b]52;c;aGVs", 1000), "");
+  EXPECT_EQ(decoder_deadline(decoder), 1050);
+  EXPECT_EQ(decode("x", 1050), "x");
+  // Too long to hold: dropped as it comes, every byte moving the time-out on.
+  const std::string body(3 * MAX_SEQUENCE, 'A');
+  EXPECT_EQ(decode("\x1b]52;c;" + body, 2000), "");
+  EXPECT_LE(decoder.pending.size(), MAX_SEQUENCE);
+  EXPECT_EQ(decode(body, 2040), "");
+  EXPECT_EQ(decoder_deadline(decoder), 2090);
+  EXPECT_EQ(decode("\x1b", 2080), "");  // ESC \ cut between reads
+  EXPECT_EQ(decode("\\z", 2100), "z");
+  // ESC last, at the time-out: the string is over, no Esc key.
+  decode("\x1b]52;c;" + body + "\x1b", 3000);
+  EXPECT_EQ(decode("", 3050), "");
+  EXPECT_EQ(decoder_deadline(decoder), -1);
+  EXPECT_EQ(decode("y", 3060), "y");
+  // Never more than MAX_STRING_BYTES: after them decoding goes on.
+  decode("\x1b]52;c;", 4000);
+  decode(std::string(MAX_STRING_BYTES, 'B'), 4000);
+  EXPECT_EQ(decode("q", 4000), "q");
 }
 
 // Bracketed paste: the text between CSI 200 ~ and CSI 201 ~ is one event,

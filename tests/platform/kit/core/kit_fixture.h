@@ -53,6 +53,7 @@ inline bool logged(int message) {
     case MSG_COMMAND:
     case MSG_SETFOCUS:
     case MSG_CLOSE:
+    case MSG_QUERY_CLOSE:
     case MSG_CHILD_CLOSING:
     case MSG_KEYBOARD:
     case MSG_CREATE:

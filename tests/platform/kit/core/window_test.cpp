@@ -7,6 +7,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
@@ -195,8 +196,42 @@ TEST_F(WindowTest, ClosingTheApplicationClosesDocumentsAndEndsTheLoop) {
   bool more = true;
   for (int i = 0; i < 10 && more; ++i) more = dispatch_messages();
   EXPECT_FALSE(more);
-  EXPECT_EQ(log_of(MSG_CLOSE), (std::vector<std::string>{"Test App:0", "A:0", "B:0"}));
+  // Each document is asked first, then closed without a second question.
+  EXPECT_EQ(log_of(MSG_QUERY_CLOSE), (std::vector<std::string>{"A:0", "B:0"}));
+  EXPECT_EQ(log_of(MSG_CLOSE), (std::vector<std::string>{"Test App:0", "A:2", "B:2"}));
   EXPECT_EQ(application_window(), nullptr);
+}
+
+int refusing_proc(Window w, int m, Param p1, Param p2) {
+  if (m == MSG_QUERY_CLOSE) {
+    logging_proc(w, m, p1, p2);
+    return false;
+  }
+  return logging_proc(w, m, p1, p2);
+}
+
+// A document that refuses to close (its user cancelled a question) keeps
+// every document open, also those asked before it; Close all the same.
+TEST_F(WindowTest, ADocumentThatRefusesToCloseKeepsEveryDocumentOpen) {
+  Window app = make_application();
+  Window a = make_document("A", 2, 2);
+  Window b = create_window(NORMAL, "B", 4, 3, 10, 40, nullptr, app, refusing_proc,
+                           kDocumentAttributes);
+  Window c = make_document("C", 6, 4);
+  for (const int how : {0, 1}) {
+    message_log().clear();
+    if (how == 0) {
+      post_message(app, MSG_CLOSE);
+    } else {
+      post_message(app, MSG_COMMAND, ID_CLOSEALL, 0);
+    }
+    kit_run_until_idle();
+    EXPECT_EQ(log_of(MSG_QUERY_CLOSE), (std::vector<std::string>{"A:0", "B:0"}));
+    EXPECT_EQ(log_of(MSG_CLOSE), how == 0 ? std::vector<std::string>{"Test App:0"}
+                                          : std::vector<std::string>{});
+    EXPECT_TRUE(window_exists(a) && window_exists(b) && window_exists(c));
+    EXPECT_EQ(application_window(), app);
+  }
 }
 
 int throwing_proc(Window w, int m, Param p1, Param p2) {

@@ -59,6 +59,51 @@ TEST_F(MessageBoxTest, QuestionBoxAnswers) {
   }
 }
 
+TEST_F(MessageBoxTest, ChoiceBoxAnswersWithTheCommandOfItsButton) {
+  constexpr int kFirst = 201, kSecond = 202, kThird = 203;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> keys;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"Enter on the first", {{VK_ENTER, 0}}, kFirst},
+      {"Tab, Tab, Enter", {{VK_TAB, 0}, {VK_TAB, 0}, {VK_ENTER, 0}}, kThird},
+      {"shortcut letter", {{'r', 0}}, kSecond},
+      {"Esc", {{VK_ESC, 0}}, CHOICE_CANCELLED},
+      {"closing the box", {{VK_F4, MOD_CTRL}}, CHOICE_CANCELLED},
+  };
+  for (const Case& c : cases) {
+    then([](Window) {
+      // Each button is as wide as its text.
+      const int row = row_of("Overwrite and reload");
+      EXPECT_GE(row, 0);
+      EXPECT_NE(screen_row_text(row).find("Rename"), std::string::npos);
+      EXPECT_NE(screen_row_text(row).find("Skip"), std::string::npos);
+    });
+    then_keys(c.keys);
+    EXPECT_EQ(choice_box(nullptr, "A.85P already exists.",
+                         {{"~Overwrite and reload", kFirst}, {" ~Rename ", kSecond}, {"  ~Skip  ", kThird}}),
+              c.expected)
+        << c.name;
+  }
+}
+
+// A line wider than the screen goes on in the next line, broken after a '/'
+// (or at a space), so that the end of a long path is seen.
+TEST_F(MessageBoxTest, ALineWiderThanTheScreenIsBrokenAfterASlash) {
+  const std::string path = "/" + std::string(50, 'd') + "/" + std::string(40, 'e') + "/LOOP.85P";
+  then([](Window box) {
+    EXPECT_LE(rect_width(window_rect(box)), screen_cols());
+    const int first = row_of("/" + std::string(50, 'd') + "/");
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(row_of(std::string(40, 'e') + "/LOOP.85P:"), first + 1);
+    EXPECT_EQ(row_of("Permission denied"), first + 2);
+    headless_post_key(VK_ENTER);
+  });
+  error_message((path + ":\nPermission denied").c_str());
+}
+
 TEST_F(MessageBoxTest, ClickOnAButtonAnswers) {
   then([](Window box) {
     Window no = nullptr;

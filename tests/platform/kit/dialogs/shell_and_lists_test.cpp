@@ -81,8 +81,10 @@ TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   const std::string before = screen_text();
+  const int forgotten = headless_screens_forgotten();
   run_shell_command();
   kit_run_until_idle();
+  EXPECT_EQ(headless_screens_forgotten(), forgotten + 1) << "what the shell wrote is redrawn";
   ASSERT_EQ(shell_calls().size(), 1u);
   EXPECT_EQ(shell_calls()[0].banner, "Type exit to return to VORNAK");
   EXPECT_EQ(shell_calls()[0].shell, "/bin/true");
