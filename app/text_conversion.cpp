@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
+#include <string_view>
 #include <utility>
 
+#include "app/file_group.h"
 #include "app/file_messages.h"
+#include "charset/code_swap.h"
 #include "charset/text_form.h"
 #include "platform/printable_name.h"
 #include "ti85file/program_file.h"
@@ -31,15 +35,59 @@ bool read_text_input(const std::string& path, std::string& out) {
   return ok;
 }
 
+// A variable's name in the text form, its newlines escaped: one line.
+std::string name_as_text(std::string_view name) {
+  std::string text;
+  for (char c : name) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    text += code == TI_NEWLINE ? std::string_view("\\x{D6}") : text_form_spelling(code);
+  }
+  return text;
+}
+
+// Every program under its header (none for a single one); on standard error
+// what was skipped. Status 1 when a program could not be read or there is
+// none.
+int print_group(const std::string& path, const FileGroup& group) {
+  const std::string shown = printable_name(path);
+  const bool headers = group.programs.size() >= 2;
+  int status = group.programs.empty() ? 1 : 0;
+  std::string out;
+  for (const GroupProgram& program : group.programs) {
+    if (program.code != READ_OK) {
+      std::fprintf(stderr, "%s: program %s: %s\n", shown.c_str(), name_as_text(program.name).c_str(),
+                   read_error_text(program.code));
+      status = 1;
+      continue;
+    }
+    if (headers) out += std::string(GROUP_PROGRAM_HEADER) + name_as_text(program.name) + "\n";
+    out += program_text_to_utf8(program.text.data(), program.text.size());
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  const std::string others = other_variables_text(group, name_as_text);
+  if (group.programs.empty()) {
+    std::fprintf(stderr, "%s: holds no program%s%s\n", shown.c_str(), others.empty() ? "" : "; skipped ",
+                 others.c_str());
+  } else if (!others.empty()) {
+    std::fprintf(stderr, "%s: skipped, not programs: %s\n", shown.c_str(), others.c_str());
+  }
+  return std::fflush(stdout) == 0 ? status : 1;
+}
+
 }  // namespace
 
 int convert_to_text(const std::string& path) {
-  std::vector<uint8_t> file_buffer(PROGRAM_BUFFER_SIZE, 0);
+  std::string bytes;
+  OpenFault fault = OpenFault::NONE;
+  uint16_t code = read_program_bytes(path, &bytes, &fault);
+  const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  FileGroup group;
+  if (code == READ_OK && read_file_group(image, &group) == READ_OK && opens_as_group(group, path)) {
+    return print_group(path, group);
+  }
   std::vector<uint8_t> text_buffer(PROGRAM_BUFFER_SIZE, 0);
   size_t length = 0;
-  OpenFault fault = OpenFault::NONE;
-  const uint16_t code =
-      read_program_file(path, file_buffer.data(), text_buffer.data(), &length, &fault);
+  if (code == READ_OK) code = read_program_image(image, text_buffer.data(), &length);
   if (code != READ_OK) {
     std::fprintf(stderr, "%s\n", one_line(open_fault_text(printable_name(path), fault, code)).c_str());
     return 1;

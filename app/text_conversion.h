@@ -28,9 +28,16 @@ PackedText utf8_to_program_text(std::string_view utf8);
 // Text input longer than this is refused (a program holds at most 32 KB).
 constexpr size_t MAX_TEXT_INPUT = 1 << 20;
 
+// The line before each program's text when --text prints a file of several
+// programs, followed by the program's name in the text form. The text form
+// never starts a line with it: it writes a backslash only as \\ or \x{HH}.
+inline constexpr std::string_view GROUP_PROGRAM_HEADER = "\\program ";
+
 // `vornak --text PATH`: prints the program's text; returns the exit status
 // (1 when the file cannot be read, with the editor's message on standard
-// error).
+// error). Of a file of several variables it prints every program, each under
+// a header line when there are two or more, and says on standard error what
+// it skipped.
 int convert_to_text(const std::string& path);
 
 // `vornak --pack TEXT OUT`: builds a program file from UTF-8 text; a name the

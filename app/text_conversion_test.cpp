@@ -13,6 +13,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "ti85file/program_file.h"
+#include "ti85file/testing/variable_images.h"
 
 namespace {
 
@@ -275,6 +276,49 @@ TEST_F(CommandLine, AFileSizeLimitIsReportedAndTheOldFileKept) {
       << contents(path("stderr"));
   EXPECT_EQ(contents(path("BIG.85P")), old_file);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+// Every program of a file of several variables, each under its header line;
+// what is not a program is named on standard error. Stripped of its header,
+// each part is what --text prints for that program alone, so it packs back.
+TEST_F(CommandLine, TextOfAFileOfSeveralVariablesPrintsEveryProgram) {
+  const Bytes group = variables_image({test_program("GAMES", "Disp \"G\""),
+                                       {0x00, "X", Bytes(10, 0)},
+                                       test_program("A\xD6" "B", "1\x1C" "A\xD6"),
+                                       {0x04, "L1", Bytes(5, 0)}});
+  std::ofstream(path("GAMES.85P"), std::ios::binary).write(reinterpret_cast<const char*>(group.data()),
+                                                           static_cast<std::streamsize>(group.size()));
+  const std::string before = contents(path("GAMES.85P"));
+  EXPECT_EQ(run("--text " + path("GAMES.85P")), 0) << contents(path("stderr"));
+  const std::string out = contents(path("stdout"));
+  EXPECT_EQ(out, "\\program GAMES\nDisp \"G\"\n\\program A\\x{D6}B\n1→A\n\n");
+  EXPECT_EQ(contents(path("stderr")),
+            path("GAMES.85P") + ": skipped, not programs: X (real number), L1 (real list)\n");
+  EXPECT_EQ(contents(path("GAMES.85P")), before);
+
+  const std::size_t second = out.find(GROUP_PROGRAM_HEADER, 1);
+  std::ofstream(path("b.txt")) << out.substr(out.find('\n', second) + 1);
+  ASSERT_EQ(run("--pack " + path("b.txt") + " " + path("B.85P")), 0) << contents(path("stderr"));
+  std::ofstream(path("whole.txt")) << out;
+  EXPECT_EQ(run("--pack " + path("whole.txt") + " " + path("W.85P")), 1) << "a header is no program text";
+  Bytes file_buffer(PROGRAM_BUFFER_SIZE, 0), text(PROGRAM_BUFFER_SIZE, 0);
+  size_t length = 0;
+  ASSERT_EQ(read_program_file(path("B.85P"), file_buffer.data(), text.data(), &length), READ_OK);
+  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<long>(length)), "1\x1C" "A\xD6");
+
+  // One program among other variables, as in a real group backup: no header.
+  fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "ti85file/tests/fixtures/RND.85g", path("RND.85g"));
+  EXPECT_EQ(run("--text " + path("RND.85g")), 0) << contents(path("stderr"));
+  EXPECT_EQ(contents(path("stdout")).rfind("0→A\n0→B\n", 0), 0u);
+  EXPECT_EQ(contents(path("stderr")), "");
+
+  const Bytes no_program = variables_image({{0x00, "X", Bytes(10, 0)}, {0x0C, "S", {'h', 'i'}}});
+  std::ofstream(path("DATA.85P"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(no_program.data()), static_cast<std::streamsize>(no_program.size()));
+  EXPECT_EQ(run("--text " + path("DATA.85P")), 1);
+  EXPECT_EQ(contents(path("stdout")), "");
+  EXPECT_EQ(contents(path("stderr")),
+            path("DATA.85P") + ": holds no program; skipped X (real number), S (string)\n");
 }
 
 TEST(Examples, EveryExampleReads) {

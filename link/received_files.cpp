@@ -4,19 +4,8 @@
 #include "ti85file/file_replace.h"
 #include "ti85file/variable_file.h"
 
-namespace {
-
-bool is_letter_or_digit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-}  // namespace
-
 std::string received_file_name(const TiVariable& variable) {
-  std::string name;
-  for (char c : variable.name) name.push_back(is_letter_or_digit(c) ? c : '_');
-  if (name.empty()) name = "VAR";
-  return name + variable_kind(variable.type).extension;
+  return variable_file_name(variable.type, variable.name);
 }
 
 std::vector<std::uint8_t> received_file_image(const TiVariable& variable, FileClock clock) {
