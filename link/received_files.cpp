@@ -39,11 +39,21 @@ std::string free_file_path(const std::string& directory, const std::string& file
 std::vector<std::string> refused_lines(const TiReceived& received) {
   std::vector<std::string> lines;
   for (const TiRefused& refused : received.refused) {
-    if (refused.why == TiRefusal::Backup) {
-      lines.push_back("A backup cannot be received; skipped");
-    } else {
-      lines.push_back(refused.name + ": " + std::to_string(refused.size) +
-                      " bytes, too big for a file; skipped");
+    switch (refused.why) {
+      case TiRefusal::Backup:
+        lines.push_back("A backup cannot be received; skipped");
+        break;
+      case TiRefusal::TooBig:
+        lines.push_back(refused.name + ": " + std::to_string(refused.size) +
+                        " bytes, too big for a file; skipped");
+        break;
+      case TiRefusal::NameTooLong:
+        lines.push_back(refused.name + ": name too long (" + std::to_string(refused.name.size()) +
+                        " bytes, a file holds 8); skipped");
+        break;
+      case TiRefusal::BadProgramLength:
+        lines.push_back(refused.name + ": its program length disagrees with its data; skipped");
+        break;
     }
   }
   return lines;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,41 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(errors.find("is writable by others (mode 0666)"), std::string::npos) << errors;
   fs::remove_all(dir);
+}
+
+// --receive finds out before it waits for the calculator that it could not
+// keep what comes: a directory that is missing, is a file, or takes no new
+// file (as another user where the tests run as root, who may write anywhere).
+TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
+  namespace fs = std::filesystem;
+  const ScratchDirectory scratch("vornak-link-receive");
+  const fs::path& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  fs::permissions(dir, fs::perms(0755));
+  std::ofstream(dir / "file") << "x";
+  fs::create_directories(dir / "closed");
+  fs::permissions(dir / "closed", fs::perms(0555));
+  const std::string as_other_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const struct {
+    const char* directory;
+    const char* message;
+  } cases[] = {
+      {"missing", "missing: no such directory"},
+      {"file", "file: not a directory"},
+      {"closed", "closed: no files can be made there (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = as_other_user + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
+                                (dir / "config").string() + " " + VORNAK_BINARY_DIR +
+                                "/vornak --receive --port Com1 " + (dir / c.directory).string() +
+                                " 2> " + (dir / "errors").string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "errors");
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.directory << " " << status;
+    EXPECT_EQ(errors, "vornak: " + (dir / c.message).string() + "\n") << c.directory;
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "closed"));
 }
 
 // The files to send are read before any port is opened, and only when they

@@ -84,6 +84,23 @@ TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
   EXPECT_EQ(file_text(dir / "out" / "BACK.85P"), file_text(dir / "BACK.85P"));
 }
 
+// A transmission that holds nothing (the user pressed XMIT with nothing
+// selected) is no success.
+TEST_F(LinkEndToEnd, AReceiveThatGetsNothingSaysSoWithStatus1) {
+  const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
+  int receive_status = -1;
+  std::thread receiver([&] { receive_status = std::system(receive.c_str()); });
+  for (int i = 0; i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  say("send");
+  EXPECT_EQ(hear(), "done");
+  receiver.join();
+  EXPECT_EQ(WEXITSTATUS(receive_status), 1) << file_text(dir / "receive.txt");
+  EXPECT_NE(file_text(dir / "receive.txt").find("vornak: nothing received\n"), std::string::npos)
+      << file_text(dir / "receive.txt");
+  EXPECT_EQ(file_text(dir / "out.txt"), "");
+}
+
 TEST_F(LinkEndToEnd, CtrlCCancelsAWaitingReceiveWithStatus130) {
   const std::string receive = vornak("--receive --port Com4 out 2> receive.txt");
   pid_t child = ::fork();
