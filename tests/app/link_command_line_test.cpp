@@ -19,6 +19,25 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;  // the exit status, -1 when it did not exit
+  std::string errors;
+};
+
+// The real vornak with HOME and its configuration in dir; prefix goes before
+// the command (another user).
+Outcome run_vornak(const fs::path& dir, const std::string& arguments, const std::string& prefix = "") {
+  const std::string command = prefix + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
+                              (dir / "config").string() + " " + VORNAK_BINARY_DIR + "/vornak " +
+                              arguments + " 2> " + (dir / "errors").string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir / "errors");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
 struct ParseCase {
   std::vector<std::string> words;
   RunMode mode;
@@ -59,21 +78,15 @@ TEST(LinkCommandLine, MisusesAreRefused) {
 
 // A ports file others can change names no device for the link either.
 TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
-  namespace fs = std::filesystem;
   char pattern[] = "/tmp/vornak-link-cli-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path dir = pattern;
   fs::create_directories(dir / "config/vornak");
   std::ofstream(dir / "config/vornak/ports") << "Com1 = /dev/null\n";
   ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
-  const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() +
-                              " " + VORNAK_BINARY_DIR + "/vornak --receive --port Com1 " + dir.string() +
-                              " 2> " + (dir / "errors").string();
-  const int status = std::system(command.c_str());
-  std::ifstream in(dir / "errors");
-  const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(errors.find("is writable by others (mode 0666)"), std::string::npos) << errors;
+  const Outcome outcome = run_vornak(dir, "--receive --port Com1 " + dir.string());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos) << outcome.errors;
   fs::remove_all(dir);
 }
 
@@ -81,7 +94,6 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
 // keep what comes: a directory that is missing, is a file, or takes no new
 // file (as another user where the tests run as root, who may write anywhere).
 TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
-  namespace fs = std::filesystem;
   const ScratchDirectory scratch("vornak-link-receive");
   const fs::path& dir = scratch.path();
   ASSERT_FALSE(dir.empty());
@@ -99,15 +111,10 @@ TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
       {"closed", "closed: no files can be made there (Permission denied)"},
   };
   for (const auto& c : cases) {
-    const std::string command = as_other_user + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
-                                (dir / "config").string() + " " + VORNAK_BINARY_DIR +
-                                "/vornak --receive --port Com1 " + (dir / c.directory).string() +
-                                " 2> " + (dir / "errors").string();
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir / "errors");
-    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.directory << " " << status;
-    EXPECT_EQ(errors, "vornak: " + (dir / c.message).string() + "\n") << c.directory;
+    const Outcome outcome =
+        run_vornak(dir, "--receive --port Com1 " + (dir / c.directory).string(), as_other_user);
+    EXPECT_EQ(outcome.status, 1) << c.directory;
+    EXPECT_EQ(outcome.errors, "vornak: " + (dir / c.message).string() + "\n") << c.directory;
   }
   EXPECT_TRUE(fs::is_empty(dir / "closed"));
 }
@@ -116,7 +123,6 @@ TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
 // are regular files: a named pipe without a writer or /dev/zero must not
 // block or fill memory (a hang here ends in ctest's time-out).
 TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
-  namespace fs = std::filesystem;
   const ScratchDirectory scratch("vornak-link-send");
   const fs::path& dir = scratch.path();
   ASSERT_FALSE(dir.empty());
@@ -134,15 +140,10 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"TEXT.85P", "not a TI-85 variable file"},
   };
   for (const auto& c : cases) {
-    const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
-                                (dir / "config").string() + " " + VORNAK_BINARY_DIR +
-                                "/vornak --send " + (dir / c.file).string() + " 2> " +
-                                (dir / "errors").string();
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir / "errors");
-    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.file << " " << status;
-    EXPECT_NE(errors.find(std::string(c.file) + ": " + c.message), std::string::npos) << errors;
+    const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());
+    EXPECT_EQ(outcome.status, 1) << c.file;
+    EXPECT_NE(outcome.errors.find(std::string(c.file) + ": " + c.message), std::string::npos)
+        << outcome.errors;
   }
 }
 
