@@ -15,7 +15,8 @@ uint16_t read_file_group(std::span<const uint8_t> bytes, FileGroup* group) {
     GroupProgram program{variable.name, {}, READ_OK};
     std::size_t length = 0;
     program.code = read_program_data(variable.data, buffer.data(), &length);
-    if (program.code == READ_OK) program.text.assign(buffer.begin(), buffer.begin() + static_cast<long>(length));
+    if (program.code == READ_OK)
+      program.text.assign(buffer.begin(), buffer.begin() + static_cast<long>(length));
     group->programs.push_back(std::move(program));
   }
   return code;

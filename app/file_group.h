@@ -12,7 +12,7 @@
 #include <vector>
 
 struct GroupProgram {
-  std::string name;          // the variable's name, TI-85 codes
+  std::string name;           // the variable's name, TI-85 codes
   std::vector<uint8_t> text;  // TI-85 codes, when code is READ_OK
   uint16_t code = 0;          // the reader's result for this program
 };

@@ -469,7 +469,8 @@ std::string screen_name(std::string_view name) {
   std::string shown;
   for (char c : name) {
     const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
-    shown += code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
+    shown +=
+        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
   }
   return shown;
 }
@@ -507,8 +508,10 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
   std::string message =
       title + " holds " + std::to_string(count) + (count == 1 ? " variable." : " variables.");
   if (front) {
-    message += "\nEach program opens in a window of its own, a new file:\nSave writes it as NAME.85P "
-               "beside " + title + ".";
+    message +=
+        "\nEach program opens in a window of its own, a new file:\nSave writes it as NAME.85P "
+        "beside " +
+        title + ".";
   }
   const std::string others = other_variables_text(group, screen_name);
   if (!others.empty()) message += "\nNot opened: " + others + ".";

@@ -12,9 +12,9 @@
 #include "charset/code_swap.h"
 #include "charset/text_form.h"
 #include "platform/printable_name.h"
+#include "platform/regular_file.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
-#include "platform/regular_file.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ int print_group(const std::string& path, const FileGroup& group) {
   std::string out;
   for (const GroupProgram& program : group.programs) {
     if (program.code != READ_OK) {
-      std::fprintf(stderr, "%s: program %s: %s\n", shown.c_str(), name_as_text(program.name).c_str(),
-                   read_error_text(program.code));
+      std::fprintf(stderr, "%s: program %s: %s\n", shown.c_str(),
+                   name_as_text(program.name).c_str(), read_error_text(program.code));
       status = 1;
       continue;
     }
@@ -66,8 +66,8 @@ int print_group(const std::string& path, const FileGroup& group) {
   std::fwrite(out.data(), 1, out.size(), stdout);
   const std::string others = other_variables_text(group, name_as_text);
   if (group.programs.empty()) {
-    std::fprintf(stderr, "%s: holds no program%s%s\n", shown.c_str(), others.empty() ? "" : "; skipped ",
-                 others.c_str());
+    std::fprintf(stderr, "%s: holds no program%s%s\n", shown.c_str(),
+                 others.empty() ? "" : "; skipped ", others.c_str());
   } else if (!others.empty()) {
     std::fprintf(stderr, "%s: skipped, not programs: %s\n", shown.c_str(), others.c_str());
   }
@@ -80,7 +80,8 @@ int convert_to_text(const std::string& path) {
   std::string bytes;
   OpenFault fault = OpenFault::NONE;
   uint16_t code = read_program_bytes(path, &bytes, &fault);
-  const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       bytes.size());
   FileGroup group;
   if (code == READ_OK && read_file_group(image, &group) == READ_OK && opens_as_group(group, path)) {
     return print_group(path, group);

@@ -284,10 +284,14 @@ TEST_F(CommandLine, AFileSizeLimitIsReportedAndTheOldFileKept) {
 TEST_F(CommandLine, TextOfAFileOfSeveralVariablesPrintsEveryProgram) {
   const Bytes group = variables_image({test_program("GAMES", "Disp \"G\""),
                                        {0x00, "X", Bytes(10, 0)},
-                                       test_program("A\xD6" "B", "1\x1C" "A\xD6"),
+                                       test_program("A\xD6"
+                                                    "B",
+                                                    "1\x1C"
+                                                    "A\xD6"),
                                        {0x04, "L1", Bytes(5, 0)}});
-  std::ofstream(path("GAMES.85P"), std::ios::binary).write(reinterpret_cast<const char*>(group.data()),
-                                                           static_cast<std::streamsize>(group.size()));
+  std::ofstream(path("GAMES.85P"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(group.data()),
+             static_cast<std::streamsize>(group.size()));
   const std::string before = contents(path("GAMES.85P"));
   EXPECT_EQ(run("--text " + path("GAMES.85P")), 0) << contents(path("stderr"));
   const std::string out = contents(path("stdout"));
@@ -300,11 +304,14 @@ TEST_F(CommandLine, TextOfAFileOfSeveralVariablesPrintsEveryProgram) {
   std::ofstream(path("b.txt")) << out.substr(out.find('\n', second) + 1);
   ASSERT_EQ(run("--pack " + path("b.txt") + " " + path("B.85P")), 0) << contents(path("stderr"));
   std::ofstream(path("whole.txt")) << out;
-  EXPECT_EQ(run("--pack " + path("whole.txt") + " " + path("W.85P")), 1) << "a header is no program text";
+  EXPECT_EQ(run("--pack " + path("whole.txt") + " " + path("W.85P")), 1)
+      << "a header is no program text";
   Bytes file_buffer(PROGRAM_BUFFER_SIZE, 0), text(PROGRAM_BUFFER_SIZE, 0);
   size_t length = 0;
   ASSERT_EQ(read_program_file(path("B.85P"), file_buffer.data(), text.data(), &length), READ_OK);
-  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<long>(length)), "1\x1C" "A\xD6");
+  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<long>(length)),
+            "1\x1C"
+            "A\xD6");
 
   // One program among other variables, as in a real group backup: no header.
   fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "ti85file/tests/fixtures/RND.85g", path("RND.85g"));
@@ -314,7 +321,8 @@ TEST_F(CommandLine, TextOfAFileOfSeveralVariablesPrintsEveryProgram) {
 
   const Bytes no_program = variables_image({{0x00, "X", Bytes(10, 0)}, {0x0C, "S", {'h', 'i'}}});
   std::ofstream(path("DATA.85P"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(no_program.data()), static_cast<std::streamsize>(no_program.size()));
+      .write(reinterpret_cast<const char*>(no_program.data()),
+             static_cast<std::streamsize>(no_program.size()));
   EXPECT_EQ(run("--text " + path("DATA.85P")), 1);
   EXPECT_EQ(contents(path("stdout")), "");
   EXPECT_EQ(contents(path("stderr")),

@@ -66,7 +66,8 @@ int refuse_variable() {
 }
 
 // Why a header announces a variable no file can take, if it does.
-std::optional<TiRefusal> header_refusal(std::uint8_t type, const std::string& name, std::size_t size) {
+std::optional<TiRefusal> header_refusal(std::uint8_t type, const std::string& name,
+                                        std::size_t size) {
   if (type == BACKUP_TYPE) return TiRefusal::Backup;
   if (name.size() > MAX_PROGRAM_NAME) return TiRefusal::NameTooLong;
   if (size > max_variable_length(name.size())) return TiRefusal::TooBig;

@@ -74,7 +74,8 @@ TEST_F(LinkReceive, DataOfAnotherLengthThanDeclaredIsNotAcknowledged) {
   simulated_start_upload(calculator, session);
   TiReceived received;
   EXPECT_EQ(ti_receive_variables(received), LINK_DATA_NOT_DECLARED);
-  EXPECT_EQ(computer_packets(calculator), (std::vector<Bytes>{ACK_FROM_COMPUTER, CTS_FROM_COMPUTER}));
+  EXPECT_EQ(computer_packets(calculator),
+            (std::vector<Bytes>{ACK_FROM_COMPUTER, CTS_FROM_COMPUTER}));
   EXPECT_TRUE(received.variables.empty());
 }
 

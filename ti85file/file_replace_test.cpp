@@ -289,7 +289,8 @@ TEST(ShortenedFileNames, KeepTheExtensionAndWholeCharacters) {
       {"\xFF\xFF\xE3\x81.85P", 7, "\xFF\xFF\xE3.85P"},
       {"noextension", 5, "noext"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shortened_file_name(c.name, c.limit), c.shortened) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(shortened_file_name(c.name, c.limit), c.shortened) << c.name;
 }
 
 TEST(SaveTemporaryNames, RecognisedByTheirForm) {

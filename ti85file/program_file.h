@@ -146,8 +146,7 @@ uint16_t check_image_section(std::span<const uint8_t> image, std::span<const uin
 // program in text or token form), as read_program_file delivers it.
 // READ_BAD_FORMAT when the program length reaches past data, READ_TOO_BIG
 // when its text would not fit the text buffer.
-uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer,
-                           size_t* out_length);
+uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer, size_t* out_length);
 
 // The checks of read_program_file over an image already in memory. Never uses
 // a byte outside image.

@@ -20,15 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<FileVariable> variables;
   const uint16_t layout = read_file_variables(image, &variables);
-  if (layout > READ_BAD_FORMAT || (layout != READ_OK && layout != READ_BAD_FORMAT && !variables.empty())) {
+  if (layout > READ_BAD_FORMAT ||
+      (layout != READ_OK && layout != READ_BAD_FORMAT && !variables.empty())) {
     std::abort();
   }
   for (const FileVariable& variable : variables) {
     // Every variable lies inside the bytes read.
-    if (variable.data.data() < data || variable.data.data() + variable.data.size() > data + size) std::abort();
+    if (variable.data.data() < data || variable.data.data() + variable.data.size() > data + size)
+      std::abort();
     if (variable.type != PROGRAM_TYPE) continue;
     length = PROGRAM_BUFFER_SIZE + 1;
-    if (read_program_data(variable.data, text.data(), &length) == READ_OK && length >= PROGRAM_BUFFER_SIZE) {
+    if (read_program_data(variable.data, text.data(), &length) == READ_OK &&
+        length >= PROGRAM_BUFFER_SIZE) {
       std::abort();
     }
   }

@@ -76,7 +76,8 @@ TEST(FileVariables, EntriesMustFillTheDataSectionExactly) {
   for (const Case& c : cases) {
     Bytes image = good;
     image[c.at] = c.value;
-    const uint16_t sum = checksum16(image.data() + DATA_SECTION_OFFSET, image.size() - IMAGE_OVERHEAD);
+    const uint16_t sum =
+        checksum16(image.data() + DATA_SECTION_OFFSET, image.size() - IMAGE_OVERHEAD);
     image[image.size() - 2] = static_cast<uint8_t>(sum & 0xFF);
     image[image.size() - 1] = static_cast<uint8_t>(sum >> 8);
     EXPECT_EQ(variables_of(image, READ_BAD_FORMAT).size(), c.kept) << c.label;

@@ -35,7 +35,10 @@ class FileGroupsWithGames : public EditorTest {
   void write_games() {
     const std::vector<uint8_t> image = variables_image({test_program("GAMES", "Disp \"G\""),
                                                         {0x00, "X", std::vector<uint8_t>(10, 0)},
-                                                        test_program("FOO", "1\x1C" "A\xD6" "Disp A"),
+                                                        test_program("FOO",
+                                                                     "1\x1C"
+                                                                     "A\xD6"
+                                                                     "Disp A"),
                                                         {0x04, "L1", std::vector<uint8_t>(5, 0)}});
     games = std::string(image.begin(), image.end());
     write_file("GAMES.85P", games);
@@ -62,14 +65,19 @@ TEST_F(FileGroupsWithGames, EachProgramOpensAsANewFileAndTheGroupIsNeverWritten)
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_STREQ(window_title(windows[0]), "GAMES.85P");
   EXPECT_STREQ(window_title(windows[1]), "FOO.85P");
-  EXPECT_EQ(window_text(windows[1]), "1\xFD" "A\nDisp A");
+  EXPECT_EQ(window_text(windows[1]),
+            "1\xFD"
+            "A\nDisp A");
   EXPECT_EQ(program_file_name(windows[1]), (dir / "FOO.85P").string());
   EXPECT_FALSE(fs::exists(dir / "FOO.85P")) << "not written before Save";
 
   // FOO's Save creates FOO.85P; GAMES's would write over the group: refused.
   focus(windows[1]);
   command(ID_SAVE);
-  EXPECT_EQ(program_text_of(dir / "FOO.85P"), "1\x1C" "A\xD6" "Disp A");
+  EXPECT_EQ(program_text_of(dir / "FOO.85P"),
+            "1\x1C"
+            "A\xD6"
+            "Disp A");
   std::string question;
   script({box_text(&question, 'N')});
   focus(windows[0]);
@@ -102,7 +110,10 @@ TEST_F(FileGroupsWithGames, SaveAsksBeforeReplacingAFileOfTheProgramsName) {
   EXPECT_EQ(read_file("FOO.85P"), "mine");
   script({box_text(nullptr, 'Y')});
   command(ID_SAVE);
-  EXPECT_EQ(program_text_of(dir / "FOO.85P"), "1\x1C" "A\xD6" "Disp A");
+  EXPECT_EQ(program_text_of(dir / "FOO.85P"),
+            "1\x1C"
+            "A\xD6"
+            "Disp A");
   EXPECT_EQ(read_file("GAMES.85P"), games);
 }
 
@@ -114,7 +125,12 @@ TEST_F(FileGroups, AGroupBackupOfOneProgramOpensItAsANewFile) {
   start({"RND.85g"});
   ASSERT_EQ(program_windows().size(), 1u);
   EXPECT_STREQ(window_title(program_windows()[0]), "RND.85P");
-  EXPECT_EQ(window_text(program_windows()[0]).rfind("0\xFD" "A\n0\xFD" "B\n", 0), 0u);
+  EXPECT_EQ(window_text(program_windows()[0])
+                .rfind("0\xFD"
+                       "A\n0\xFD"
+                       "B\n",
+                       0),
+            0u);
   EXPECT_EQ(message.rfind("RND.85g holds 1 variable.\n", 0), 0u) << message;
   EXPECT_FALSE(fs::exists(dir / "RND.85P"));
 }

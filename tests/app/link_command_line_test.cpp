@@ -28,10 +28,11 @@ struct Outcome {
 
 // The real vornak with HOME and its configuration in dir; prefix goes before
 // the command (another user).
-Outcome run_vornak(const fs::path& dir, const std::string& arguments, const std::string& prefix = "") {
-  const std::string command = prefix + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
-                              (dir / "config").string() + " " + VORNAK_BINARY_DIR + "/vornak " +
-                              arguments + " 2> " + (dir / "errors").string();
+Outcome run_vornak(const fs::path& dir, const std::string& arguments,
+                   const std::string& prefix = "") {
+  const std::string command =
+      prefix + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+      VORNAK_BINARY_DIR + "/vornak " + arguments + " 2> " + (dir / "errors").string();
   const int status = std::system(command.c_str());
   std::ifstream in(dir / "errors");
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -86,7 +87,8 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
   const Outcome outcome = run_vornak(dir, "--receive --port Com1 " + dir.string());
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos)
+      << outcome.errors;
   fs::remove_all(dir);
 }
 
@@ -101,7 +103,8 @@ TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
   std::ofstream(dir / "file") << "x";
   fs::create_directories(dir / "closed");
   fs::permissions(dir / "closed", fs::perms(0555));
-  const std::string as_other_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string as_other_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const struct {
     const char* directory;
     const char* message;

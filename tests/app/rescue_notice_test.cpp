@@ -109,7 +109,8 @@ TEST_F(RescueOfWindows, LongNamesAreShortenedToFitBesideTheirFile) {
     EXPECT_EQ(path.parent_path(), dir);
     const std::string name = path.filename().string();
     EXPECT_LE(name.size(), std::size_t{NAME_MAX});
-    EXPECT_EQ(name.substr(name.size() - 4), std::filesystem::path(text.window).extension().string());
+    EXPECT_EQ(name.substr(name.size() - 4),
+              std::filesystem::path(text.window).extension().string());
     EXPECT_NE(name.find("-rescued-"), std::string::npos) << name;
     for (std::size_t at = 0; at < name.size();) {
       char32_t ch = 0;

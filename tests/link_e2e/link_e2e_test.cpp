@@ -60,7 +60,8 @@ class LinkEndToEnd : public testing::Test {
     const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
     int status = -1;
     std::thread receiver([&] { status = std::system(receive.c_str()); });
-    for (int i = 0; i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
+    for (int i = 0;
+         i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     say(calculator_command);
     EXPECT_EQ(hear(), "done");

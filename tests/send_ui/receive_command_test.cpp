@@ -1,5 +1,7 @@
 // File, Receive TI85 and Capture TI85 Screen through the whole editor, with
 // the simulated calculator on the link driver's wires.
+#include "link/receive_command.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "editor_fixture.h"
 #include "link/link_driver.h"
-#include "link/receive_command.h"
 #include "link/testing/receive_cases.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"

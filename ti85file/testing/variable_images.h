@@ -21,7 +21,8 @@ inline std::vector<uint8_t> program_data(std::string_view ti85_text) {
   const std::size_t length = ti85_text.size() + 1;
   data[0] = static_cast<uint8_t>(length & 0xFF);
   data[1] = static_cast<uint8_t>(length >> 8);
-  for (std::size_t i = 0; i < ti85_text.size(); ++i) data[3 + i] = static_cast<uint8_t>(ti85_text[i]);
+  for (std::size_t i = 0; i < ti85_text.size(); ++i)
+    data[3 + i] = static_cast<uint8_t>(ti85_text[i]);
   return data;
 }
 
