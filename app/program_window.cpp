@@ -513,6 +513,9 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
         "beside " +
         title + ".";
   }
+  if (group.programs.empty()) {
+    message += count == 1 ? " It is no program." : " None of them is a program.";
+  }
   const std::string others = other_variables_text(group, screen_name);
   if (!others.empty()) message += "\nNot opened: " + others + ".";
   if (!unreadable.empty()) message += "\nCannot be read: " + unreadable + ".";
