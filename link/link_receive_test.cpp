@@ -88,7 +88,7 @@ TEST_F(LinkReceive, EachRefusalSaysWhy) {
   ASSERT_EQ(ti_receive_variables(received), LINK_OK);
   EXPECT_TRUE(received.variables.empty());
   EXPECT_EQ(refused_lines(received),
-            (std::vector<std::string>{"ABCDEFGHI: name too long (9 bytes, a file holds 8); skipped",
+            (std::vector<std::string>{"ABCDEFGHI: name too long (9 bytes, at most 8); skipped",
                                       "HUGE: 33000 bytes, too big for a file; skipped",
                                       "BAD: its program length disagrees with its data; skipped",
                                       "A backup cannot be received; skipped"}));

@@ -49,7 +49,7 @@ std::vector<std::string> refused_lines(const TiReceived& received) {
         break;
       case TiRefusal::NameTooLong:
         lines.push_back(refused.name + ": name too long (" + std::to_string(refused.name.size()) +
-                        " bytes, a file holds 8); skipped");
+                        " bytes, at most 8); skipped");
         break;
       case TiRefusal::BadProgramLength:
         lines.push_back(refused.name + ": its program length disagrees with its data; skipped");
