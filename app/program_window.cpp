@@ -459,9 +459,9 @@ Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  return create_window(EDITBOX, title.c_str(), place.left, place.top,
-                       place.bottom - place.top + 1, place.right - place.left + 1, nullptr,
-                       parent, program_window_proc, kProgramWindowAttributes);
+  return create_window(EDITBOX, title.c_str(), place.left, place.top, place.bottom - place.top + 1,
+                       place.right - place.left + 1, nullptr, parent, program_window_proc,
+                       kProgramWindowAttributes);
 }
 
 // A variable's name in screen codes for a box: on one line.
