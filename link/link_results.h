@@ -25,9 +25,7 @@
   /* a packet from the calculator failed its checksum after every retry */           \
   X(LINK_CHECKSUM_FAILED, -11, "A packet kept failing its checksum; gave up")        \
   /* a variable's data was not as long as its header declared */                     \
-  X(LINK_DATA_NOT_DECLARED, -12,                                                     \
-    "The calculator sent a variable's data in another length than it declared; "     \
-    "refused")
+  X(LINK_DATA_NOT_DECLARED, -12, "The data sent was not as long as its header said; refused")
 
 #define LINK_RESULT_CONSTANT(name, code, message) inline constexpr int name = code;
 LINK_RESULT_LIST(LINK_RESULT_CONSTANT)

@@ -245,8 +245,8 @@ TEST_F(ReceiveCommand, DataLongerThanDeclaredIsRefusedWithATrueMessage) {
   command(ID_TI_RECEIVE);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], (Shown{"Error",
-                             "The calculator sent a variable's data in another length than it "
-                             "declared; refused\n1 variable(s) received before it were kept"}));
+                             "The data sent was not as long as its header said; refused\n"
+                             "1 variable(s) received before it were kept"}));
   EXPECT_TRUE(std::filesystem::exists(dir / "A.85P"));
   EXPECT_FALSE(std::filesystem::exists(dir / "LIAR.85P"));
   EXPECT_EQ(program_windows().size(), 1u);
