@@ -89,7 +89,7 @@ struct ProgramFile {
   // not this window's (there may be none), so saving asks before replacing
   // one, as for any other name.
   bool unwritten = false;
-  std::string group;  // that file
+  std::string group = {};  // that file
 };
 
 ProgramFile* file_of(Window window) {
@@ -229,7 +229,7 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
     set_window_extension(window, file);
   }
   *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
-                      read_only, std::move(hold),  loaded.line_ends, false, {}};
+                      read_only, std::move(hold),  loaded.line_ends};
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
   set_text_changed(window, false);
 }
