@@ -87,17 +87,23 @@ uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer
   const size_t l = *program_length;
   if (program_offset > data.size() || data.size() - program_offset < l) return READ_BAD_FORMAT;
 
-  const uint8_t* program = data.data() + program_offset;
+  return read_program_text(data.subspan(program_offset, l), text_buffer, out_length);
+}
+
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length) {
   size_t text_length = 0;
-  if (l == 0) {
+  if (program.empty()) {
     text_length = 0;
   } else if (program[0] == TEXT_FORM) {
-    text_length = l - 1;
-    std::memcpy(text_buffer, program + 1, text_length);
+    text_length = program.size() - 1;
+    if (text_length > MAX_PROGRAM_TEXT) return READ_TOO_BIG;
+    if (text_length > 0) std::memcpy(text_buffer, program.data() + 1, text_length);
   } else {
     // The text and the caller's terminating zero must fit the text buffer.
     bool overflow = false;
-    text_length = detokenize(program, program + l, text_buffer, MAX_PROGRAM_TEXT, &overflow);
+    text_length = detokenize(program.data(), program.data() + program.size(), text_buffer,
+                             MAX_PROGRAM_TEXT, &overflow);
     if (overflow) return READ_TOO_BIG;
   }
   *out_length = text_length;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ti85file/byte_reader.h"
+
 namespace {
 
 constexpr VariableKind KINDS[] = {
@@ -62,4 +64,37 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
   if (length > 0) std::memcpy(entry + at, data, length);
   finish_image(image.data(), section);
   return image;
+}
+
+uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVariable>* out) {
+  out->clear();
+  if (image.size() < SIGNATURE_LENGTH ||
+      std::memcmp(image.data(), SIGNATURE, SIGNATURE_LENGTH) != 0) {
+    return READ_BAD_HEADER;
+  }
+  const std::optional<uint16_t> data_length = read_le16(image, DATA_LENGTH_OFFSET);
+  if (!data_length) return READ_BAD_CHECKSUM;
+  const size_t d = *data_length;
+  const std::optional<uint16_t> stored_sum = read_le16(image, DATA_SECTION_OFFSET + d);
+  if (!stored_sum) return READ_BAD_CHECKSUM;
+  if (checksum16(image.data() + DATA_SECTION_OFFSET, d) != *stored_sum) return READ_BAD_CHECKSUM;
+  if (image.size() != IMAGE_OVERHEAD + d) return READ_BAD_FORMAT;
+
+  // Each entry: header length h, then h bytes (data length, type, name
+  // length, name), then the data length again and the data.
+  const std::span<const uint8_t> section = image.subspan(DATA_SECTION_OFFSET, d);
+  size_t at = 0;
+  while (at < section.size()) {
+    const std::optional<uint16_t> header = read_le16(section, at);
+    const std::optional<uint8_t> type = read_u8(section, at + 4);
+    const std::optional<uint8_t> name_length = read_u8(section, at + 5);
+    if (!header || !type || !name_length || *header < 4u + *name_length) return READ_BAD_FORMAT;
+    const size_t data_at = at + 2 + *header;
+    const std::optional<uint16_t> length = read_le16(section, data_at);
+    if (!length || section.size() - (data_at + 2) < *length) return READ_BAD_FORMAT;
+    out->push_back({*type, section.subspan(at + 6, *name_length),
+                    section.subspan(data_at + 2, *length)});
+    at = data_at + 2 + *length;
+  }
+  return READ_OK;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,3 +35,18 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
 // The largest variable that build_variable_image takes under a name of this
 // length.
 size_t max_variable_length(size_t name_length);
+
+// One variable of a file, pointing into the file's bytes.
+struct FileVariable {
+  uint8_t type = 0;
+  std::span<const uint8_t> name;
+  std::span<const uint8_t> data;  // for a program: the program-length word and the program
+};
+
+// The variables of a file of one variable or a group file (several entries
+// in one data section), checked as read_program_image checks a program file:
+// READ_BAD_HEADER for another signature, READ_BAD_CHECKSUM, READ_BAD_FORMAT
+// when the length is not 57 + D or the entries do not fill the data section
+// exactly, else READ_OK with *out holding them in file order. Never reads
+// outside image.
+uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVariable>* out);
