@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/check_command_line.h"
 #include "app/link_command_line.h"
 #include "app/startup.h"
 #include "app/text_conversion.h"
@@ -13,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vornak [--] [FILE | PATTERN]...\n"
     "       vornak --text FILE.85P\n"
-    "       vornak --pack TEXTFILE OUT.85P\n"
+    "       vornak --pack [--tokens] TEXTFILE OUT.85P\n"
+    "       vornak --check FILE...\n"
     "       vornak --send FILE.85P... [--port COM2]\n"
     "       vornak --receive [--port COM2] [DIR]\n"
     "       vornak --capture [--port COM2] OUT.png|OUT.pbm\n"
@@ -26,6 +28,10 @@ constexpr const char* kUsage =
     "  --text FILE.85P          print a program as UTF-8 text\n"
     "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
     "                           name is the name part of OUT.85P, in upper case)\n"
+    "  --tokens                 with --pack: write the calculator's token form\n"
+    "                           (text form, with a message, where it has none)\n"
+    "  --check FILE...          check programs (.85P, group files, text) before\n"
+    "                           they go to the calculator; status 1 on an error\n"
     "  --send FILE...           send programs (and other variable files) to a\n"
     "                           TI-85 in one transmission\n"
     "  --receive [DIR]          write what the calculator sends into DIR (or .),\n"
@@ -40,6 +46,7 @@ constexpr const char* kUsage =
 constexpr const char* kHint = "Try 'vornak --help' for more information.";
 // Only the link commands use a port.
 constexpr const char* kPortWithoutLink = "--port goes with --send, --receive or --capture";
+constexpr const char* kTokensWithoutPack = "--tokens goes with --pack";
 
 CommandLine misuse(std::string error) {
   CommandLine line;
@@ -55,8 +62,8 @@ struct ModeOption {
 
 constexpr ModeOption kModeOptions[] = {
     {"--text", RunMode::TEXT},       {"--pack", RunMode::PACK},
-    {"--send", RunMode::SEND},       {"--receive", RunMode::RECEIVE},
-    {"--capture", RunMode::CAPTURE},
+    {"--check", RunMode::CHECK},     {"--send", RunMode::SEND},
+    {"--receive", RunMode::RECEIVE}, {"--capture", RunMode::CAPTURE},
 };
 
 const ModeOption* mode_option(std::string_view name) {
@@ -94,6 +101,10 @@ CommandLine parse_command_line(int argc, char** argv) {
         }
         continue;
       }
+      if (argument == "--tokens") {
+        line.tokens = true;
+        continue;
+      }
       options.emplace_back(argument);
     } else {
       line.files.emplace_back(argument);
@@ -101,6 +112,7 @@ CommandLine parse_command_line(int argc, char** argv) {
   }
   if (options.empty()) {
     if (!line.port.empty()) return misuse(kPortWithoutLink);
+    if (line.tokens) return misuse(kTokensWithoutPack);
     return line;
   }
   // An option the program does not know is named as such, before any rule
@@ -112,15 +124,20 @@ CommandLine parse_command_line(int argc, char** argv) {
     return misuse("'" + options[0] + "' and '" + options[1] + "' do not go together");
   }
   const RunMode mode = mode_option(options.front())->mode;
-  if (!line.port.empty() && (mode == RunMode::TEXT || mode == RunMode::PACK)) {
+  if (!line.port.empty() &&
+      (mode == RunMode::TEXT || mode == RunMode::PACK || mode == RunMode::CHECK)) {
     return misuse(kPortWithoutLink);
   }
+  if (line.tokens && mode != RunMode::PACK) return misuse(kTokensWithoutPack);
   switch (mode) {
     case RunMode::TEXT:
       if (line.files.size() != 1) return misuse("--text takes one program file");
       break;
     case RunMode::PACK:
       if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
+      break;
+    case RunMode::CHECK:
+      if (line.files.empty()) return misuse("--check takes one or more program files");
       break;
     case RunMode::SEND:
       if (line.files.empty()) return misuse("--send takes one or more program files");
@@ -151,7 +168,9 @@ int run_command_line(const CommandLine& line) {
     case RunMode::TEXT:
       return convert_to_text(line.files[0]);
     case RunMode::PACK:
-      return pack_text(line.files[0], line.files[1]);
+      return pack_text(line.files[0], line.files[1], line.tokens);
+    case RunMode::CHECK:
+      return run_check(line.files);
     case RunMode::SEND:
       return run_link_send(line.files, line.port);
     case RunMode::RECEIVE:

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -10,12 +11,11 @@
 #include "platform/printable_name.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/token_program_file.h"
+#include "ti85file/tokenizer.h"
 #include "platform/regular_file.h"
 
-namespace {
-
-// Reads a text file whole, refusing anything but a regular file (a named
-// pipe would block, /dev/zero never end); on failure prints why.
+// A named pipe would block, /dev/zero never end: only regular files are read.
 bool read_text_input(const std::string& path, std::string& out) {
   OpenFault fault = OpenFault::NONE;
   const int fd = open_regular_file(path, &fault);
@@ -29,6 +29,31 @@ bool read_text_input(const std::string& path, std::string& out) {
     std::fprintf(stderr, "%s\n", one_line(open_fault_text(printable_name(path), fault, READ_CANNOT_OPEN)).c_str());
   }
   return ok;
+}
+
+namespace {
+
+// The token form of the text into the file, or why it has none (and
+// nothing is written).
+std::string pack_tokens(const std::vector<uint8_t>& text, const std::string& out_path,
+                        int* status) {
+  std::vector<uint8_t> tokens(PROGRAM_BUFFER_SIZE);
+  const size_t room =
+      std::min(tokens.size(), max_token_program_length(program_name_of(out_path)));
+  const Tokenized form = tokenize(text, tokens.data(), room);
+  if (form.fault != ProgramMessage::NONE) {
+    const std::string subject =
+        text_form_of(text.data() + form.subject_start, form.subject_length);
+    return "line " + std::to_string(form.line) + ", column " + std::to_string(form.column) +
+           ": " + program_message_text(form.fault, subject);
+  }
+  const uint16_t code =
+      write_token_program_file(std::span<const uint8_t>(tokens.data(), form.length), out_path);
+  if (code != WRITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
+  }
+  *status = code == WRITE_OK ? 0 : 1;
+  return "";
 }
 
 }  // namespace
@@ -49,7 +74,7 @@ int convert_to_text(const std::string& path) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int pack_text(const std::string& text_path, const std::string& out_path) {
+int pack_text(const std::string& text_path, const std::string& out_path, bool tokens) {
   // The program name is checked first: nothing is read or written for a
   // name the calculator cannot take.
   if (const char* problem = program_name_problem(out_path)) {
@@ -62,6 +87,16 @@ int pack_text(const std::string& text_path, const std::string& out_path) {
   if (!packed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", printable_name(text_path).c_str(), packed.error.c_str());
     return 1;
+  }
+  if (tokens) {
+    int status = 0;
+    const std::string why = pack_tokens(packed.text, out_path, &status);
+    if (why.empty()) return status;
+    // Never half a token form: the program goes in text form, which the
+    // calculator takes as well.
+    std::fprintf(stderr, "%s: %s; %s is written in text form\n",
+                 printable_name(text_path).c_str(), why.c_str(),
+                 printable_name(out_path).c_str());
   }
   // A longer text would make a file the reader refuses as too big.
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -
@@ -92,6 +127,7 @@ PackedText utf8_to_program_text(std::string_view utf8) {
     if (!utf8.empty() && utf8.back() == '\r') utf8.remove_suffix(1);
   }
   TextFormReading reading = read_text_form(utf8);
-  return PackedText{std::move(reading.codes), std::move(reading.error)};
+  return PackedText{std::move(reading.codes), std::move(reading.error), reading.line,
+                    reading.column};
 }
 
