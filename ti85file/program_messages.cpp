@@ -14,7 +14,7 @@ constexpr ProgramMessageEntry MESSAGES[] = {
     {ProgramMessage::SPACE_ADDED, Severity::ERROR, "the token form reads back with a space here",
      "TokensSpaceAdded"},
     {ProgramMessage::STRING_NOT_CLOSED, Severity::ERROR,
-     "the string has no closing quote; the token form reads back with one",
+     "the string has no closing quote, which the token form adds",
      "TokensStringNotClosed"},
     {ProgramMessage::TEXT_CHANGES, Severity::ERROR, "the token form reads back differently here",
      "TokensTextChanges"},
