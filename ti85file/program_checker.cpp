@@ -1,6 +1,8 @@
 #include "ti85file/program_checker.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "ti85file/program_reader.h"
@@ -296,25 +298,18 @@ void Checker::check_commands(const std::vector<Items>& commands) {
 }
 
 void Checker::check_labels() {
-  auto same = [](std::span<const uint8_t> a, std::span<const uint8_t> b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-  };
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const LabelUse& label = labels[i];
-    const bool earlier = std::any_of(labels.begin(), labels.begin() + static_cast<long>(i),
-                                     [&](const LabelUse& other) { return same(other.name, label.name); });
-    if (earlier) {
+  auto key = [](std::span<const uint8_t> name) { return std::string(name.begin(), name.end()); };
+  std::set<std::string> defined, used;
+  for (const LabelUse& use : references) used.insert(key(use.name));
+  for (const LabelUse& label : labels) {
+    if (!defined.insert(key(label.name)).second) {
       report(*label.item, label.offset, ProgramMessage::LABEL_TWICE, label.name);
-      continue;
+    } else if (!used.count(key(label.name))) {
+      report(*label.item, label.offset, ProgramMessage::LABEL_UNUSED, label.name);
     }
-    const bool used = std::any_of(references.begin(), references.end(),
-                                  [&](const LabelUse& use) { return same(use.name, label.name); });
-    if (!used) report(*label.item, label.offset, ProgramMessage::LABEL_UNUSED, label.name);
   }
   for (const LabelUse& use : references) {
-    const bool defined = std::any_of(labels.begin(), labels.end(),
-                                     [&](const LabelUse& label) { return same(use.name, label.name); });
-    if (!defined) report(*use.item, use.offset, ProgramMessage::NO_LABEL, use.name);
+    if (!defined.count(key(use.name))) report(*use.item, use.offset, ProgramMessage::NO_LABEL, use.name);
   }
 }
 
