@@ -57,8 +57,9 @@ bool read_variable_file(const std::string& path, const std::string& bytes,
     const uint16_t code =
         read_program_text(variable.data.subspan(2, program_length), text.data(), &length);
     if (code != READ_OK) return refuse(path, read_error_text(code));
-    programs.push_back({text_form_of(variable.name.data(), variable.name.size()),
-                        std::vector<uint8_t>(text.begin(), text.begin() + static_cast<long>(length))});
+    programs.push_back(
+        {text_form_of(variable.name.data(), variable.name.size()),
+         std::vector<uint8_t>(text.begin(), text.begin() + static_cast<long>(length))});
   }
   if (programs.empty()) return refuse(path, "holds no program");
   return true;
@@ -71,7 +72,8 @@ bool read_programs(const std::string& path, std::vector<NamedProgram>& programs)
   const uint16_t code = read_program_bytes(path, &bytes, &fault);
   if (code != READ_OK) {
     // The message names the file itself.
-    std::fprintf(stderr, "%s\n", one_line(open_fault_text(printable_name(path), fault, code)).c_str());
+    std::fprintf(stderr, "%s\n",
+                 one_line(open_fault_text(printable_name(path), fault, code)).c_str());
     return false;
   }
   if (is_variable_file(path, bytes)) return read_variable_file(path, bytes, programs);
@@ -83,8 +85,8 @@ bool read_programs(const std::string& path, std::vector<NamedProgram>& programs)
         "line " + std::to_string(packed.line) + ", column " + std::to_string(packed.column) + ": ";
     const std::string why =
         packed.error.rfind(place, 0) == 0 ? packed.error.substr(place.size()) : packed.error;
-    std::printf("%s:%zu:%zu: error: %s\n", printable_name(path).c_str(), packed.line,
-                packed.column, why.c_str());
+    std::printf("%s:%zu:%zu: error: %s\n", printable_name(path).c_str(), packed.line, packed.column,
+                why.c_str());
     return false;
   }
   if (packed.text.size() > MAX_PROGRAM_TEXT) return refuse(path, read_error_text(READ_TOO_BIG));

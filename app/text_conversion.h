@@ -16,8 +16,8 @@
 std::string program_text_to_utf8(const uint8_t* text, size_t length);
 
 struct PackedText {
-  std::vector<uint8_t> text;  // TI-85 codes, when error is empty
-  std::string error;          // "line L, column C: ..." when the text is refused
+  std::vector<uint8_t> text;    // TI-85 codes, when error is empty
+  std::string error;            // "line L, column C: ..." when the text is refused
   size_t line = 0, column = 0;  // of the refused character (from 1)
 };
 

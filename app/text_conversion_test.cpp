@@ -312,7 +312,8 @@ TEST_F(CommandLine, PackTokensKeepsTextFormWhereTokensWouldChangeTheText) {
     const char* why;
   } cases[] = {
       {"Disp  1\n", "line 1, column 6: the token form keeps no space here"},
-      {"A\nDisp \"HI\n", "line 2, column 9: the string has no closing quote, which the token form adds"},
+      {"A\nDisp \"HI\n",
+       "line 2, column 9: the string has no closing quote, which the token form adds"},
       {"A#2\n", "line 1, column 2: '#' has no token"},
       {"Disp \"A\":\\x{00}\n", "line 1, column 10: '\\x{00}' has no token"},
   };
@@ -359,11 +360,13 @@ TEST_F(CommandLine, CheckTellsFindingsSizesAndStatus) {
       {"warn.txt", "Lbl A\nDisp 1\n", 0,
        "warn.txt:1:5: warning: nothing goes to Lbl A\n"
        "warn.txt: WARN: size on the calculator: 10 bytes in token form, 15 bytes in text form\n"},
-      {"err.txt", "Goto A\nDisp \"€\"\n", 1, "err.txt:2:7: error: character U+20AC has no TI-85 code\n"},
+      {"err.txt", "Goto A\nDisp \"€\"\n", 1,
+       "err.txt:2:7: error: character U+20AC has no TI-85 code\n"},
       {"notoken.txt", "If B:Goto A\nA#B\n", 1,
        "notoken.txt:1:11: error: there is no Lbl A in the program\n"
        "notoken.txt:2:2: error: '#' has no token\n"
-       "notoken.txt: NOTOKEN: size on the calculator: 18 bytes in text form; it has no token form\n"},
+       "notoken.txt: NOTOKEN: size on the calculator: 18 bytes in text form; it has no token "
+       "form\n"},
       {"GROUP.85g", group_file("Disp 1", "End"), 1,
        "GROUP.85g: P1: size on the calculator: 6 bytes in token form, 9 bytes in text form\n"
        "GROUP.85g: in program P2:\n"

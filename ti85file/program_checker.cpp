@@ -43,18 +43,29 @@ Kind kind_of(const ProgramItem& first) {
   if (first.kind == ItemKind::GOTO) return Kind::GOTO;
   if (first.kind != ItemKind::TOKEN || first.token_length != 1) return Kind::OTHER;
   switch (first.token[0]) {
-    case T_IF: return Kind::IF;
-    case T_THEN: return Kind::THEN;
-    case T_ELSE: return Kind::ELSE;
-    case T_END: return Kind::END;
-    case T_FOR: return Kind::FOR;
-    case T_WHILE: return Kind::WHILE;
-    case T_REPEAT: return Kind::REPEAT;
-    case T_STOP: return Kind::STOP;
-    case T_RETURN: return Kind::RETURN;
+    case T_IF:
+      return Kind::IF;
+    case T_THEN:
+      return Kind::THEN;
+    case T_ELSE:
+      return Kind::ELSE;
+    case T_END:
+      return Kind::END;
+    case T_FOR:
+      return Kind::FOR;
+    case T_WHILE:
+      return Kind::WHILE;
+    case T_REPEAT:
+      return Kind::REPEAT;
+    case T_STOP:
+      return Kind::STOP;
+    case T_RETURN:
+      return Kind::RETURN;
     case T_IS_GREATER:
-    case T_DS_LESS: return Kind::SKIP;
-    default: return Kind::OTHER;
+    case T_DS_LESS:
+      return Kind::SKIP;
+    default:
+      return Kind::OTHER;
   }
 }
 
@@ -148,9 +159,9 @@ struct Checker {
 
   void report_words(const ProgramItem& item, size_t offset, ProgramMessage message,
                     std::string_view subject) {
-    report(item, offset, message,
-           std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(subject.data()),
-                                    subject.size()));
+    report(
+        item, offset, message,
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(subject.data()), subject.size()));
   }
 
   void check_text_width(const ProgramItem& string, long first_column) {
@@ -289,8 +300,8 @@ void Checker::check_commands(const std::vector<Items>& commands) {
 
   if (previous == Kind::IF) report(*previous_first, previous_first->start, ProgramMessage::IF_LAST);
   for (const Block& block : blocks) {
-    const std::string_view opener = block.kind == Kind::IF    ? "If"
-                                    : block.kind == Kind::FOR ? "For("
+    const std::string_view opener = block.kind == Kind::IF      ? "If"
+                                    : block.kind == Kind::FOR   ? "For("
                                     : block.kind == Kind::WHILE ? "While"
                                                                 : "Repeat";
     report_words(*block.opener, block.opener->start, ProgramMessage::BLOCK_NOT_CLOSED, opener);
@@ -309,7 +320,8 @@ void Checker::check_labels() {
     }
   }
   for (const LabelUse& use : references) {
-    if (!defined.count(key(use.name))) report(*use.item, use.offset, ProgramMessage::NO_LABEL, use.name);
+    if (!defined.count(key(use.name)))
+      report(*use.item, use.offset, ProgramMessage::NO_LABEL, use.name);
   }
 }
 

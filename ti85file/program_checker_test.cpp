@@ -43,39 +43,83 @@ TEST(ProgramChecker, FindsEachFault) {
       // Errors.
       {"Goto A\xD6Lbl B\xD6Goto B", 1, 6, ProgramMessage::NO_LABEL, "A"},
       {"Lbl A\xD6Menu(1,\"GO\",A,2,\"NO\",B)", 2, 22, ProgramMessage::NO_LABEL, "B"},
-      {"Disp 1\xD6" "End", 2, 1, ProgramMessage::END_WITHOUT_BLOCK, ""},
+      {"Disp 1\xD6"
+       "End",
+       2, 1, ProgramMessage::END_WITHOUT_BLOCK, ""},
       {"For(I,1,3):End:End", 1, 16, ProgramMessage::END_WITHOUT_BLOCK, ""},
-      {"Disp 1\xD6" "For(I,1,3)\xD6" "Disp I", 2, 1, ProgramMessage::BLOCK_NOT_CLOSED, "For("},
-      {"While 1\xD6" "Disp 1", 1, 1, ProgramMessage::BLOCK_NOT_CLOSED, "While"},
-      {"Repeat A\xD6" "Disp 1", 1, 1, ProgramMessage::BLOCK_NOT_CLOSED, "Repeat"},
-      {"Disp 0\xD6If A\xD6Then\xD6" "Disp 1", 2, 1, ProgramMessage::BLOCK_NOT_CLOSED, "If"},
-      {"Disp 1\xD6" "Else\xD6" "Disp 2", 2, 1, ProgramMessage::ELSE_OUTSIDE_IF, ""},
-      {"For(I,1,2)\xD6" "Else\xD6" "End", 2, 1, ProgramMessage::ELSE_OUTSIDE_IF, ""},
-      {"Disp 1\xD6Then\xD6" "End", 2, 1, ProgramMessage::THEN_NOT_AFTER_IF, ""},
-      {"If A\xD6" "Disp 1\xD6Then\xD6" "End", 3, 1, ProgramMessage::THEN_NOT_AFTER_IF, ""},
-      {"If A Then\xD6" "Disp 1", 1, 6, ProgramMessage::THEN_NOT_AFTER_IF, ""},
+      {"Disp 1\xD6"
+       "For(I,1,3)\xD6"
+       "Disp I",
+       2, 1, ProgramMessage::BLOCK_NOT_CLOSED, "For("},
+      {"While 1\xD6"
+       "Disp 1",
+       1, 1, ProgramMessage::BLOCK_NOT_CLOSED, "While"},
+      {"Repeat A\xD6"
+       "Disp 1",
+       1, 1, ProgramMessage::BLOCK_NOT_CLOSED, "Repeat"},
+      {"Disp 0\xD6If A\xD6Then\xD6"
+       "Disp 1",
+       2, 1, ProgramMessage::BLOCK_NOT_CLOSED, "If"},
+      {"Disp 1\xD6"
+       "Else\xD6"
+       "Disp 2",
+       2, 1, ProgramMessage::ELSE_OUTSIDE_IF, ""},
+      {"For(I,1,2)\xD6"
+       "Else\xD6"
+       "End",
+       2, 1, ProgramMessage::ELSE_OUTSIDE_IF, ""},
+      {"Disp 1\xD6Then\xD6"
+       "End",
+       2, 1, ProgramMessage::THEN_NOT_AFTER_IF, ""},
+      {"If A\xD6"
+       "Disp 1\xD6Then\xD6"
+       "End",
+       3, 1, ProgramMessage::THEN_NOT_AFTER_IF, ""},
+      {"If A Then\xD6"
+       "Disp 1",
+       1, 6, ProgramMessage::THEN_NOT_AFTER_IF, ""},
       {"Disp 1\xD6If A", 2, 1, ProgramMessage::IF_LAST, ""},
       {"Outpt(9,1,\"A\")", 1, 7, ProgramMessage::OUTPT_ROW, "9"},
       {"Outpt(0,1,A", 1, 7, ProgramMessage::OUTPT_ROW, "0"},
-      {"Outpt(\x1A" "1,1,A", 1, 7, ProgramMessage::OUTPT_ROW, "\x1A" "1"},
+      {"Outpt(\x1A"
+       "1,1,A",
+       1, 7, ProgramMessage::OUTPT_ROW,
+       "\x1A"
+       "1"},
       {"Outpt(1,22,A", 1, 9, ProgramMessage::OUTPT_COLUMN, "22"},
       {"Menu(1,\"GO\")", 1, 1, ProgramMessage::MENU_ARGUMENTS, ""},
       {"Menu(\"GO\",1,A)", 1, 1, ProgramMessage::MENU_ARGUMENTS, ""},
       {"Menu(1,\"GO\",\"A\")", 1, 1, ProgramMessage::MENU_ARGUMENTS, ""},
       {"Menu()", 1, 1, ProgramMessage::MENU_ARGUMENTS, ""},
-      {"ABCDEFGHI\x1C" "A", 1, 1, ProgramMessage::NAME_TOO_LONG, "ABCDEFGHI"},
+      {"ABCDEFGHI\x1C"
+       "A",
+       1, 1, ProgramMessage::NAME_TOO_LONG, "ABCDEFGHI"},
       {"Disp A#2", 1, 7, ProgramMessage::NO_TOKEN, "#"},
-      {"Disp 2\x05" "Foo", 1, 7, ProgramMessage::NO_TOKEN, "\x05" "Foo"},
+      {"Disp 2\x05"
+       "Foo",
+       1, 7, ProgramMessage::NO_TOKEN,
+       "\x05"
+       "Foo"},
       // Warnings.
       {"Lbl A\xD6Lbl A\xD6Goto A", 2, 5, ProgramMessage::LABEL_TWICE, "A"},
-      {"Lbl A\xD6" "Disp 1", 1, 5, ProgramMessage::LABEL_UNUSED, "A"},
+      {"Lbl A\xD6"
+       "Disp 1",
+       1, 5, ProgramMessage::LABEL_UNUSED, "A"},
       {"Disp \"0123456789012345678901\"", 1, 6, ProgramMessage::TEXT_PAST_EDGE, ""},
       {"Disp 1,\"0123456789012345678901\"", 1, 8, ProgramMessage::TEXT_PAST_EDGE, ""},
       {"Outpt(1,20,\"ABC\")", 1, 12, ProgramMessage::TEXT_PAST_EDGE, ""},
-      {"Disp 1\xD6Stop\xD6" "Disp 2\xD6" "Disp 3", 3, 1, ProgramMessage::UNREACHABLE, "Stop"},
+      {"Disp 1\xD6Stop\xD6"
+       "Disp 2\xD6"
+       "Disp 3",
+       3, 1, ProgramMessage::UNREACHABLE, "Stop"},
       {"Return:Disp 2", 1, 8, ProgramMessage::UNREACHABLE, "Return"},
-      {"Lbl A\xD6Goto A\xD6" "Disp 2", 3, 1, ProgramMessage::UNREACHABLE, "Goto"},
-      {"If A\xD6Then\xD6Stop\xD6" "Disp 1\xD6" "End", 4, 1, ProgramMessage::UNREACHABLE, "Stop"},
+      {"Lbl A\xD6Goto A\xD6"
+       "Disp 2",
+       3, 1, ProgramMessage::UNREACHABLE, "Goto"},
+      {"If A\xD6Then\xD6Stop\xD6"
+       "Disp 1\xD6"
+       "End",
+       4, 1, ProgramMessage::UNREACHABLE, "Stop"},
   };
   for (const FaultCase& c : cases) {
     const ProgramCheck check = checked(c.program);
@@ -94,17 +138,27 @@ TEST(ProgramChecker, FindsEachFault) {
 TEST(ProgramChecker, AcceptsWhatTheCalculatorRuns) {
   const char* const programs[] = {
       "",
-      "Outpt(2,1,A\xD6Outpt(8,21,\"X\"",                   // ")" left off
-      "Disp sin (A\xD6[[1,2][3,4]\x1C" "M",                  // brackets left off
-      "If A:Then:Disp 1:Else:Disp 2:End",                  // commands joined with ':'
-      "If A\xD6Then\xD6If B\xD6Then\xD6" "End\xD6" "End",  // nested
-      "For(I,1,3)\xD6While I<2\xD6Repeat 1\xD6" "End\xD6" "End\xD6" "End",
-      "If A\xD6Stop\xD6" "Disp 1",  // a Stop that runs only sometimes
-      "If A\xD6Goto B\xD6" "Disp 1\xD6Lbl B",
-      "IS>(A,3)\xD6Goto B\xD6" "Disp 1\xD6Lbl B",
-      "A  +  B\x1C" "C",  // spaces where the detokenizer writes none
+      "Outpt(2,1,A\xD6Outpt(8,21,\"X\"",  // ")" left off
+      "Disp sin (A\xD6[[1,2][3,4]\x1C"
+      "M",                                 // brackets left off
+      "If A:Then:Disp 1:Else:Disp 2:End",  // commands joined with ':'
+      "If A\xD6Then\xD6If B\xD6Then\xD6"
+      "End\xD6"
+      "End",  // nested
+      "For(I,1,3)\xD6While I<2\xD6Repeat 1\xD6"
+      "End\xD6"
+      "End\xD6"
+      "End",
+      "If A\xD6Stop\xD6"
+      "Disp 1",  // a Stop that runs only sometimes
+      "If A\xD6Goto B\xD6"
+      "Disp 1\xD6Lbl B",
+      "IS>(A,3)\xD6Goto B\xD6"
+      "Disp 1\xD6Lbl B",
+      "A  +  B\x1C"
+      "C",  // spaces where the detokenizer writes none
       "Disp  \"A\",   B",
-      "Disp \"OPEN",      // a string closed by the line end
+      "Disp \"OPEN",  // a string closed by the line end
       "Lbl A\xD6Menu(1,\"GO\",A,2,S,A)",
       "Outpt(A,B,\"012345678901234567890\"",
       "Disp \"012345678901234567890\"",  // exactly 21 characters
@@ -160,8 +214,9 @@ TEST(ProgramChecker, TellsTheSizeInBothForms) {
 
 // Several faults come in the order of the text.
 TEST(ProgramChecker, ListsFindingsInTextOrder) {
-  const ProgramCheck check =
-      checked("Goto X\xD6Lbl Y\xD6" "End\xD6While 1\xD6Lbl NINELETTR:Goto NINELETTR");
+  const ProgramCheck check = checked(
+      "Goto X\xD6Lbl Y\xD6"
+      "End\xD6While 1\xD6Lbl NINELETTR:Goto NINELETTR");
   EXPECT_EQ(listed(check),
             "1:6: there is no Lbl X in the program\n"
             "2:5: nothing goes to Lbl Y\n"

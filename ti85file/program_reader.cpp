@@ -130,7 +130,7 @@ void read_label(std::span<const uint8_t> text, ProgramItem& item) {
 
 bool is_name_start(uint8_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  if (c >= 0x8A && c <= 0xB5) return true;  // accented letters, Ç ç Ñ ñ
+  if (c >= 0x8A && c <= 0xB5) return true;     // accented letters, Ç ç Ñ ñ
   return c >= 0xBB && c <= 0xCC && c != 0xC4;  // Greek but π, x̄ ȳ
 }
 
@@ -197,7 +197,8 @@ bool read_item(ProgramReader& reader, ProgramItem& item) {
 
     switch (item.kind) {
       case ItemKind::TOKEN:
-        if (item.token_length == 1 && (item.token[0] == TOKEN_LABEL || item.token[0] == TOKEN_GOTO)) {
+        if (item.token_length == 1 &&
+            (item.token[0] == TOKEN_LABEL || item.token[0] == TOKEN_GOTO)) {
           read_label(text, item);
         }
         break;

@@ -78,7 +78,8 @@ TEST(TifilesReading, ReadsEveryTokenFormFileVornakWrites) {
     EXPECT_EQ(entry->type, 0x12) << name;
     EXPECT_STREQ(entry->name, name.c_str());
     // The variable's data: the program-length word and the tokens.
-    Bytes data{static_cast<uint8_t>(tokens.size() & 0xFF), static_cast<uint8_t>(tokens.size() >> 8)};
+    Bytes data{static_cast<uint8_t>(tokens.size() & 0xFF),
+               static_cast<uint8_t>(tokens.size() >> 8)};
     data.insert(data.end(), tokens.begin(), tokens.end());
     ASSERT_EQ(entry->size, data.size()) << name;
     EXPECT_EQ(Bytes(entry->data, entry->data + entry->size), data) << name;

@@ -38,8 +38,7 @@ size_t build_token_program_image(std::span<const uint8_t> tokens, std::string_vi
 uint16_t write_token_program_file(std::span<const uint8_t> tokens, const std::string& path,
                                   FileClock clock) {
   std::vector<uint8_t> image(PROGRAM_BUFFER_SIZE);
-  const size_t length =
-      build_token_program_image(tokens, path, image.data(), image.size(), clock);
+  const size_t length = build_token_program_image(tokens, path, image.data(), image.size(), clock);
   if (length == 0) return WRITE_DISK_FULL;
   return replace_file_contents(path, std::span<const uint8_t>(image.data(), length));
 }

@@ -55,9 +55,14 @@ TEST(TokenProgramFile, ImageFields) {
 TEST(TokenProgramFile, ReadsBackAsTheSameText) {
   ScratchDirectory scratch{"token-files"};
   ASSERT_FALSE(scratch.path().empty());
-  for (const std::string text :
-       {"", "ClLCD\xD6" "For(I,1,10)\xD6" "Disp I\x12\xD6" "End\xD6Lbl TOP\xD6Goto TOP",
-        "X ft\x05m\x1C" "M\xD6" "DrawF sin x"}) {
+  for (const std::string text : {"",
+                                 "ClLCD\xD6"
+                                 "For(I,1,10)\xD6"
+                                 "Disp I\x12\xD6"
+                                 "End\xD6Lbl TOP\xD6Goto TOP",
+                                 "X ft\x05m\x1C"
+                                 "M\xD6"
+                                 "DrawF sin x"}) {
     const std::string path = (scratch.path() / "T.85P").string();
     ASSERT_EQ(write_token_program_file(tokens_of(text), path), WRITE_OK);
     Bytes buffer(PROGRAM_BUFFER_SIZE), read(PROGRAM_BUFFER_SIZE);
@@ -70,8 +75,7 @@ TEST(TokenProgramFile, ReadsBackAsTheSameText) {
 TEST(TokenProgramFile, RefusesWhatWouldNotReadBack) {
   Bytes image(PROGRAM_BUFFER_SIZE);
   // A first byte 00 would make the reader take the program for text form.
-  EXPECT_EQ(build_token_program_image(Bytes{0x00, 0x41}, "A.85P", image.data(), image.size()),
-            0u);
+  EXPECT_EQ(build_token_program_image(Bytes{0x00, 0x41}, "A.85P", image.data(), image.size()), 0u);
   const size_t most = max_token_program_length("LONGNAME");
   const Bytes fits(most, 0x70), too_long(most + 1, 0x70);
   EXPECT_EQ(build_token_program_image(fits, "LONGNAME.85P", image.data(), image.size()),

@@ -382,9 +382,8 @@ constexpr std::array<TokenSpelling, SPELLING_COUNT> build_spellings() {
     spellings[count++] = {make_token_text(token.text), {token.byte, 0}, 1};
   }
   for (size_t i = 0; i < TWO_BYTE_TOKEN_COUNT; ++i) {
-    spellings[count++] = {make_token_text(TWO_BYTE_TOKEN_LIST[i]),
-                          {0x3D, static_cast<uint8_t>(i)},
-                          2};
+    spellings[count++] = {
+        make_token_text(TWO_BYTE_TOKEN_LIST[i]), {0x3D, static_cast<uint8_t>(i)}, 2};
   }
   auto before = [](const TokenSpelling& a, const TokenSpelling& b) {
     const auto first_a = static_cast<uint8_t>(a.text.text[0]);

@@ -85,8 +85,7 @@ struct Written {
 
 // Every item into out; stops at the first item without a token form. Only
 // counting, a form longer than capacity is no fault.
-Written write_tokens(std::span<const uint8_t> text, uint8_t* out, size_t capacity,
-                     bool counting) {
+Written write_tokens(std::span<const uint8_t> text, uint8_t* out, size_t capacity, bool counting) {
   TokenOutput output{out, capacity};
   ProgramReader reader{text};
   ProgramItem item;
@@ -102,8 +101,7 @@ Written write_tokens(std::span<const uint8_t> text, uint8_t* out, size_t capacit
       return written;
     }
     put_item(text, item, output);
-    if (output.count > capacity && !counting &&
-        written.result.fault == ProgramMessage::NONE) {
+    if (output.count > capacity && !counting && written.result.fault == ProgramMessage::NONE) {
       written.result.fault = ProgramMessage::TOKEN_FORM_TOO_BIG;
       written.result.line = item.line;
       written.result.column = column_of(item, item.start);

@@ -29,7 +29,7 @@
 struct Tokenized {
   size_t length = 0;  // bytes of the token form, in out; 0 when refused
   ProgramMessage fault = ProgramMessage::NONE;
-  size_t line = 0, column = 0;                  // of the fault, from 1
+  size_t line = 0, column = 0;                   // of the fault, from 1
   size_t subject_start = 0, subject_length = 0;  // the word or name it names, in the text
 };
 

@@ -52,8 +52,8 @@ Bytes tokens_of(const std::string& text) {
 
 std::string text_of(const Bytes& tokens) {
   std::vector<uint8_t> text(65536);
-  const size_t length = detokenize(tokens.data(), tokens.data() + tokens.size(), text.data(),
-                                   text.size());
+  const size_t length =
+      detokenize(tokens.data(), tokens.data() + tokens.size(), text.data(), text.size());
   return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
@@ -100,7 +100,8 @@ TEST(Tokenizer, GivesTheRealBackupsBytes) {
   ASSERT_EQ(result.fault, ProgramMessage::NONE)
       << program_message(result.fault).text << " at " << result.line << ":" << result.column;
   EXPECT_EQ(tokens, Bytes(program.begin(), program.end()))
-      << "\nwanted " << shown(Bytes(program.begin(), program.end())) << "\n   got " << shown(tokens);
+      << "\nwanted " << shown(Bytes(program.begin(), program.end())) << "\n   got "
+      << shown(tokens);
 }
 
 struct ItemCase {
@@ -126,8 +127,8 @@ TEST(Tokenizer, WritesEachKindOfItem) {
       {"z", name("z")},
       {"X", name("X")},
       {"t", name("t")},
-      {"\xC1", name("\xC1")},        // θ
-      {"\xC8", name("\xC8")},        // τ
+      {"\xC1", name("\xC1")},          // θ
+      {"\xC8", name("\xC8")},          // τ
       {"\x8A\xBB", name("\x8A\xBB")},  // Áα
       {"A B", name("A") + name("B")},
       {"x y", short_name("x") + short_name("y")},
@@ -135,13 +136,21 @@ TEST(Tokenizer, WritesEachKindOfItem) {
       {"0", number("0")},
       {"3.25", number("3.25")},
       {".5", number(".5")},
-      {"1\x1B" "3", number("1\x1B" "3")},
-      {"1\x1B\x1A" "3", number("1\x1B\x1A" "3")},
+      {"1\x1B"
+       "3",
+       number("1\x1B"
+              "3")},
+      {"1\x1B\x1A"
+       "3",
+       number("1\x1B\x1A"
+              "3")},
       {"\x0F\x0A\x04", number("\x0F\x0A\x04")},  // bold FA, hexadecimal
       {"101\x01", number("101\x01")},
       {"2A", number("2") + name("A")},
       {"A 2", name("A") + number("2")},
-      {"\x1A" "35", token(0xA1) + number("35")},
+      {"\x1A"
+       "35",
+       token(0xA1) + number("35")},
       // Strings, closed and empty.
       {"\"HI\"", string("HI")},
       {"\"\"", string("")},
@@ -153,10 +162,16 @@ TEST(Tokenizer, WritesEachKindOfItem) {
                                   token(0xE9) + number("1")},
       // Conversions.
       {" ft\x05m", conversion("ft", "m")},
-      {"X ft\x05m\x1C" "M", name("X") + conversion("ft", "m") + token(0x0B) + name("M")},
+      {"X ft\x05m\x1C"
+       "M",
+       name("X") + conversion("ft", "m") + token(0x0B) + name("M")},
       {"3 min\x05sec", number("3") + conversion("min", "sec")},
-      {"A ft\x05" "Dec", name("A") + name("ft") + token(0x09)},
-      {"D\x05" "Frac", name("D") + token(0x0A)},
+      {"A ft\x05"
+       "Dec",
+       name("A") + name("ft") + token(0x09)},
+      {"D\x05"
+       "Frac",
+       name("D") + token(0x0A)},
       // Two-byte tokens against names, and the longest match.
       {"xMin", two_byte(0x04)},
       {"xMinA", name("xMinA")},
@@ -164,14 +179,21 @@ TEST(Tokenizer, WritesEachKindOfItem) {
       {"e^x", token(0xA7) + short_name("x")},
       {"A==B", name("A") + token(0x50) + name("B")},
       {"A or B", name("A") + token(0x30) + name("B")},
-      {"\xBE" "x", two_byte(0x1C)},  // Δx
-      {"\xBE" "xy", name("\xBE" "xy")},
+      {"\xBE"
+       "x",
+       two_byte(0x1C)},  // Δx
+      {"\xBE"
+       "xy",
+       name("\xBE"
+            "xy")},
       // Menu( and Outpt( are their tokens and the token "(".
       {"Menu(1,\"A\",A", token(0x4C) + token(0x10) + number("1") + token(0x2F) + string("A") +
                              token(0x2F) + name("A")},
       {"Outpt(2,1,A", token(0xEB) + token(0x10) + number("2") + token(0x2F) + number("1") +
                           token(0x2F) + name("A")},
-      {"FnOff \xD6" "ClDrw", token(0x91) + token(0x6F) + token(0x83)},
+      {"FnOff \xD6"
+       "ClDrw",
+       token(0x91) + token(0x6F) + token(0x83)},
   };
   for (const ItemCase& c : cases) {
     EXPECT_EQ(tokens_of(c.text), c.tokens) << c.text << "\nwanted " << shown(c.tokens);
@@ -210,15 +232,24 @@ struct RefusedCase {
 TEST(Tokenizer, RefusesWhatItCannotWriteFaithfully) {
   const RefusedCase cases[] = {
       {"A#B", ProgramMessage::NO_TOKEN, 1, 2, "#"},
-      {"Disp 1\xD6" "2\x05" "Foo", ProgramMessage::NO_TOKEN, 2, 2, "\x05" "Foo"},
-      {"Disp 1\xD6\xD6 ABCDEFGHI\x1C" "A", ProgramMessage::NAME_TOO_LONG, 3, 2, "ABCDEFGHI"},
+      {"Disp 1\xD6"
+       "2\x05"
+       "Foo",
+       ProgramMessage::NO_TOKEN, 2, 2,
+       "\x05"
+       "Foo"},
+      {"Disp 1\xD6\xD6 ABCDEFGHI\x1C"
+       "A",
+       ProgramMessage::NAME_TOO_LONG, 3, 2, "ABCDEFGHI"},
       {"Lbl NINELETTR", ProgramMessage::NAME_TOO_LONG, 1, 5, "NINELETTR"},
       {"A  B", ProgramMessage::SPACE_NOT_KEPT, 1, 3, ""},
       {"2 A", ProgramMessage::SPACE_NOT_KEPT, 1, 2, ""},
       {"Disp A ", ProgramMessage::SPACE_NOT_KEPT, 1, 7, ""},
       {"sin(A)", ProgramMessage::SPACE_ADDED, 1, 4, ""},
       {"3ft\x05m", ProgramMessage::SPACE_ADDED, 1, 2, ""},
-      {"Disp \"HI\xD6" "A", ProgramMessage::STRING_NOT_CLOSED, 1, 9, ""},
+      {"Disp \"HI\xD6"
+       "A",
+       ProgramMessage::STRING_NOT_CLOSED, 1, 9, ""},
       {"Disp \"HI", ProgramMessage::STRING_NOT_CLOSED, 1, 9, ""},
   };
   for (const RefusedCase& c : cases) {
@@ -231,7 +262,7 @@ TEST(Tokenizer, RefusesWhatItCannotWriteFaithfully) {
     EXPECT_EQ(result.length, 0u) << c.text;
     EXPECT_EQ(std::string(text.begin() + static_cast<std::ptrdiff_t>(result.subject_start),
                           text.begin() + static_cast<std::ptrdiff_t>(result.subject_start +
-                                                                      result.subject_length)),
+                                                                     result.subject_length)),
               c.subject)
         << c.text;
   }
@@ -358,8 +389,8 @@ class RandomPrograms {
       case 5:
         return (pick(0, 1) ? lbl(name_text()) : go_to(name_text())) + token(0x6F);
       case 6: {
-        static const std::vector<std::string> units = {"ft", "m", "in", "km", "mi", "kg",
-                                                       "lb", "gal", "l", "min", "sec", "hr"};
+        static const std::vector<std::string> units = {"ft", "m",   "in", "km",  "mi",  "kg",
+                                                       "lb", "gal", "l",  "min", "sec", "hr"};
         return conversion(any(units), any(units));
       }
       case 7:
@@ -418,8 +449,9 @@ TEST(Tokenizer, RandomCalculatorProgramsComeBackUnchanged) {
     Bytes tokens;
     const Tokenized result = tokenized(bytes_of(text), &tokens);
     ASSERT_EQ(result.fault, ProgramMessage::NONE)
-        << shown(program) << "\n" << text << "\n" << program_message(result.fault).text << " at "
-        << result.line << ":" << result.column;
+        << shown(program) << "\n"
+        << text << "\n"
+        << program_message(result.fault).text << " at " << result.line << ":" << result.column;
     ASSERT_EQ(tokens, program) << text << "\nwanted " << shown(program) << "\n   got "
                                << shown(tokens);
   }

@@ -92,8 +92,8 @@ uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVar
     const size_t data_at = at + 2 + *header;
     const std::optional<uint16_t> length = read_le16(section, data_at);
     if (!length || section.size() - (data_at + 2) < *length) return READ_BAD_FORMAT;
-    out->push_back({*type, section.subspan(at + 6, *name_length),
-                    section.subspan(data_at + 2, *length)});
+    out->push_back(
+        {*type, section.subspan(at + 6, *name_length), section.subspan(data_at + 2, *length)});
     at = data_at + 2 + *length;
   }
   return READ_OK;
