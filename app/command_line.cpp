@@ -61,9 +61,8 @@ struct ModeOption {
 };
 
 constexpr ModeOption kModeOptions[] = {
-    {"--text", RunMode::TEXT},       {"--pack", RunMode::PACK},
-    {"--check", RunMode::CHECK},     {"--send", RunMode::SEND},
-    {"--receive", RunMode::RECEIVE}, {"--capture", RunMode::CAPTURE},
+    {"--text", RunMode::TEXT}, {"--pack", RunMode::PACK},       {"--check", RunMode::CHECK},
+    {"--send", RunMode::SEND}, {"--receive", RunMode::RECEIVE}, {"--capture", RunMode::CAPTURE},
 };
 
 const ModeOption* mode_option(std::string_view name) {

@@ -9,11 +9,11 @@
 #include "app/file_messages.h"
 #include "charset/text_form.h"
 #include "platform/printable_name.h"
+#include "platform/regular_file.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 #include "ti85file/token_program_file.h"
 #include "ti85file/tokenizer.h"
-#include "platform/regular_file.h"
 
 // A named pipe would block, /dev/zero never end: only regular files are read.
 bool read_text_input(const std::string& path, std::string& out) {
@@ -38,14 +38,12 @@ namespace {
 std::string pack_tokens(const std::vector<uint8_t>& text, const std::string& out_path,
                         int* status) {
   std::vector<uint8_t> tokens(PROGRAM_BUFFER_SIZE);
-  const size_t room =
-      std::min(tokens.size(), max_token_program_length(program_name_of(out_path)));
+  const size_t room = std::min(tokens.size(), max_token_program_length(program_name_of(out_path)));
   const Tokenized form = tokenize(text, tokens.data(), room);
   if (form.fault != ProgramMessage::NONE) {
-    const std::string subject =
-        text_form_of(text.data() + form.subject_start, form.subject_length);
-    return "line " + std::to_string(form.line) + ", column " + std::to_string(form.column) +
-           ": " + program_message_text(form.fault, subject);
+    const std::string subject = text_form_of(text.data() + form.subject_start, form.subject_length);
+    return "line " + std::to_string(form.line) + ", column " + std::to_string(form.column) + ": " +
+           program_message_text(form.fault, subject);
   }
   const uint16_t code =
       write_token_program_file(std::span<const uint8_t>(tokens.data(), form.length), out_path);
@@ -94,9 +92,8 @@ int pack_text(const std::string& text_path, const std::string& out_path, bool to
     if (why.empty()) return status;
     // Never half a token form: the program goes in text form, which the
     // calculator takes as well.
-    std::fprintf(stderr, "%s: %s; %s is written in text form\n",
-                 printable_name(text_path).c_str(), why.c_str(),
-                 printable_name(out_path).c_str());
+    std::fprintf(stderr, "%s: %s; %s is written in text form\n", printable_name(text_path).c_str(),
+                 why.c_str(), printable_name(out_path).c_str());
   }
   // A longer text would make a file the reader refuses as too big.
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -

@@ -397,7 +397,8 @@ TEST_F(CommandLine, CheckIsCleanOnTheExamples) {
   const std::string source = VORNAK_SOURCE_DIR;
   EXPECT_EQ(run("--check " + source + "/examples/*.85P " + source + "/ti85file/fixtures/RND.85g"),
             0);
-  EXPECT_EQ(contents(path("stdout")).find(": error:"), std::string::npos) << contents(path("stdout"));
+  EXPECT_EQ(contents(path("stdout")).find(": error:"), std::string::npos)
+      << contents(path("stdout"));
   EXPECT_EQ(contents(path("stdout")).find(": warning:"), std::string::npos);
 }
 
