@@ -126,6 +126,12 @@ uint16_t read_program_bytes(const std::string& path, std::string* bytes,
 uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
                            size_t* out_length, OpenFault* fault = nullptr);
 
+// The checks of any .85P-style image, in read_program_image's order: the
+// signature (READ_BAD_HEADER), a data section and checksum that lie inside
+// the image and agree (READ_BAD_CHECKSUM), an image of exactly 57 + D bytes
+// (READ_BAD_FORMAT). On READ_OK *section holds the data section.
+uint16_t read_data_section(std::span<const uint8_t> image, std::span<const uint8_t>* section);
+
 // The checks of read_program_file over an image already in memory. Never uses
 // a byte outside image.
 uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,

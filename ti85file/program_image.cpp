@@ -55,9 +55,7 @@ size_t build_program_image(const uint8_t* text, std::string_view path, size_t le
   return finish_image(out, data_length);
 }
 
-uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
-                            size_t* out_length) {
-  if (image.size() >= PROGRAM_BUFFER_SIZE) return READ_TOO_BIG;
+uint16_t read_data_section(std::span<const uint8_t> image, std::span<const uint8_t>* section) {
   if (image.size() < SIGNATURE_LENGTH ||
       std::memcmp(image.data(), SIGNATURE, SIGNATURE_LENGTH) != 0) {
     return READ_BAD_HEADER;
@@ -73,9 +71,17 @@ uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer
   if (checksum16(image.data() + DATA_SECTION_OFFSET, d) != *stored_sum) return READ_BAD_CHECKSUM;
 
   if (image.size() != IMAGE_OVERHEAD + d) return READ_BAD_FORMAT;
+  *section = image.subspan(DATA_SECTION_OFFSET, d);
+  return READ_OK;
+}
+
+uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
+                            size_t* out_length) {
+  if (image.size() >= PROGRAM_BUFFER_SIZE) return READ_TOO_BIG;
+  std::span<const uint8_t> data;
+  if (const uint16_t code = read_data_section(image, &data); code != READ_OK) return code;
 
   // From here on every field must lie inside the data section.
-  const std::span<const uint8_t> data = image.subspan(DATA_SECTION_OFFSET, d);
   const std::optional<uint8_t> type = read_u8(data, 4);
   if (!type || *type != PROGRAM_TYPE) return READ_BAD_FORMAT;
   const std::optional<uint16_t> header_length = read_le16(data, 0);

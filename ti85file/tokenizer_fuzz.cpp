@@ -1,6 +1,7 @@
 // Feeds arbitrary texts to the tokenizer, with room for any token form and
 // with a small output: it never writes past its output, and a text it accepts
-// reads back through the detokenizer as the same text.
+// reads back through the detokenizer as the same text. The program checker
+// reads the same texts: its findings lie inside them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ti85file/detokenizer.h"
+#include "ti85file/program_checker.h"
 #include "ti85file/tokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,5 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        (cut.length > 0 && std::memcmp(small.data(), tokens.data(), cut.length) != 0))) {
     std::abort();
   }
+
+  const ProgramCheck check = check_program(text);
+  size_t lines = 1;
+  for (const uint8_t c : text) lines += c == 0xD6;
+  for (const CheckFinding& finding : check.findings) {
+    if (finding.line < 1 || finding.line > lines || finding.column < 1 ||
+        finding.column > size + 1) {
+      std::abort();
+    }
+  }
+  if (check.errors + check.warnings != check.findings.size()) std::abort();
+  if (check.token_size.has_value() != token_form_length(text).has_value()) std::abort();
   return 0;
 }

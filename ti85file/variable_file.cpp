@@ -68,21 +68,11 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
 
 uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVariable>* out) {
   out->clear();
-  if (image.size() < SIGNATURE_LENGTH ||
-      std::memcmp(image.data(), SIGNATURE, SIGNATURE_LENGTH) != 0) {
-    return READ_BAD_HEADER;
-  }
-  const std::optional<uint16_t> data_length = read_le16(image, DATA_LENGTH_OFFSET);
-  if (!data_length) return READ_BAD_CHECKSUM;
-  const size_t d = *data_length;
-  const std::optional<uint16_t> stored_sum = read_le16(image, DATA_SECTION_OFFSET + d);
-  if (!stored_sum) return READ_BAD_CHECKSUM;
-  if (checksum16(image.data() + DATA_SECTION_OFFSET, d) != *stored_sum) return READ_BAD_CHECKSUM;
-  if (image.size() != IMAGE_OVERHEAD + d) return READ_BAD_FORMAT;
+  std::span<const uint8_t> section;
+  if (const uint16_t code = read_data_section(image, &section); code != READ_OK) return code;
 
   // Each entry: header length h, then h bytes (data length, type, name
   // length, name), then the data length again and the data.
-  const std::span<const uint8_t> section = image.subspan(DATA_SECTION_OFFSET, d);
   size_t at = 0;
   while (at < section.size()) {
     const std::optional<uint16_t> header = read_le16(section, at);
