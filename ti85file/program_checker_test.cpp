@@ -158,6 +158,7 @@ TEST(ProgramChecker, AcceptsWhatTheCalculatorRuns) {
       "A  +  B\x1C"
       "C",  // spaces where the detokenizer writes none
       "Disp  \"A\",   B",
+      "Lbl A \xD6Goto  A",  // spaces around a label's name
       "Disp \"OPEN",  // a string closed by the line end
       "Lbl A\xD6Menu(1,\"GO\",A,2,S,A)",
       "Outpt(A,B,\"012345678901234567890\"",

@@ -116,13 +116,17 @@ void set_token(ProgramItem& item, const TokenSpelling& spelling) {
   item.token_length = spelling.byte_count;
 }
 
-// Lbl and Goto take the rest of the command as the label's name.
+// Lbl and Goto take the rest of the command as the label's name; spaces
+// around it are separators, as no name holds them at its ends.
 void read_label(std::span<const uint8_t> text, ProgramItem& item) {
   item.kind = item.token[0] == TOKEN_LABEL ? ItemKind::LABEL : ItemKind::GOTO;
-  size_t end = item.end;
+  size_t start = item.end;
+  while (start < text.size() && text[start] == ' ') ++start;
+  size_t end = start;
   while (end < text.size() && text[end] != COLON && text[end] != NEWLINE && text[end] != 0) ++end;
-  item.text_start = item.end;
-  item.text_length = end - item.end;
+  while (end > start && text[end - 1] == ' ') --end;
+  item.text_start = start;
+  item.text_length = end - start;
   item.end = end;
 }
 

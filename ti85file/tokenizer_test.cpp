@@ -245,6 +245,8 @@ TEST(Tokenizer, RefusesWhatItCannotWriteFaithfully) {
       {"A  B", ProgramMessage::SPACE_NOT_KEPT, 1, 3, ""},
       {"2 A", ProgramMessage::SPACE_NOT_KEPT, 1, 2, ""},
       {"Disp A ", ProgramMessage::SPACE_NOT_KEPT, 1, 7, ""},
+      {"Lbl A \xD6Goto A", ProgramMessage::SPACE_NOT_KEPT, 1, 6, ""},
+      {"Goto  A", ProgramMessage::SPACE_NOT_KEPT, 1, 6, ""},
       {"sin(A)", ProgramMessage::SPACE_ADDED, 1, 4, ""},
       {"3ft\x05m", ProgramMessage::SPACE_ADDED, 1, 2, ""},
       {"Disp \"HI\xD6"
