@@ -86,24 +86,32 @@ int pack_text(const std::string& text_path, const std::string& out_path, bool to
     std::fprintf(stderr, "%s: %s\n", printable_name(text_path).c_str(), packed.error.c_str());
     return 1;
   }
+  // Never half a token form: without one the program goes in text form,
+  // which the calculator takes as well, and standard error says why.
+  std::string no_tokens;
   if (tokens) {
     int status = 0;
-    const std::string why = pack_tokens(packed.text, out_path, &status);
-    if (why.empty()) return status;
-    // Never half a token form: the program goes in text form, which the
-    // calculator takes as well.
-    std::fprintf(stderr, "%s: %s; %s is written in text form\n", printable_name(text_path).c_str(),
-                 why.c_str(), printable_name(out_path).c_str());
+    no_tokens = pack_tokens(packed.text, out_path, &status);
+    if (no_tokens.empty()) return status;
   }
+  auto tell_no_tokens = [&](bool written) {
+    if (no_tokens.empty()) return;
+    const std::string outcome =
+        written ? "; " + printable_name(out_path) + " is written in text form" : "";
+    std::fprintf(stderr, "%s: %s%s\n", printable_name(text_path).c_str(), no_tokens.c_str(),
+                 outcome.c_str());
+  };
   // A longer text would make a file the reader refuses as too big.
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -
                        program_name_of(out_path).size();
   if (packed.text.size() > limit) {
+    tell_no_tokens(false);
     std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", printable_name(text_path).c_str(),
                  read_error_text(READ_TOO_BIG), packed.text.size(), limit);
     return 1;
   }
   const uint16_t code = write_program_file(packed.text.data(), out_path, packed.text.size());
+  tell_no_tokens(code == WRITE_OK);
   if (code != WRITE_OK) {
     std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
     return 1;
