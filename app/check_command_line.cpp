@@ -19,13 +19,13 @@ struct NamedProgram {
   std::vector<uint8_t> text;
 };
 
-// A file of the calculator's variables: its extension says so (.85P, .85g
-// and the others), or its signature does.
-bool is_variable_file(const std::string& path, const std::string& bytes) {
+// Files of the calculator's variables are named .85P, .85g and so on.
+bool named_as_variable_file(const std::string& path) {
   const size_t dot = path.rfind('.');
-  if (dot != std::string::npos && path.size() - dot == 4 && path.compare(dot, 3, ".85") == 0) {
-    return true;
-  }
+  return dot != std::string::npos && path.size() - dot == 4 && path.compare(dot, 3, ".85") == 0;
+}
+
+bool has_signature(const std::string& bytes) {
   return bytes.compare(0, SIGNATURE_LENGTH, std::string(SIGNATURE, SIGNATURE_LENGTH)) == 0;
 }
 
@@ -68,16 +68,24 @@ bool read_variable_file(const std::string& path, const std::string& bytes,
 // The programs of a file, or false with the reason on standard error.
 bool read_programs(const std::string& path, std::vector<NamedProgram>& programs) {
   std::string bytes;
-  OpenFault fault = OpenFault::NONE;
-  const uint16_t code = read_program_bytes(path, &bytes, &fault);
-  if (code != READ_OK) {
-    // The message names the file itself.
-    std::fprintf(stderr, "%s\n",
-                 one_line(open_fault_text(printable_name(path), fault, code)).c_str());
-    return false;
+  if (named_as_variable_file(path)) {
+    OpenFault fault = OpenFault::NONE;
+    const uint16_t code = read_program_bytes(path, &bytes, &fault);
+    if (code != READ_OK) {
+      // The message names the file itself.
+      std::fprintf(stderr, "%s\n",
+                   one_line(open_fault_text(printable_name(path), fault, code)).c_str());
+      return false;
+    }
+    return read_variable_file(path, bytes, programs);
   }
-  if (is_variable_file(path, bytes)) return read_variable_file(path, bytes, programs);
-
+  // A text may take more bytes than its program has characters (UTF-8): it
+  // is read as --pack reads it.
+  if (!read_text_input(path, bytes)) return false;
+  if (has_signature(bytes)) {
+    if (bytes.size() >= PROGRAM_BUFFER_SIZE) return refuse(path, read_error_text(READ_TOO_BIG));
+    return read_variable_file(path, bytes, programs);
+  }
   const PackedText packed = utf8_to_program_text(bytes);
   if (!packed.error.empty()) {
     // Said as a finding: the place and why, in the compilers' form.
