@@ -27,8 +27,9 @@ constexpr uint8_t T_MENU = 0x4C;
 constexpr uint8_t T_COLON = 0x6E;
 constexpr uint8_t T_COMMA = 0x2F;
 constexpr uint8_t T_NEGATE = 0xA1;
-constexpr uint8_t OPENERS[] = {0x10, 0x0C, 0x0E};  // ( [ {
-constexpr uint8_t CLOSERS[] = {0x11, 0x0D, 0x0F};  // ) ] }
+constexpr uint8_t T_OPEN = 0x10;
+constexpr uint8_t OPENERS[] = {T_OPEN, 0x0C, 0x0E};  // ( [ {
+constexpr uint8_t CLOSERS[] = {0x11, 0x0D, 0x0F};    // ) ] }
 
 // The home screen: 8 rows of 21 characters.
 constexpr long SCREEN_ROWS = 8;
@@ -177,7 +178,7 @@ struct Checker {
   }
 
   void check_outpt(Items command) {
-    if (command.size() < 2 || !is_token(command[1], OPENERS[0])) return;
+    if (command.size() < 2 || !is_token(command[1], T_OPEN)) return;
     const std::vector<Items> args = arguments(command.subspan(2));
     long column = 1;
     if (args.size() > 0) {
@@ -204,7 +205,7 @@ struct Checker {
   }
 
   void check_menu(Items command) {
-    if (command.size() < 2 || !is_token(command[1], OPENERS[0])) return;
+    if (command.size() < 2 || !is_token(command[1], T_OPEN)) return;
     const std::vector<Items> args = arguments(command.subspan(2));
     bool sound = !args.empty() && args.size() % 3 == 0;
     for (size_t i = 0; sound && i < args.size(); i += 3) {
