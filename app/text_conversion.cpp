@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -15,11 +16,10 @@
 #include "platform/regular_file.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/token_program_file.h"
+#include "ti85file/tokenizer.h"
 
-namespace {
-
-// Reads a text file whole, refusing anything but a regular file (a named
-// pipe would block, /dev/zero never end); on failure prints why.
+// A named pipe would block, /dev/zero never end: only regular files are read.
 bool read_text_input(const std::string& path, std::string& out) {
   OpenFault fault = OpenFault::NONE;
   const int fd = open_regular_file(path, &fault);
@@ -34,6 +34,8 @@ bool read_text_input(const std::string& path, std::string& out) {
   }
   return ok;
 }
+
+namespace {
 
 // A variable's name in the text form, its newlines escaped: one line.
 std::string name_as_text(std::string_view name) {
@@ -74,6 +76,27 @@ int print_group(const std::string& path, const FileGroup& group) {
   return std::fflush(stdout) == 0 ? status : 1;
 }
 
+// The token form of the text into the file, or why it has none (and
+// nothing is written).
+std::string pack_tokens(const std::vector<uint8_t>& text, const std::string& out_path,
+                        int* status) {
+  std::vector<uint8_t> tokens(PROGRAM_BUFFER_SIZE);
+  const size_t room = std::min(tokens.size(), max_token_program_length(program_name_of(out_path)));
+  const Tokenized form = tokenize(text, tokens.data(), room);
+  if (form.fault != ProgramMessage::NONE) {
+    const std::string subject = text_form_of(text.data() + form.subject_start, form.subject_length);
+    return "line " + std::to_string(form.line) + ", column " + std::to_string(form.column) + ": " +
+           program_message_text(form.fault, subject);
+  }
+  const uint16_t code =
+      write_token_program_file(std::span<const uint8_t>(tokens.data(), form.length), out_path);
+  if (code != WRITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
+  }
+  *status = code == WRITE_OK ? 0 : 1;
+  return "";
+}
+
 }  // namespace
 
 int convert_to_text(const std::string& path) {
@@ -98,7 +121,7 @@ int convert_to_text(const std::string& path) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int pack_text(const std::string& text_path, const std::string& out_path) {
+int pack_text(const std::string& text_path, const std::string& out_path, bool tokens) {
   // The program name is checked first: nothing is read or written for a
   // name the calculator cannot take.
   if (const char* problem = program_name_problem(out_path)) {
@@ -112,15 +135,32 @@ int pack_text(const std::string& text_path, const std::string& out_path) {
     std::fprintf(stderr, "%s: %s\n", printable_name(text_path).c_str(), packed.error.c_str());
     return 1;
   }
+  // Never half a token form: without one the program goes in text form,
+  // which the calculator takes as well, and standard error says why.
+  std::string no_tokens;
+  if (tokens) {
+    int status = 0;
+    no_tokens = pack_tokens(packed.text, out_path, &status);
+    if (no_tokens.empty()) return status;
+  }
+  auto tell_no_tokens = [&](bool written) {
+    if (no_tokens.empty()) return;
+    const std::string outcome =
+        written ? "; " + printable_name(out_path) + " is written in text form" : "";
+    std::fprintf(stderr, "%s: %s%s\n", printable_name(text_path).c_str(), no_tokens.c_str(),
+                 outcome.c_str());
+  };
   // A longer text would make a file the reader refuses as too big.
   const size_t limit = PROGRAM_BUFFER_SIZE - 1 - IMAGE_OVERHEAD - ENTRY_HEADER_OVERHEAD -
                        program_name_of(out_path).size();
   if (packed.text.size() > limit) {
+    tell_no_tokens(false);
     std::fprintf(stderr, "%s: %s (%zu bytes, at most %zu)\n", printable_name(text_path).c_str(),
                  read_error_text(READ_TOO_BIG), packed.text.size(), limit);
     return 1;
   }
   const uint16_t code = write_program_file(packed.text.data(), out_path, packed.text.size());
+  tell_no_tokens(code == WRITE_OK);
   if (code != WRITE_OK) {
     std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
     return 1;
@@ -141,6 +181,7 @@ PackedText utf8_to_program_text(std::string_view utf8) {
     if (!utf8.empty() && utf8.back() == '\r') utf8.remove_suffix(1);
   }
   TextFormReading reading = read_text_form(utf8);
-  return PackedText{std::move(reading.codes), std::move(reading.error)};
+  return PackedText{std::move(reading.codes), std::move(reading.error), reading.line,
+                    reading.column};
 }
 

@@ -16,8 +16,9 @@
 std::string program_text_to_utf8(const uint8_t* text, size_t length);
 
 struct PackedText {
-  std::vector<uint8_t> text;  // TI-85 codes, when error is empty
-  std::string error;          // "line L, column C: ..." when the text is refused
+  std::vector<uint8_t> text;    // TI-85 codes, when error is empty
+  std::string error;            // "line L, column C: ..." when the text is refused
+  size_t line = 0, column = 0;  // of the refused character (from 1)
 };
 
 // The TI-85 codes of a UTF-8 text as program_text_to_utf8 writes it (and the
@@ -42,5 +43,12 @@ int convert_to_text(const std::string& path);
 
 // `vornak --pack TEXT OUT`: builds a program file from UTF-8 text; a name the
 // calculator cannot take, a text with a character that has no TI-85 code or
-// one too long gives status 1 and writes nothing.
-int pack_text(const std::string& text_path, const std::string& out_path);
+// one too long gives status 1 and writes nothing. With tokens the program is
+// written in token form; a text that has none (or whose token form would not
+// read back as the same text) is written in text form, and standard error
+// says why.
+int pack_text(const std::string& text_path, const std::string& out_path, bool tokens = false);
+
+// Reads a text file whole for the command line, refusing anything but a
+// regular file; on failure prints why on standard error.
+bool read_text_input(const std::string& path, std::string& out);

@@ -152,3 +152,10 @@ uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer, 
 // a byte outside image.
 uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
                             size_t* out_length);
+
+// The text of a program's L bytes (after the program-length word): a text-form
+// program's text, or a token-form program detokenized, into text_buffer
+// (PROGRAM_BUFFER_SIZE bytes). READ_OK, or READ_TOO_BIG when the text and a
+// terminating zero would not fit.
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length);

@@ -82,18 +82,23 @@ uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer,
   if (!program_length) return READ_BAD_FORMAT;
   const size_t l = *program_length;
   if (data.size() - 2 < l) return READ_BAD_FORMAT;
+  return read_program_text(data.subspan(2, l), text_buffer, out_length);
+}
 
-  const uint8_t* program = data.data() + 2;
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length) {
   size_t text_length = 0;
-  if (l == 0) {
+  if (program.empty()) {
     text_length = 0;
   } else if (program[0] == TEXT_FORM) {
-    text_length = l - 1;
-    std::memcpy(text_buffer, program + 1, text_length);
+    text_length = program.size() - 1;
+    if (text_length > MAX_PROGRAM_TEXT) return READ_TOO_BIG;
+    if (text_length > 0) std::memcpy(text_buffer, program.data() + 1, text_length);
   } else {
     // The text and the caller's terminating zero must fit the text buffer.
     bool overflow = false;
-    text_length = detokenize(program, program + l, text_buffer, MAX_PROGRAM_TEXT, &overflow);
+    text_length = detokenize(program.data(), program.data() + program.size(), text_buffer,
+                             MAX_PROGRAM_TEXT, &overflow);
     if (overflow) return READ_TOO_BIG;
   }
   *out_length = text_length;

@@ -20,7 +20,7 @@ std::vector<FileVariable> variables_of(const Bytes& image, uint16_t expected) {
 
 // A TI-85's own group backup: one token-form program, RND.
 TEST(FileVariables, AGroupBackupOfARealCalculator) {
-  std::ifstream in(std::filesystem::path(VORNAK_SOURCE_DIR) / "ti85file/tests/fixtures/RND.85g",
+  std::ifstream in(std::filesystem::path(VORNAK_SOURCE_DIR) / "ti85file/fixtures/RND.85g",
                    std::ios::binary);
   const Bytes file{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(file.size(), 325u);

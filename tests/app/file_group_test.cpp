@@ -119,7 +119,7 @@ TEST_F(FileGroupsWithGames, SaveAsksBeforeReplacingAFileOfTheProgramsName) {
 
 // A .85g is a group by its kind: even its one program opens as a new file.
 TEST_F(FileGroups, AGroupBackupOfOneProgramOpensItAsANewFile) {
-  fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "ti85file/tests/fixtures/RND.85g", dir / "RND.85g");
+  fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "ti85file/fixtures/RND.85g", dir / "RND.85g");
   std::string message;
   script({box_text(&message, VK_ENTER)});
   start({"RND.85g"});
