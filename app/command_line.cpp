@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "platform/io/printable_name.h"
 #include "platform/kit/window_classes.h"
+#include "text_conversion/check_command_line.h"
 #include "text_conversion/text_conversion.h"
 
 namespace {
@@ -28,16 +29,18 @@ constexpr const char* kUsage =
     "Without options the editor opens every FILE in a window of its own; a\n"
     "PATTERN with * or ? (quote it for the shell) opens every file it matches.\n"
     "A FILE that does not exist opens an empty window that Save creates.\n"
-    "Files ending in .85P are TI-85 programs, any other file is plain text.\n"
+    "Files ending in .85P are TI-85 programs, in .85g groups of TI-85 variables;\n"
+    "any other file is plain text.\n"
     "\n"
     "Options:\n"
-    "  --text FILE.85P          print a program as UTF-8 text\n"
+    "  --text FILE.85P          print a program as UTF-8 text (of a file of several,\n"
+    "                           every program, each after a line \\program NAME)\n"
     "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
     "                           name is the name part of OUT.85P, in upper case)\n"
-    "  --tokens                 with --pack: write the program in the calculator's\n"
-    "                           token form instead of text form\n"
-    "  --check FILE...          check programs and print each finding as\n"
-    "                           FILE:LINE:COLUMN: error|warning: MESSAGE\n"
+    "  --tokens                 with --pack: write the calculator's token form\n"
+    "                           (text form, with a message, where it has none)\n"
+    "  --check FILE...          check programs (.85P, group files, text) before\n"
+    "                           they go to the calculator; status 1 on an error\n"
     "  --send FILE...           send programs (and other variable files) to a\n"
     "                           TI-85 in one transmission\n"
     "  --receive [DIR]          write what the calculator sends into DIR (or .),\n"
@@ -58,6 +61,7 @@ static_assert(std::string_view(APPLICATION_TITLE).ends_with(" " VORNAK_VERSION))
 constexpr const char* kHint = "Try 'vornak --help' for more information.";
 // Only the link commands use a port.
 constexpr const char* kPortWithoutLink = "--port goes with --send, --receive or --capture";
+constexpr const char* kTokensWithoutPack = "--tokens goes with --pack";
 
 CommandLine misuse(std::string error) {
   CommandLine line;
@@ -72,9 +76,8 @@ struct ModeOption {
 };
 
 constexpr ModeOption kModeOptions[] = {
-    {"--text", RunMode::TEXT},       {"--pack", RunMode::PACK},
-    {"--send", RunMode::SEND},       {"--receive", RunMode::RECEIVE},
-    {"--capture", RunMode::CAPTURE},
+    {"--text", RunMode::TEXT}, {"--pack", RunMode::PACK},       {"--check", RunMode::CHECK},
+    {"--send", RunMode::SEND}, {"--receive", RunMode::RECEIVE}, {"--capture", RunMode::CAPTURE},
 };
 
 const ModeOption* mode_option(std::string_view name) {
@@ -112,6 +115,10 @@ CommandLine parse_command_line(int argc, char** argv) {
         }
         continue;
       }
+      if (argument == "--tokens") {
+        line.tokens = true;
+        continue;
+      }
       options.emplace_back(argument);
     } else {
       line.files.emplace_back(argument);
@@ -119,6 +126,7 @@ CommandLine parse_command_line(int argc, char** argv) {
   }
   if (options.empty()) {
     if (!line.port.empty()) return misuse(kPortWithoutLink);
+    if (line.tokens) return misuse(kTokensWithoutPack);
     return line;
   }
   // An option the program does not know is named as such, before any rule
@@ -130,15 +138,20 @@ CommandLine parse_command_line(int argc, char** argv) {
     return misuse("'" + options[0] + "' and '" + options[1] + "' do not go together");
   }
   const RunMode mode = mode_option(options.front())->mode;
-  if (!line.port.empty() && (mode == RunMode::TEXT || mode == RunMode::PACK)) {
+  if (!line.port.empty() &&
+      (mode == RunMode::TEXT || mode == RunMode::PACK || mode == RunMode::CHECK)) {
     return misuse(kPortWithoutLink);
   }
+  if (line.tokens && mode != RunMode::PACK) return misuse(kTokensWithoutPack);
   switch (mode) {
     case RunMode::TEXT:
       if (line.files.size() != 1) return misuse("--text takes one program file");
       break;
     case RunMode::PACK:
       if (line.files.size() != 2) return misuse("--pack takes a text file and a program file");
+      break;
+    case RunMode::CHECK:
+      if (line.files.empty()) return misuse("--check takes one or more program files");
       break;
     case RunMode::SEND:
       if (line.files.empty()) return misuse("--send takes one or more program files");
@@ -169,7 +182,9 @@ int run_command_line(const CommandLine& line) {
     case RunMode::TEXT:
       return convert_to_text(line.files[0]);
     case RunMode::PACK:
-      return pack_text(line.files[0], line.files[1]);
+      return pack_text(line.files[0], line.files[1], line.tokens);
+    case RunMode::CHECK:
+      return run_check(line.files);
     case RunMode::SEND:
       return run_link_send(line.files, line.port);
     case RunMode::RECEIVE:

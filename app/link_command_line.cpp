@@ -1,8 +1,13 @@
 #include "app/link_command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/configuration.h"
 #include "link/comm_setup.h"
@@ -132,6 +137,19 @@ bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t
   return true;
 }
 
+// Why received files cannot be made in the directory, or "".
+std::string receive_directory_problem(const std::string& directory) {
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such directory" : std::strerror(errno);
+  }
+  if (!S_ISDIR(info.st_mode)) return "not a directory";
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    return std::string("no files can be made there (") + std::strerror(errno) + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
 int run_link_send(const std::vector<std::string>& files, const std::string& port) {
@@ -154,6 +172,11 @@ int run_link_send(const std::vector<std::string>& files, const std::string& port
 }
 
 int run_link_receive(const std::string& directory, const std::string& port) {
+  // Found out before the user starts sending, not after the transfer.
+  if (const std::string problem = receive_directory_problem(directory); !problem.empty()) {
+    say(directory + ": " + problem);
+    return 1;
+  }
   LinkSession session;
   int status = 0;
   if (!open_port(port, &status)) return status;
@@ -180,6 +203,10 @@ int run_link_receive(const std::string& directory, const std::string& port) {
   if (result != LINK_OK) {
     say(link_receive_message(result));
     return outcome_status(result);
+  }
+  if (received.variables.empty()) {
+    say("nothing received");
+    return 1;
   }
   return failed_files == 0 ? 0 : 1;
 }

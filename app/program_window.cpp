@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "app/status_line.h"
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "link_ui/send_command.h"
 #include "platform/digit_groups.h"
 #include "platform/file_error_text.h"
 #include "platform/io/file_hold.h"
@@ -25,11 +28,14 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/path_parts.h"
+#include "text_conversion/file_group.h"
 #include "text_conversion/file_messages.h"
 #include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -79,6 +85,11 @@ struct ProgramFile {
   bool read_only = false;             // opened read-only: Save never writes over the file
   FileHold hold;                      // the mark other editors see
   LineEnds line_ends = LineEnds::LF;  // as the file had them; a save keeps them
+  // A program opened from a file of several variables: the file at path is
+  // not this window's (there may be none), so saving asks before replacing
+  // one, as for any other name.
+  bool unwritten = false;
+  std::string group = {};  // that file
 };
 
 ProgramFile* file_of(Window window) {
@@ -119,23 +130,47 @@ struct Loaded {
   FileIdentity identity;  // the file read, as it was opened
   LineEnds line_ends = LineEnds::LF;
   std::string note;  // for the status line once the window is open
+  bool is_group = false;  // the file holds several variables: group has them
+  FileGroup group;
 };
+
+// A program's text in screen codes, up to its first zero byte.
+std::string screen_text_of(const std::uint8_t* text, std::size_t length) {
+  std::string screen;
+  screen.reserve(length);
+  for (std::size_t n = 0; n < length && n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0; ++n) {
+    screen += static_cast<char>(swap_code(text[n]));
+  }
+  return screen;
+}
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
   Loaded loaded;
-  std::vector<std::uint8_t> work(PROGRAM_BUFFER_SIZE, 0);
+  std::string bytes;
+  OpenFault fault = OpenFault::NONE;
+  int code = read_program_bytes(path, &bytes, &fault, &loaded.identity);
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size());
+  // Saving a window over a file of several variables would keep only its
+  // program: such a file opens as new windows instead.
+  const int layout = code == READ_OK ? read_file_group(image, &loaded.group) : code;
+  if (layout == READ_OK && opens_as_group(loaded.group, path)) {
+    loaded.is_group = true;
+    return loaded;
+  }
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
-  OpenFault fault = OpenFault::NONE;
-  const int code =
-      read_program_file(path, work.data(), text.data(), &length, &fault, &loaded.identity);
+  if (code == READ_OK) code = read_program_image(image, text.data(), &length);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
   }
-  loaded.text.reserve(length);
-  for (std::size_t n = 0; n < length && n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0; ++n) {
-    loaded.text += static_cast<char>(swap_code(text[n]));
+  loaded.text = screen_text_of(text.data(), length);
+  // Entries after the first program that are no variables: not in the window.
+  if (layout == READ_BAD_FORMAT && loaded.group.variables() > 0) {
+    loaded.not_whole = "after its program it holds bytes that are no variable";
+    loaded.warning = file_name_of(path) + " holds more than its program:\n" + loaded.not_whole +
+                     ".\nSave will not write over the file; use Save As.";
   }
   return loaded;
 }
@@ -179,8 +214,9 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
 }
 
 Loaded load_file(const std::string& given_name, const std::string& path, bool create_missing) {
-  return is_program_file_name(path) ? load_program(given_name, path, create_missing)
-                                    : load_text(given_name, path, create_missing);
+  return is_program_file_name(path) || is_group_file_name(path)
+             ? load_program(given_name, path, create_missing)
+             : load_text(given_name, path, create_missing);
 }
 
 // The window shows its file as read, unchanged; on_disk is what the path
@@ -198,10 +234,21 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
   set_text_changed(window, false);
 }
 
-// The program window among parent's children that holds the file at path.
+// The program window among parent's children that holds the file at path
+// (a program of a file of several variables holds none yet).
 Window holder_among(Window parent, const std::string& path) {
   for (Window child = first_child(parent); child; child = next_sibling(child)) {
-    if (is_program_window(child) && file_of(child) && file_of(child)->path == path) return child;
+    const ProgramFile* file = is_program_window(child) ? file_of(child) : nullptr;
+    if (file && !file->unwritten && file->path == path) return child;
+  }
+  return nullptr;
+}
+
+// A window that shows a program of the file of several variables at path.
+Window group_window_among(Window parent, const std::string& path) {
+  for (Window child = first_child(parent); child; child = next_sibling(child)) {
+    const ProgramFile* file = is_program_window(child) ? file_of(child) : nullptr;
+    if (file && file->group == path) return child;
   }
   return nullptr;
 }
@@ -275,6 +322,8 @@ void adopt_name(Window window, const std::string& path, const FileIdentity& writ
   file->not_whole.clear();
   file->not_text = false;
   file->read_only = false;
+  file->unwritten = false;
+  file->group.clear();
   file->on_disk = entry_at(path);  // the link it is reached through
   file->on_disk.file = written;
   renew_hold(&file->hold, path, written);
@@ -299,7 +348,8 @@ bool save(Window window, bool ask) {
   for (;;) {
     if (!window_exists(window)) return false;
     ProgramFile* file = file_of(window);
-    const bool over_own_file = file && path == file->path;
+    const bool own_path = file && path == file->path;
+    const bool over_own_file = own_path && !file->unwritten;
     if (over_own_file && file->read_only) {
       const std::string question = file_name_of(path) +
                                    " was opened read-only.\n"
@@ -308,7 +358,7 @@ bool save(Window window, bool ask) {
       replace_confirmed = overwrite_confirmed = false;
       continue;
     }
-    if (over_own_file && !file->not_whole.empty()) {
+    if (own_path && !file->not_whole.empty()) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
@@ -404,6 +454,76 @@ bool close_steps(Window window, int why) {
   return true;
 }
 
+// A new, empty program window at the next cascade place.
+Window make_program_window(Window parent, const std::string& title) {
+  g_cascade += 2;
+  if (g_cascade == 20) g_cascade = 2;
+  const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
+  return create_window(EDITBOX, title.c_str(), place.left, place.top, place.bottom - place.top + 1,
+                       place.right - place.left + 1, nullptr, parent, program_window_proc,
+                       kProgramWindowAttributes);
+}
+
+// A variable's name in screen codes for a box: on one line.
+std::string screen_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
+    shown +=
+        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
+  }
+  return shown;
+}
+
+// Each program of a file of several variables in a window of its own, named
+// as Receive would write it beside the file, but not written; then one
+// message says what else the file holds and that it stays as it is.
+Window open_group(Window parent, const std::string& path, const FileGroup& group) {
+  const std::string title = file_name_of(path);
+  Window front = nullptr;
+  std::string unreadable;
+  for (const GroupProgram& program : group.programs) {
+    if (program.code != READ_OK) {
+      unreadable += (unreadable.empty() ? "" : ", ") + screen_name(program.name) + " (" +
+                    read_error_text(program.code) + ")";
+      continue;
+    }
+    const std::string file_name = variable_file_name(PROGRAM_TYPE, program.name);
+    const std::string program_path = path_joined(directory_of(path), file_name);
+    Window window = make_program_window(parent, file_name);
+    if (!window) continue;
+    Loaded loaded;
+    loaded.text = screen_text_of(program.text.data(), program.text.size());
+    if (program_path == path) {
+      loaded.not_whole = "it holds " + std::to_string(group.variables()) +
+                         " variables, this window only its program " + screen_name(program.name);
+    }
+    take_loaded(window, program_path, loaded, FileEntry{}, false, FileHold{});
+    file_of(window)->unwritten = true;
+    file_of(window)->group = path;
+    if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+    front = window;
+  }
+  const std::size_t count = group.variables();
+  std::string message =
+      title + " holds " + std::to_string(count) + (count == 1 ? " variable." : " variables.");
+  if (front) {
+    message +=
+        "\nEach program opens in a window of its own, a new file:\nSave writes it as NAME.85P "
+        "beside " +
+        title + ".";
+  }
+  if (group.programs.empty()) {
+    message += count == 1 ? " It is no program." : " None of them is a program.";
+  }
+  const std::string others = other_variables_text(group, screen_name);
+  if (!others.empty()) message += "\nNot opened: " + others + ".";
+  if (!unreadable.empty()) message += "\nCannot be read: " + unreadable + ".";
+  message += "\n" + title + " itself is not changed.";
+  message_box(title.c_str(), wrap_box_text(message).c_str());
+  return front;
+}
+
 }  // namespace
 
 bool is_program_file_name(const std::string& name) {
@@ -449,7 +569,9 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     // A file that is open already is brought to the front, however its name
     // was spelt: two windows on one file would each save over the other.
     // Names are compared exactly: loop.85P and LOOP.85P are two files.
-    if (Window holder = holder_among(parent, path)) {
+    Window holder = holder_among(parent, path);
+    if (!holder) holder = group_window_among(parent, path);
+    if (holder) {
       send_message(holder, MSG_SETFOCUS, 1);
       send_message(holder, MSG_RESTORE_SIZE);
       return holder;
@@ -462,6 +584,7 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
       error_message(loaded.refused.c_str());
       return nullptr;
     }
+    if (loaded.is_group) return open_group(parent, path, loaded.group);
     on_disk = entry_at(path);        // the link it is reached through
     on_disk.file = loaded.identity;  // the file as read, not as it may be by now
     if (on_disk.file.exists) {
@@ -482,13 +605,8 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
       hold = std::move(attempt.hold);
     }
   }
-  g_cascade += 2;
-  if (g_cascade == 20) g_cascade = 2;
   const std::string title = un_named ? std::string(UN_NAMED) : file_name_of(path);
-  const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
-                                place.bottom - place.top + 1, place.right - place.left + 1,
-                                nullptr, parent, program_window_proc, kProgramWindowAttributes);
+  Window window = make_program_window(parent, title);
   if (!window) return nullptr;
   if (!un_named) take_loaded(window, path, loaded, std::move(on_disk), read_only, std::move(hold));
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "app/menu_bar.h"
@@ -21,12 +23,21 @@
 
 namespace {
 
-// "NAME.85P" -> "NAME-rescued-XXXXXX.85P"; mkstemps creates the file
-// exclusively, so nothing existing is overwritten.
-std::string rescue_template(const std::string& name) {
-  std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) dot = name.size();
-  return name.substr(0, dot) + "-rescued-XXXXXX" + name.substr(dot);
+constexpr std::string_view RESCUE_MARK = "-rescued-XXXXXX";
+
+// "NAME.85P" -> "NAME-rescued-XXXXXX.85P", the name shortened so that the
+// whole fits a directory entry; mkstemps creates the file exclusively, so
+// nothing existing is overwritten. suffix: the bytes after the X's.
+struct RescueTemplate {
+  std::string name;
+  int suffix = 0;
+};
+RescueTemplate rescue_template(const std::string& name) {
+  const std::string fitted = shortened_file_name(name, NAME_MAX - RESCUE_MARK.size());
+  std::size_t dot = fitted.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) dot = fitted.size();
+  return {fitted.substr(0, dot) + std::string(RESCUE_MARK) + fitted.substr(dot),
+          static_cast<int>(fitted.size() - dot)};
 }
 
 // mkdir -p with private directories; true when the path is a directory.
@@ -66,11 +77,11 @@ std::string write_rescue_file(const RescuePlace& place, const std::string& name,
                               const std::vector<std::uint8_t>& bytes) {
   const std::string& directory = place.directory;
   if (directory.empty() || (place.make && !make_directories(directory))) return {};
-  const std::string path = directory + "/" + rescue_template(name);
+  const RescueTemplate fitted = rescue_template(name);
+  const std::string path = directory + "/" + fitted.name;
   std::vector<char> buffer(path.begin(), path.end());
   buffer.push_back('\0');
-  const int suffix = static_cast<int>(path.size() - path.rfind("XXXXXX") - 6);
-  const int fd = ::mkostemps(buffer.data(), suffix, O_CLOEXEC);
+  const int fd = ::mkostemps(buffer.data(), fitted.suffix, O_CLOEXEC);
   if (fd < 0) return {};
   bool ok = write_fully(fd, bytes, POSIX_FILE_WRITE_OPS) == bytes.size() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;

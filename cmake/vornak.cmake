@@ -44,19 +44,22 @@ function(vornak_fuzz name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()
 
-# vornak_tests(FOLDER LIBS ... [TEST_LIBS ...]): the tests, fuzz targets and
-# benchmarks of the library in FOLDER, which live in tests/FOLDER: every
-# *_test.cpp there goes into one test binary named after the folder's last
-# name (platform/kit: kit_test); each *_fuzz.cpp and each *_bench.cpp is a
-# target of its own, named after its file. All link LIBS, the test binary
-# TEST_LIBS too. Files in a virtual_link/ folder are left to the caller: they
-# need the cable library and hold the machine's one virtual link.
+# vornak_tests(FOLDER LIBS ... [TEST_LIBS ...] [APART SUBFOLDER...]): the
+# tests, fuzz targets and benchmarks of the library in FOLDER, which live in
+# tests/FOLDER: every *_test.cpp there goes into one test binary named after
+# the folder's last name (platform/kit: kit_test); each *_fuzz.cpp and each
+# *_bench.cpp is a target of its own, named after its file. All link LIBS,
+# the test binary TEST_LIBS too. The files of an APART subfolder are left to
+# the caller: they need something the build may lack (the cable library's
+# virtual link, libtifiles2).
 function(vornak_tests folder)
-  cmake_parse_arguments(T "" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;TEST_LIBS;APART" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
   foreach(kind test fuzz bench)
     file(GLOB_RECURSE ${kind}_sources CONFIGURE_DEPENDS ${dir}/*_${kind}.cpp)
-    list(FILTER ${kind}_sources EXCLUDE REGEX "/virtual_link/")
+    foreach(apart ${T_APART})
+      list(FILTER ${kind}_sources EXCLUDE REGEX "^${dir}/${apart}/")
+    endforeach()
   endforeach()
   get_filename_component(name ${folder} NAME)
   if(test_sources)

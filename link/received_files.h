@@ -10,8 +10,7 @@
 #include "link/link_receive.h"
 #include "ti85file/program_file.h"
 
-// The file name of a variable: its name with every character that is not a
-// letter or digit made '_' (an empty name "VAR"), and its extension.
+// The file name of a variable (variable_file_name).
 std::string received_file_name(const TiVariable& variable);
 
 // The bytes of the variable's file.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/path_parts.h"
+#include "platform/utf8.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -441,9 +442,19 @@ size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& o
   return written;
 }
 
+std::string shortened_file_name(std::string_view name, std::size_t limit) {
+  if (name.size() <= limit) return std::string(name);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && name.size() - dot < limit) {
+    const std::string_view extension = name.substr(dot);
+    return std::string(utf8_prefix(name.substr(0, dot), limit - extension.size())) +
+           std::string(extension);
+  }
+  return std::string(utf8_prefix(name, limit));
+}
+
 std::string save_temporary_template(std::string_view file_name) {
-  std::string name;
-  if (file_name.size() <= TEMPORARY_NAME_LIMIT) name = "." + std::string(file_name);
+  std::string name = "." + shortened_file_name(file_name, TEMPORARY_NAME_LIMIT);
   name += TEMPORARY_MARK;
   name.append(TEMPORARY_RANDOM_LENGTH, 'X');
   return name;

@@ -83,8 +83,13 @@ std::string file_name_of(const std::string& path);
 // crash; a directory that cannot be opened is left alone.
 void sync_directory(const std::string& directory);
 
-// The temporary a save makes beside its target: ".NAME.vornak-save-XXXXXX"
-// (without the name when it is too long for the directory entry).
+// The name cut to at most limit bytes, never inside a UTF-8 character; its
+// extension (from the last dot) is kept where that leaves room for some of
+// what comes before it.
+std::string shortened_file_name(std::string_view name, std::size_t limit);
+
+// The temporary a save makes beside its target: ".NAME.vornak-save-XXXXXX",
+// the name shortened to fit a directory entry (NAME_MAX bytes).
 std::string save_temporary_template(std::string_view file_name);
 // Whether a directory entry's name has that form.
 bool is_save_temporary_name(std::string_view entry_name);

@@ -136,7 +136,26 @@ uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_
                            size_t* out_length, OpenFault* fault = nullptr,
                            FileIdentity* identity = nullptr);
 
+// The checks of read_program_file that every variable file passes, in its
+// order: the size (READ_TOO_BIG), the signature (READ_BAD_HEADER), the data
+// section's checksum (READ_BAD_CHECKSUM) and the file's length (57 + D, else
+// READ_BAD_FORMAT). On READ_OK *section is the data section within image.
+uint16_t check_image_section(std::span<const uint8_t> image, std::span<const uint8_t>* section);
+
+// The text of a program variable's data (its program length word, then the
+// program in text or token form), as read_program_file delivers it.
+// READ_BAD_FORMAT when the program length reaches past data, READ_TOO_BIG
+// when its text would not fit the text buffer.
+uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer, size_t* out_length);
+
 // The checks of read_program_file over an image already in memory. Never uses
 // a byte outside image.
 uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
                             size_t* out_length);
+
+// The text of a program's L bytes (after the program-length word): a text-form
+// program's text, or a token-form program detokenized, into text_buffer
+// (PROGRAM_BUFFER_SIZE bytes). READ_OK, or READ_TOO_BIG when the text and a
+// terminating zero would not fit.
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length);

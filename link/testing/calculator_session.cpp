@@ -26,7 +26,7 @@ Bytes data_packet(std::uint8_t command, const Bytes& data, bool bad_checksum) {
 
 Bytes header_fields(const SentVariable& variable) {
   Bytes fields;
-  append_le16(fields, variable.data.size());
+  append_le16(fields, variable.declared_size.value_or(variable.data.size()));
   fields.push_back(variable.type);
   if (variable.type == 0x1D) {
     // Three lengths and an address; nine bytes in all.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct SentVariable {
   std::uint8_t type = 0x12;
   std::string name;
   Bytes data;  // for a program: the .85P data part
+  // The size its header states, where it lies about the data (a peer that is
+  // no TI-85); empty: the data's own size.
+  std::optional<std::size_t> declared_size = std::nullopt;
 };
 
 struct CalculatorUpload {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,26 @@
 #include "tests/support/special_files.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;  // the exit status, -1 when it did not exit
+  std::string errors;
+};
+
+// The real vornak with HOME and its configuration in dir; prefix goes before
+// the command (another user).
+Outcome run_vornak(const fs::path& dir, const std::string& arguments,
+                   const std::string& prefix = "") {
+  const std::string command =
+      prefix + "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+      VORNAK_BINARY_DIR + "/vornak " + arguments + " 2> " + (dir / "errors").string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir / "errors");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
 
 struct ParseCase {
   std::vector<std::string> words;
@@ -58,29 +79,53 @@ TEST(LinkCommandLine, MisusesAreRefused) {
 
 // A ports file others can change names no device for the link either.
 TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
-  namespace fs = std::filesystem;
   char pattern[] = "/tmp/vornak-link-cli-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path dir = pattern;
   fs::create_directories(dir / "config/vornak");
   std::ofstream(dir / "config/vornak/ports") << "Com1 = /dev/null\n";
   ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
-  const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() +
-                              " " + VORNAK_BINARY_DIR + "/vornak --receive --port Com1 " + dir.string() +
-                              " 2> " + (dir / "errors").string();
-  const int status = std::system(command.c_str());
-  std::ifstream in(dir / "errors");
-  const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(errors.find("is writable by others (mode 0666)"), std::string::npos) << errors;
+  const Outcome outcome = run_vornak(dir, "--receive --port Com1 " + dir.string());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos)
+      << outcome.errors;
   fs::remove_all(dir);
+}
+
+// --receive finds out before it waits for the calculator that it could not
+// keep what comes: a directory that is missing, is a file, or takes no new
+// file (as another user where the tests run as root, who may write anywhere).
+TEST(LinkCommandLine, ReceiveRefusesADirectoryItCannotWriteInBeforeWaiting) {
+  const ScratchDirectory scratch("vornak-link-receive");
+  const fs::path& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  fs::permissions(dir, fs::perms(0755));
+  std::ofstream(dir / "file") << "x";
+  fs::create_directories(dir / "closed");
+  fs::permissions(dir / "closed", fs::perms(0555));
+  const std::string as_other_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const struct {
+    const char* directory;
+    const char* message;
+  } cases[] = {
+      {"missing", "missing: no such directory"},
+      {"file", "file: not a directory"},
+      {"closed", "closed: no files can be made there (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome =
+        run_vornak(dir, "--receive --port Com1 " + (dir / c.directory).string(), as_other_user);
+    EXPECT_EQ(outcome.status, 1) << c.directory;
+    EXPECT_EQ(outcome.errors, "vornak: " + (dir / c.message).string() + "\n") << c.directory;
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "closed"));
 }
 
 // The files to send are read before any port is opened, and only when they
 // are regular files: a named pipe without a writer or /dev/zero must not
 // block or fill memory (a hang here ends in ctest's time-out).
 TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
-  namespace fs = std::filesystem;
   const ScratchDirectory scratch("vornak-link-send");
   const fs::path& dir = scratch.path();
   ASSERT_FALSE(dir.empty());
@@ -98,15 +143,10 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"TEXT.85P", "not a TI-85 variable file"},
   };
   for (const auto& c : cases) {
-    const std::string command = "env HOME=" + dir.string() + " XDG_CONFIG_HOME=" +
-                                (dir / "config").string() + " " + VORNAK_BINARY_DIR +
-                                "/vornak --send " + (dir / c.file).string() + " 2> " +
-                                (dir / "errors").string();
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir / "errors");
-    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.file << " " << status;
-    EXPECT_NE(errors.find(std::string(c.file) + ": " + c.message), std::string::npos) << errors;
+    const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());
+    EXPECT_EQ(outcome.status, 1) << c.file;
+    EXPECT_NE(outcome.errors.find(std::string(c.file) + ": " + c.message), std::string::npos)
+        << outcome.errors;
   }
 }
 

@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
+#include "text_conversion/text_conversion.h"
+#include "ti85file/byte_reader.h"
 #include "ti85file/program_file.h"
+#include "ti85file/testing/variable_images.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -103,6 +107,8 @@ TEST_F(CommandLine, OptionsAndUsage) {
       {"--frobnicate a.85P", 2, "", "unknown option '--frobnicate'"},
       {"--text", 2, "", "--text takes one program file"},
       {"--pack only.txt", 2, "", "--pack takes a text file and a program file"},
+      {"-h", 0, "--check FILE...", ""},
+      {"--tokens --text a.85P", 2, "", "--tokens goes with --pack"},
       {"--text --pack a b", 2, "", "do not go together"},
   };
   for (const Case& c : cases) {
@@ -193,6 +199,178 @@ TEST_F(CommandLine, AFileSizeLimitIsReportedAndTheOldFileKept) {
       << contents(path("stderr"));
   EXPECT_EQ(contents(path("BIG.85P")), old_file);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+// Every program of a file of several variables, each under its header line;
+// what is not a program is named on standard error. Stripped of its header,
+// each part is what --text prints for that program alone, so it packs back.
+TEST_F(CommandLine, TextOfAFileOfSeveralVariablesPrintsEveryProgram) {
+  const Bytes group = variables_image({test_program("GAMES", "Disp \"G\""),
+                                       {0x00, "X", Bytes(10, 0)},
+                                       test_program("A\xD6"
+                                                    "B",
+                                                    "1\x1C"
+                                                    "A\xD6"),
+                                       {0x04, "L1", Bytes(5, 0)}});
+  std::ofstream(path("GAMES.85P"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(group.data()),
+             static_cast<std::streamsize>(group.size()));
+  const std::string before = contents(path("GAMES.85P"));
+  EXPECT_EQ(run("--text " + path("GAMES.85P")), 0) << contents(path("stderr"));
+  const std::string out = contents(path("stdout"));
+  EXPECT_EQ(out, "\\program GAMES\nDisp \"G\"\n\\program A\\x{D6}B\n1→A\n\n");
+  EXPECT_EQ(contents(path("stderr")),
+            path("GAMES.85P") + ": skipped, not programs: X (real number), L1 (real list)\n");
+  EXPECT_EQ(contents(path("GAMES.85P")), before);
+
+  const std::size_t second = out.find(GROUP_PROGRAM_HEADER, 1);
+  std::ofstream(path("b.txt")) << out.substr(out.find('\n', second) + 1);
+  ASSERT_EQ(run("--pack " + path("b.txt") + " " + path("B.85P")), 0) << contents(path("stderr"));
+  std::ofstream(path("whole.txt")) << out;
+  EXPECT_EQ(run("--pack " + path("whole.txt") + " " + path("W.85P")), 1)
+      << "a header is no program text";
+  Bytes file_buffer(PROGRAM_BUFFER_SIZE, 0), text(PROGRAM_BUFFER_SIZE, 0);
+  size_t length = 0;
+  ASSERT_EQ(read_program_file(path("B.85P"), file_buffer.data(), text.data(), &length), READ_OK);
+  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<long>(length)),
+            "1\x1C"
+            "A\xD6");
+
+  // One program among other variables, as in a real group backup: no header.
+  fs::copy_file(fs::path(VORNAK_SOURCE_DIR) / "tests/ti85file/fixtures/RND.85g", path("RND.85g"));
+  EXPECT_EQ(run("--text " + path("RND.85g")), 0) << contents(path("stderr"));
+  EXPECT_EQ(contents(path("stdout")).rfind("0→A\n0→B\n", 0), 0u);
+  EXPECT_EQ(contents(path("stderr")), "");
+
+  const Bytes no_program = variables_image({{0x00, "X", Bytes(10, 0)}, {0x0C, "S", {'h', 'i'}}});
+  std::ofstream(path("DATA.85P"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(no_program.data()),
+             static_cast<std::streamsize>(no_program.size()));
+  EXPECT_EQ(run("--text " + path("DATA.85P")), 1);
+  EXPECT_EQ(contents(path("stdout")), "");
+  EXPECT_EQ(contents(path("stderr")),
+            path("DATA.85P") + ": holds no program; skipped X (real number), S (string)\n");
+}
+
+// The program bytes of a file's first variable, after its length word.
+Bytes first_program(const std::string& file) {
+  const Bytes image(file.begin(), file.end());
+  std::vector<FileVariable> variables;
+  if (read_file_variables(image, &variables) != READ_OK || variables.empty()) return {};
+  return Bytes(variables[0].data.begin() + 2, variables[0].data.end());
+}
+
+// --text of a real backup's program, packed with --tokens, gives the
+// calculator's own bytes, and reads back as the same text.
+TEST_F(CommandLine, PackTokensGivesTheCalculatorsOwnBytes) {
+  const std::string backup = std::string(VORNAK_SOURCE_DIR) + "/tests/ti85file/fixtures/RND.85g";
+  ASSERT_EQ(run("--text " + backup), 0) << contents(path("stderr"));
+  fs::copy_file(path("stdout"), path("rnd.txt"));
+  ASSERT_EQ(run("--pack --tokens " + path("rnd.txt") + " " + path("RND.85P")), 0);
+  EXPECT_EQ(contents(path("stderr")), "");
+  const Bytes program = first_program(contents(path("RND.85P")));
+  ASSERT_EQ(program.size(), 255u);
+  EXPECT_EQ(program, first_program(contents(backup)));
+  ASSERT_EQ(run("--text " + path("RND.85P")), 0);
+  EXPECT_EQ(contents(path("stdout")), contents(path("rnd.txt")));
+}
+
+// A text whose token form would not give it back goes in text form, whole,
+// and standard error says why.
+TEST_F(CommandLine, PackTokensKeepsTextFormWhereTokensWouldChangeTheText) {
+  struct Case {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"Disp  1\n", "line 1, column 6: the token form keeps no space here"},
+      {"A\nDisp \"HI\n",
+       "line 2, column 9: the string has no closing quote, which the token form adds"},
+      {"A#2\n", "line 1, column 2: '#' has no token"},
+      {"Disp \"A\":\\x{00}\n", "line 1, column 10: '\\x{00}' has no token"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path("in.txt"), std::ios::trunc) << c.text;
+    ASSERT_EQ(run("--pack --tokens " + path("in.txt") + " " + path("OUT.85P")), 0) << c.text;
+    EXPECT_EQ(contents(path("stderr")), path("in.txt") + ": " + c.why + "; " + path("OUT.85P") +
+                                            " is written in text form\n");
+    const Bytes program = first_program(contents(path("OUT.85P")));
+    ASSERT_FALSE(program.empty()) << c.text;
+    EXPECT_EQ(program[0], 0x00) << c.text;  // the form byte of text form
+    ASSERT_EQ(run("--text " + path("OUT.85P")), 0);
+    EXPECT_EQ(contents(path("stdout")), c.text);
+  }
+}
+
+// A file of two programs, as a group file holds them.
+std::string group_file(const std::string& first, const std::string& second) {
+  Bytes image(PROGRAM_BUFFER_SIZE, 0);
+  size_t at = DATA_SECTION_OFFSET;
+  int number = 1;
+  for (const std::string& text : {first, second}) {
+    const std::string name = "P" + std::to_string(number++);
+    at += write_entry_head(&image[at], PROGRAM_TYPE, name, text.size() + 3);
+    write_le16(&image[at], static_cast<uint16_t>(text.size() + 1));
+    image[at + 2] = TEXT_FORM;
+    std::copy(text.begin(), text.end(), image.begin() + static_cast<long>(at + 3));
+    at += 3 + text.size();
+  }
+  image.resize(finish_image(image.data(), at - DATA_SECTION_OFFSET));
+  return std::string(image.begin(), image.end());
+}
+
+// --check prints findings as compilers do, then each program's sizes, and
+// its status tells errors (1) from warnings (0) and misuse (2).
+TEST_F(CommandLine, CheckTellsFindingsSizesAndStatus) {
+  struct Case {
+    std::string file, contents;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"clean.txt", "Disp 1\n", 0,
+       "clean.txt: CLEAN: size on the calculator: 6 bytes in token form, 9 bytes in text form\n"},
+      {"warn.txt", "Lbl A\nDisp 1\n", 0,
+       "warn.txt:1:5: warning: nothing goes to Lbl A\n"
+       "warn.txt: WARN: size on the calculator: 10 bytes in token form, 15 bytes in text form\n"},
+      {"err.txt", "Goto A\nDisp \"€\"\n", 1,
+       "err.txt:2:7: error: character U+20AC has no TI-85 code\n"},
+      {"notoken.txt", "If B:Goto A\nA#B\n", 1,
+       "notoken.txt:1:11: error: there is no Lbl A in the program\n"
+       "notoken.txt:2:2: error: '#' has no token\n"
+       "notoken.txt: NOTOKEN: size on the calculator: 18 bytes in text form; it has no token "
+       "form\n"},
+      {"GROUP.85g", group_file("Disp 1", "End"), 1,
+       "GROUP.85g: P1: size on the calculator: 6 bytes in token form, 9 bytes in text form\n"
+       "GROUP.85g: in program P2:\n"
+       "GROUP.85g:1:1: error: End without an open If-Then, For(, While or Repeat\n"
+       "GROUP.85g: P2: size on the calculator: 3 bytes in token form, 6 bytes in text form\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path(c.file), std::ios::binary) << c.contents;
+    EXPECT_EQ(run("--check " + path(c.file)), c.status) << c.file;
+    std::string out = contents(path("stdout"));
+    for (size_t at; (at = out.find(path(""))) != std::string::npos;) out.erase(at, path("").size());
+    EXPECT_EQ(out, c.out) << c.file;
+    EXPECT_EQ(contents(path("stderr")), "") << c.file;
+  }
+  // One error among several files is enough for status 1; a file that
+  // cannot be read counts as one.
+  EXPECT_EQ(run("--check " + path("clean.txt") + " " + path("err.txt")), 1);
+  EXPECT_EQ(run("--check " + path("clean.txt") + " " + path("NONE.85P")), 1);
+  EXPECT_EQ(contents(path("stderr")), "No such file as " + path("NONE.85P") + "\n");
+  EXPECT_EQ(run("--check " + path("clean.txt") + " " + path("warn.txt")), 0);
+  EXPECT_EQ(run("--check"), 2);
+  EXPECT_EQ(run("--check --port Com1 " + path("clean.txt")), 2);
+  EXPECT_EQ(run("--tokens " + path("clean.txt")), 2);
+}
+
+// The example programs and the real backup hold nothing to report.
+TEST_F(CommandLine, CheckIsCleanOnTheExamples) {
+  const std::string source = VORNAK_SOURCE_DIR;
+  EXPECT_EQ(run("--check " + source + "/examples/*.85P " + source + "/tests/ti85file/fixtures/RND.85g"),
+            0);
+  EXPECT_EQ(contents(path("stdout")).find(": error:"), std::string::npos)
+      << contents(path("stdout"));
+  EXPECT_EQ(contents(path("stdout")).find(": warning:"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "commands/commands.h"
 #include "help/help_file.h"
 #include "platform/kit/help.h"
+#include "ti85file/program_messages.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ std::vector<std::string> asked_topics() {
     if (const char* name = command_name(command)) names.emplace_back(name);
   }
   for (const char* name : OTHER_TOPICS) names.emplace_back(name);
+  // Each message of the program checker and the tokenizer explains itself.
+  for (int code = 1; code <= static_cast<int>(ProgramMessage::UNREACHABLE); ++code) {
+    names.emplace_back(program_message(static_cast<ProgramMessage>(code)).help_topic);
+  }
   return names;
 }
 

@@ -7,6 +7,7 @@
 #include "link/link_receive.h"
 #include "link/received_files.h"
 #include "link/testing/simulated_calculator.h"
+#include "ti85file/program_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > 4096) return 0;  // a calculator that never sends waits for Esc
@@ -24,9 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     TiReceived received;
     ti_receive_variables(received);
+    // What the receive takes always fits a file: a name too long, data of
+    // another length than declared or a program whose length word lies are
+    // refused before they arrive here.
     for (const TiVariable& variable : received.variables) {
-      const std::vector<std::uint8_t> image = received_file_image(variable);
-      if (image.empty() && variable.name.size() <= 8) std::abort();  // refused ones never arrive
+      if (received_file_image(variable).empty()) std::abort();
+      const std::vector<std::uint8_t>& bytes = variable.data;
+      if (variable.type == PROGRAM_TYPE &&
+          (bytes.size() < 2 || (bytes[0] | (bytes[1] << 8)) + 2u != bytes.size())) {
+        std::abort();
+      }
       received_file_name(variable);
     }
   }

@@ -65,6 +65,35 @@ TEST_F(LinkReceive, RefusalIsASkipPacket) {
   EXPECT_EQ(received.refused[0].why, TiRefusal::Backup);
 }
 
+// The data of a peer that declared less is refused before it is
+// acknowledged; programs whose length word lies, and names longer than a
+// file holds, are told apart from variables too big for a file.
+TEST_F(LinkReceive, DataOfAnotherLengthThanDeclaredIsNotAcknowledged) {
+  CalculatorSession session;
+  session.upload.variables = {declares_less("LIAR")};
+  simulated_start_upload(calculator, session);
+  TiReceived received;
+  EXPECT_EQ(ti_receive_variables(received), LINK_DATA_NOT_DECLARED);
+  EXPECT_EQ(computer_packets(calculator),
+            (std::vector<Bytes>{ACK_FROM_COMPUTER, CTS_FROM_COMPUTER}));
+  EXPECT_TRUE(received.variables.empty());
+}
+
+TEST_F(LinkReceive, EachRefusalSaysWhy) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("ABCDEFGHI", {'1'}), too_big("HUGE"),
+                              program_length_too_long("BAD"), backup_variable()};
+  simulated_start_upload(calculator, session);
+  TiReceived received;
+  ASSERT_EQ(ti_receive_variables(received), LINK_OK);
+  EXPECT_TRUE(received.variables.empty());
+  EXPECT_EQ(refused_lines(received),
+            (std::vector<std::string>{"ABCDEFGHI: name too long (9 bytes, at most 8); skipped",
+                                      "HUGE: 33000 bytes, too big for a file; skipped",
+                                      "BAD: its program length disagrees with its data; skipped",
+                                      "A backup cannot be received; skipped"}));
+}
+
 TEST_F(LinkReceive, ChecksumErrorAsksAgainWithErr) {
   CalculatorSession session;
   session.upload.variables = {program_variable("AB", {'X'})};

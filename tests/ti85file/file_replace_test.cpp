@@ -13,6 +13,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -265,9 +266,38 @@ TEST_F(FileReplace, OtherFilesThanRegularOnesAreRefusedAtOnce) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// Names cut to fit a directory entry keep their extension and never end in
+// half a character: 3-byte letters, an extension longer than the room, bytes
+// that are no UTF-8.
+TEST(ShortenedFileNames, KeepTheExtensionAndWholeCharacters) {
+  const std::string letters = [] {
+    std::string s;
+    for (int i = 0; i < 90; ++i) s += "\u3042";  // あ, 3 bytes
+    return s;
+  }();
+  struct Case {
+    std::string name;
+    std::size_t limit;
+    std::string shortened;
+  } cases[] = {
+      {"LOOP.85P", 8, "LOOP.85P"},
+      {"LOOPING.85P", 8, "LOOP.85P"},
+      {letters + ".TXT", 240, letters.substr(0, 234) + ".TXT"},
+      {letters + ".TXT", 11, letters.substr(0, 6) + ".TXT"},
+      {"a." + letters, 20, "a." + letters.substr(0, 18)},
+      {".profile-of-someone", 8, ".profile"},
+      {"\xFF\xFF\xE3\x81.85P", 7, "\xFF\xFF\xE3.85P"},
+      {"noextension", 5, "noext"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shortened_file_name(c.name, c.limit), c.shortened) << c.name;
+}
+
 TEST(SaveTemporaryNames, RecognisedByTheirForm) {
   EXPECT_EQ(save_temporary_template("P.85P"), ".P.85P.vornak-save-XXXXXX");
-  EXPECT_EQ(save_temporary_template(std::string(250, 'a')), ".vornak-save-XXXXXX");
+  const std::string long_name = save_temporary_template(std::string(250, 'a'));
+  EXPECT_EQ(long_name, "." + std::string(NAME_MAX - 20, 'a') + ".vornak-save-XXXXXX");
+  EXPECT_EQ(long_name.size(), std::size_t{NAME_MAX});
   struct Case {
     const char* name;
     bool ours;

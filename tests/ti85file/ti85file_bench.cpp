@@ -1,4 +1,5 @@
-// Detokenizing, reading and saving programs of the largest size a file can hold.
+// Detokenizing, tokenizing, checking and reading programs of the largest
+// size a file can hold.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "ti85file/detokenizer.h"
+#include "ti85file/program_checker.h"
 #include "ti85file/program_file.h"
+#include "ti85file/tokenizer.h"
 
 namespace {
 
@@ -43,6 +46,35 @@ void BM_DetokenizeProgram(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * program.size()));
 }
 BENCHMARK(BM_DetokenizeProgram);
+
+// The text of the same mix, about 32 KB of tokens.
+std::vector<uint8_t> program_text() {
+  const std::vector<uint8_t> program = token_program(32000);
+  std::vector<uint8_t> text(PROGRAM_BUFFER_SIZE);
+  text.resize(
+      detokenize(program.data(), program.data() + program.size(), text.data(), text.size()));
+  return text;
+}
+
+void BM_TokenizeProgram(benchmark::State& state) {
+  const std::vector<uint8_t> text = program_text();
+  std::vector<uint8_t> tokens(PROGRAM_BUFFER_SIZE);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tokenize(text, tokens.data(), tokens.size()).length);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TokenizeProgram);
+
+void BM_CheckProgram(benchmark::State& state) {
+  const std::vector<uint8_t> text = program_text();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(check_program(text).findings.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_CheckProgram);
 
 FileDate fixed_date() {
   return {1995, 3, 7, 14, 5, 30};

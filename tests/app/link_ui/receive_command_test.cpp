@@ -1,5 +1,7 @@
 // File, Receive TI85 and Capture TI85 Screen through the whole editor, with
 // the simulated calculator on the link driver's wires.
+#include "link_ui/receive_command.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,7 @@
 #include <iterator>
 
 #include "link/link_driver.h"
-#include "link_ui/receive_command.h"
+#include "link/testing/receive_cases.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
@@ -229,6 +231,24 @@ TEST_F(ReceiveCommand, FailuresHaveTheirMessages) {
   command(ID_TI_RECEIVE);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], (Shown{"Error", "A packet kept failing its checksum; gave up"}));
+}
+
+// A peer that sends more data than its header declared is refused at that
+// packet with what happened, not with a disk that is full for every name.
+TEST_F(ReceiveCommand, DataLongerThanDeclaredIsRefusedWithATrueMessage) {
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'}), declares_less("LIAR")};
+  simulated_start_upload(calculator, session);
+  start_recording();
+  record_boxes(2);
+  command(ID_TI_RECEIVE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], (Shown{"Error",
+                             "The data sent was not as long as its header said; refused\n"
+                             "1 variable(s) received before it were kept"}));
+  EXPECT_TRUE(std::filesystem::exists(dir / "A.85P"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "LIAR.85P"));
+  EXPECT_EQ(program_windows().size(), 1u);
 }
 
 TEST_F(ReceiveCommand, CaptureShowsThePictureInBlocks) {

@@ -53,6 +53,22 @@ class LinkEndToEnd : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // vornak --receive into out/ (its output in out.txt and receive.txt) while
+  // the calculator, told once the port is open, sends: the exit status.
+  int receive_while(const std::string& calculator_command) {
+    // vornak --receive first opens its end; only then may the calculator send.
+    const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
+    int status = -1;
+    std::thread receiver([&] { status = std::system(receive.c_str()); });
+    for (int i = 0;
+         i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    say(calculator_command);
+    EXPECT_EQ(hear(), "done");
+    receiver.join();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   VirtualLinkLock lock;
   ScratchDirectory scratch{"vornak-link-e2e"};
   fs::path dir = scratch.path();
@@ -70,18 +86,18 @@ TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
   EXPECT_EQ(hear(), "took BACK");
   EXPECT_EQ(hear(), "done");
 
-  // vornak --receive first opens its end; only then may the calculator send.
-  const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
-  int receive_status = -1;
-  std::thread receiver([&] { receive_status = std::system(receive.c_str()); });
-  for (int i = 0; i < 200 && file_text(dir / "receive.txt").find("waiting on") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  say("send-taken");
-  EXPECT_EQ(hear(), "done");
-  receiver.join();
-  EXPECT_EQ(WEXITSTATUS(receive_status), 0) << file_text(dir / "receive.txt");
+  EXPECT_EQ(receive_while("send-taken"), 0) << file_text(dir / "receive.txt");
   EXPECT_EQ(file_text(dir / "out.txt"), "out/BACK.85P\n");
   EXPECT_EQ(file_text(dir / "out" / "BACK.85P"), file_text(dir / "BACK.85P"));
+}
+
+// A transmission that holds nothing (the user pressed XMIT with nothing
+// selected) is no success.
+TEST_F(LinkEndToEnd, AReceiveThatGetsNothingSaysSoWithStatus1) {
+  EXPECT_EQ(receive_while("send"), 1) << file_text(dir / "receive.txt");
+  EXPECT_NE(file_text(dir / "receive.txt").find("vornak: nothing received\n"), std::string::npos)
+      << file_text(dir / "receive.txt");
+  EXPECT_EQ(file_text(dir / "out.txt"), "");
 }
 
 TEST_F(LinkEndToEnd, CtrlCCancelsAWaitingReceiveWithStatus130) {
