@@ -9,6 +9,7 @@
 #include <tifiles.h>
 #undef restrict
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,9 +79,10 @@ TEST(TifilesReading, ReadsEveryTokenFormFileVornakWrites) {
     EXPECT_EQ(entry->type, 0x12) << name;
     EXPECT_STREQ(entry->name, name.c_str());
     // The variable's data: the program-length word and the tokens.
-    Bytes data{static_cast<uint8_t>(tokens.size() & 0xFF),
-               static_cast<uint8_t>(tokens.size() >> 8)};
-    data.insert(data.end(), tokens.begin(), tokens.end());
+    Bytes data(2 + tokens.size());
+    data[0] = static_cast<uint8_t>(tokens.size() & 0xFF);
+    data[1] = static_cast<uint8_t>(tokens.size() >> 8);
+    std::copy(tokens.begin(), tokens.end(), data.begin() + 2);
     ASSERT_EQ(entry->size, data.size()) << name;
     EXPECT_EQ(Bytes(entry->data, entry->data + entry->size), data) << name;
     tifiles_content_delete_regular(content);
