@@ -15,26 +15,17 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
-namespace {
-
-// What an edit box keeps beside its text (the window's class data).
-struct EditState {
-  LineIndex lines;
-  EditHistory history;
-};
-
-void free_edit_state(void* state) { delete static_cast<EditState*>(state); }
+EditState* find_edit_state(Window window) { return find_class_state<EditState>(window); }
 
 EditState& edit_state(Window edit_box) {
-  if (!edit_box->class_data) {
-    auto* state = new EditState;
-    line_index_build(state->lines, edit_box->text, kit_tab_width());
-    edit_box->class_data = state;
-    edit_box->free_class_data = free_edit_state;
-    edit_box->line_index = edit_lines;
-  }
-  return *static_cast<EditState*>(edit_box->class_data);
+  if (EditState* state = find_edit_state(edit_box)) return *state;
+  EditState made;
+  line_index_build(made.lines, edit_box->text, kit_tab_width());
+  edit_box->class_data.push_back(owned_state(std::move(made)));
+  return *find_edit_state(edit_box);
 }
+
+namespace {
 
 EditState& current_state(Window edit_box) {
   EditState& state = edit_state(edit_box);
@@ -43,21 +34,19 @@ EditState& current_state(Window edit_box) {
   if (state.lines.size != static_cast<int>(edit_box->text.size())) {
     line_index_build(state.lines, edit_box->text, kit_tab_width());
     history_clear(state.history);
-    if (edit_box->text_changed) history_mark_unsaved(state.history);
+    if (state.text_changed) history_mark_unsaved(state.history);
   } else if (state.lines.tab_width != kit_tab_width()) {
     line_index_build(state.lines, edit_box->text, kit_tab_width());
   }
   return state;
 }
 
-// While an edit moves the cursor, the typing run it belongs to stays open.
-bool g_editing = false;
-
 EditPlace place_of(Window edit_box) {
+  const EditState& state = edit_state(edit_box);
   EditPlace place;
   place.cursor = edit_cursor_offset(edit_box);
-  if (edit_box->block_marked)
-    place.anchor = edit_offset(edit_box, edit_box->block_start_line, edit_box->block_start_col);
+  if (state.block_marked)
+    place.anchor = edit_offset(edit_box, state.block_start_line, state.block_start_col);
   if (place.anchor == place.cursor) place.anchor = -1;
   return place;
 }
@@ -81,7 +70,7 @@ bool text_holds(Window edit_box, int offset, std::string_view expected) {
 // the scroll extent change together; the cursor is left to the caller.
 void change_text(Window edit_box, EditState& state, int from, int length, std::string_view text) {
   line_index_replace(state.lines, edit_box->text, from, length, text);
-  edit_box->block_marked = false;
+  state.block_marked = false;
   edit_update_extent(edit_box);
   textbox_clamp_scroll(edit_box);
   invalidate_window(edit_box);
@@ -107,7 +96,7 @@ std::string_view edit_line(Window edit_box, int line) {
 
 void edit_text_replaced(Window edit_box) {
   // A box given its first text indexes it as its state is made, once.
-  const bool indexed = edit_box->class_data != nullptr;
+  const bool indexed = find_edit_state(edit_box) != nullptr;
   EditState& state = edit_state(edit_box);
   if (!indexed) return;
   line_index_build(state.lines, edit_box->text, kit_tab_width());
@@ -128,46 +117,49 @@ void edit_position(Window edit_box, int offset, int* line, int* col) {
 }
 
 int edit_cursor_offset(Window edit_box) {
-  return edit_offset(edit_box, edit_box->cursor_line, edit_box->cursor_col);
+  const EditState& state = edit_state(edit_box);
+  return edit_offset(edit_box, state.cursor_line, state.cursor_col);
 }
 
 void edit_update_caret(Window edit_box) {
+  const EditState& state = edit_state(edit_box);
   Rect area = client_rect(edit_box);
-  std::string_view line = edit_line(edit_box, edit_box->cursor_line);
-  int column = display_column(line, edit_box->cursor_col, kit_tab_width());
+  std::string_view line = edit_line(edit_box, state.cursor_line);
+  int column = display_column(line, state.cursor_col, kit_tab_width());
   int col = area.left + column - edit_box->left_col;
-  int row = area.top + edit_box->cursor_line - edit_box->top_line;
+  int row = area.top + state.cursor_line - edit_box->top_line;
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
 }
 
 void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {
+  EditState& state = edit_state(edit_box);
   // Moving the cursor ends a run of typing: what follows is a step of its own.
-  if (!g_editing) history_close(edit_state(edit_box).history);
-  bool was_marked = edit_box->block_marked;
-  if (extend_mark && !edit_box->block_marked) {
-    edit_box->block_start_line = edit_box->cursor_line;
-    edit_box->block_start_col = edit_box->cursor_col;
+  if (!state.editing) history_close(state.history);
+  bool was_marked = state.block_marked;
+  if (extend_mark && !state.block_marked) {
+    state.block_start_line = state.cursor_line;
+    state.block_start_col = state.cursor_col;
   }
   line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
   std::string_view content = edit_line(edit_box, line);
   int tab = kit_tab_width();
   if (keep_column) {
-    if (edit_box->wanted_column < 0)
-      edit_box->wanted_column =
-          display_column(edit_line(edit_box, edit_box->cursor_line), edit_box->cursor_col, tab);
-    col = index_at_column(content, edit_box->wanted_column, tab);
+    if (state.wanted_column < 0)
+      state.wanted_column =
+          display_column(edit_line(edit_box, state.cursor_line), state.cursor_col, tab);
+    col = index_at_column(content, state.wanted_column, tab);
   } else {
-    edit_box->wanted_column = -1;
+    state.wanted_column = -1;
   }
   col = std::clamp(col, 0, static_cast<int>(content.size()));
-  edit_box->cursor_line = line;
-  edit_box->cursor_col = col;
+  state.cursor_line = line;
+  state.cursor_col = col;
   if (extend_mark) {
-    edit_box->block_end_line = line;
-    edit_box->block_end_col = col;
-    edit_box->block_marked = edit_box->block_start_line != line || edit_box->block_start_col != col;
+    state.block_end_line = line;
+    state.block_end_col = col;
+    state.block_marked = state.block_start_line != line || state.block_start_col != col;
   } else {
-    edit_box->block_marked = false;
+    state.block_marked = false;
   }
   bool scrolled = textbox_show_line(edit_box, line);
   scrolled = textbox_show_column(edit_box, display_column(content, col, tab)) || scrolled;
@@ -187,9 +179,23 @@ void edit_mark_range(Window edit_box, int from, int to) {
   edit_set_cursor_offset(edit_box, to, true);
 }
 
+bool edit_block(Window edit_box, TextBlock* block) {
+  const EditState* state = find_edit_state(edit_box);
+  if (!state || !state->block_marked) return false;
+  int sl = state->block_start_line, sc = state->block_start_col;
+  int el = state->block_end_line, ec = state->block_end_col;
+  if (el < sl || (el == sl && ec < sc)) {
+    std::swap(sl, el);
+    std::swap(sc, ec);
+  }
+  if (sl == el && sc == ec) return false;
+  *block = TextBlock{sl, sc, el, ec};
+  return true;
+}
+
 bool edit_block_offsets(Window edit_box, int* from, int* to) {
   TextBlock block;
-  if (!textbox_block(edit_box, &block)) return false;
+  if (!edit_block(edit_box, &block)) return false;
   *from = edit_offset(edit_box, block.start_line, block.start_col);
   *to = edit_offset(edit_box, block.end_line, block.end_col);
   return *to > *from;
@@ -210,7 +216,7 @@ bool edit_replace(Window edit_box, int from, int to, std::string_view text, Edit
   to = std::clamp(to, from, size);
   long grown = static_cast<long>(size) - (to - from) + static_cast<long>(text.size());
   // A text loaded beyond the limit keeps what it has, but may not grow further.
-  if (grown > edit_box->text_limit && grown > size) return false;
+  if (grown > state.text_limit && grown > size) return false;
   if (cursor_after < 0) cursor_after = from + static_cast<int>(text.size());
   std::string_view old = std::string_view(edit_box->text)
                              .substr(static_cast<std::size_t>(from),
@@ -219,14 +225,14 @@ bool edit_replace(Window edit_box, int from, int to, std::string_view text, Edit
     EditPlace before = place_of(edit_box);
     history_record(state.history, from, old, text, before, cursor_after, kind);
     change_text(edit_box, state, from, to - from, text);
-    edit_box->text_changed = true;
+    state.text_changed = true;
   } else {
-    edit_box->block_marked = false;
+    state.block_marked = false;
     invalidate_window(edit_box);
   }
-  g_editing = true;
+  state.editing = true;
   edit_set_cursor_offset(edit_box, cursor_after, false);
-  g_editing = false;
+  state.editing = false;
   return true;
 }
 
@@ -253,7 +259,7 @@ bool step_history(Window edit_box, bool back) {
   const EditPlace before = step->before;
   const int cursor_after = step->cursor_after;
   change_text(edit_box, state, step->offset, static_cast<int>(now.size()), then);
-  edit_box->text_changed = !history_at_saved(state.history);
+  state.text_changed = !history_at_saved(state.history);
   if (back)
     restore_place(edit_box, before);
   else
@@ -348,8 +354,9 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
     kit_beep();
     return false;
   }
+  const int limit = edit_state(edit_box).text_limit;
   const std::string too_long = "the text would pass this window's limit of " +
-                               with_commas(static_cast<std::uintmax_t>(edit_box->text_limit)) + " characters.";
+                               with_commas(static_cast<std::uintmax_t>(limit)) + " characters.";
   if (pasted.cut_short) {
     refuse_paste(too_long);
     return false;
@@ -370,7 +377,7 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
   if (piece.empty()) return false;
   const long grown = static_cast<long>(edit_box->text.size()) - (to - from) +
                      static_cast<long>(piece.size());
-  if (grown > edit_box->text_limit) {
+  if (grown > limit) {
     refuse_paste(too_long);
     return false;
   }
@@ -379,24 +386,23 @@ bool paste_text(Window edit_box, const PastedText& pasted) {
 
 bool text_marked(Window edit_box) {
   TextBlock block;
-  return edit_box && textbox_block(edit_box, &block);
+  return edit_box && edit_block(edit_box, &block);
 }
 
 bool text_changed(Window edit_box) {
-  return edit_box && edit_box->text_changed;
+  const EditState* state = edit_box ? find_edit_state(edit_box) : nullptr;
+  return state && state->text_changed;
 }
 
 void set_text_changed(Window edit_box, bool changed) {
-  if (!edit_box) return;
-  edit_box->text_changed = changed;
+  if (!is_edit_box(edit_box)) return;
+  EditState& state = current_state(edit_box);
+  state.text_changed = changed;
   // A save: undoing back to this text clears the flag again.
-  if (is_edit_box(edit_box)) {
-    EditHistory& history = current_state(edit_box).history;
-    if (changed)
-      history_mark_unsaved(history);
-    else
-      history_mark_saved(history);
-  }
+  if (changed)
+    history_mark_unsaved(state.history);
+  else
+    history_mark_saved(state.history);
 }
 
 std::string window_text(Window window) {
@@ -404,11 +410,13 @@ std::string window_text(Window window) {
 }
 
 int edit_cursor_line(Window edit_box) {
-  return edit_box ? edit_box->cursor_line : 0;
+  const EditState* state = edit_box ? find_edit_state(edit_box) : nullptr;
+  return state ? state->cursor_line : 0;
 }
 
 int edit_cursor_column(Window edit_box) {
-  return edit_box ? edit_box->cursor_col : 0;
+  const EditState* state = edit_box ? find_edit_state(edit_box) : nullptr;
+  return state ? state->cursor_col : 0;
 }
 
 void set_edit_cursor(Window edit_box, int line, int col) {
@@ -416,12 +424,14 @@ void set_edit_cursor(Window edit_box, int line, int col) {
 }
 
 bool edit_insert_mode(Window edit_box) {
-  return edit_box && edit_box->insert_mode;
+  if (!edit_box) return false;
+  const EditState* state = find_edit_state(edit_box);
+  return !state || state->insert_mode;  // a box not yet used inserts
 }
 
 void set_edit_insert_mode(Window edit_box, bool insert) {
   if (!edit_box) return;
-  edit_box->insert_mode = insert;
+  edit_state(edit_box).insert_mode = insert;
   if (in_focus() == edit_box) send_message(edit_box, MSG_CURSOR_SHAPE, insert ? 1 : 0);
 }
 
@@ -436,8 +446,9 @@ void copy_marked_to_clipboard(Window edit_box) {
 }
 
 void clear_mark(Window edit_box) {
-  if (!edit_box) return;
-  if (edit_box->block_marked) invalidate_window(edit_box);
-  edit_box->block_marked = false;
-  edit_box->mouse_marking = false;
+  EditState* state = edit_box ? find_edit_state(edit_box) : nullptr;
+  if (!state) return;
+  if (state->block_marked) invalidate_window(edit_box);
+  state->block_marked = false;
+  state->mouse_marking = false;
 }

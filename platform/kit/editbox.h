@@ -1,14 +1,39 @@
 // Editing operations shared by the EDITBOX class, the clipboard commands and
 // search/replace. Positions are (line, index within the line) as in
-// WindowRecord::cursor_line/cursor_col, or offsets into the text.
+// EditState::cursor_line/cursor_col, or offsets into the text.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/kit/basic_types.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/edit_history.h"
 #include "platform/kit/line_index.h"
+#include "platform/kit/textbox.h"
+
+// What an edit box keeps beside its text (its class state).
+struct EditState {
+  LineIndex lines;
+  EditHistory history;
+  int text_limit = EDIT_MAX_TEXT;    // most characters
+  bool text_changed = false;
+  int cursor_line = 0;               // the cursor (text line, index in it)
+  int cursor_col = 0;
+  bool insert_mode = true;
+  // A marked block: block_start is its fixed end, block_end follows the cursor.
+  bool block_marked = false;
+  int block_start_line = 0, block_start_col = 0;
+  int block_end_line = 0, block_end_col = 0;
+  int wanted_column = -1;            // display column kept by Up/Down/PgUp/PgDn; -1 none
+  bool mouse_marking = false;        // left button held: the block follows the mouse
+  bool editing = false;              // an edit moves the cursor: its typing run stays open
+};
+
+// The box's state, made (and its text indexed) the first time it is asked for.
+EditState& edit_state(Window edit_box);
+// The state of a window that has one (an edit box that has been used), or nullptr.
+EditState* find_edit_state(Window window);
 
 bool is_edit_box(Window window);  // a live window of EDITBOX or a class built on it
 bool edit_is_multiline(Window edit_box);
@@ -36,6 +61,8 @@ void edit_set_cursor_offset(Window edit_box, int offset, bool extend_mark);
 // Marks [from, to) and leaves the cursor at to.
 void edit_mark_range(Window edit_box, int from, int to);
 bool edit_block_offsets(Window edit_box, int* from, int* to);
+// The box's marked block, normalised; false when nothing is marked.
+bool edit_block(Window edit_box, TextBlock* block);
 
 // Replaces [from, to) by text and puts the cursor behind it (or at
 // cursor_after when given). Refused (false) for a read-only box, or when the

@@ -81,8 +81,9 @@ void type_text(Window box, std::string_view text, bool overtype) {
 void type_run(Window box, std::string_view keys) {
   // A one-line field takes no line ends (the loop hands it Enter as a key).
   if (!edit_is_multiline(box)) keys = keys.substr(0, keys.find(LINE_END));
-  if (keys.empty() || type_keys(box, keys, !box->insert_mode)) return;
-  for (char key : keys) type_text(box, std::string_view(&key, 1), !box->insert_mode && key != LINE_END);
+  const bool overtype = !edit_state(box).insert_mode;
+  if (keys.empty() || type_keys(box, keys, overtype)) return;
+  for (char key : keys) type_text(box, std::string_view(&key, 1), overtype && key != LINE_END);
 }
 
 void delete_back(Window box) {
@@ -101,7 +102,8 @@ void delete_forward(Window box) {
 
 void insert_tab(Window box) {
   int tab = std::max(1, kit_tab_width());
-  int column = display_column(edit_line(box, box->cursor_line), box->cursor_col, tab);
+  const EditState& state = edit_state(box);
+  int column = display_column(edit_line(box, state.cursor_line), state.cursor_col, tab);
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
 }
 
@@ -110,7 +112,7 @@ void page(Window box, int direction, bool extend) {
   int last_top = std::max(0, textbox_line_count(box) - rows);
   box->top_line = std::clamp(box->top_line + direction * rows, 0, last_top);
   invalidate_window(box);
-  edit_set_cursor(box, box->cursor_line + direction * rows, 0, extend, true);
+  edit_set_cursor(box, edit_state(box).cursor_line + direction * rows, 0, extend, true);
 }
 
 // Movement keys; true when the key was one.
@@ -118,7 +120,8 @@ bool move_key(Window box, int key, int modifiers) {
   bool extend = (modifiers & MOD_SHIFT) != 0;
   bool ctrl = (modifiers & MOD_CTRL) != 0;
   bool multi = edit_is_multiline(box);
-  int line = box->cursor_line, col = box->cursor_col;
+  const EditState& state = edit_state(box);
+  int line = state.cursor_line, col = state.cursor_col;
   switch (key) {
     case VK_LEFT:
       if (ctrl)
@@ -254,7 +257,7 @@ int edit_keyboard(Window box, int key, int modifiers) {
   }
   if (key >= 0x20 && key <= 0xFF && !ctrl) {
     char c = static_cast<char>(key);
-    type_text(box, std::string_view(&c, 1), !box->insert_mode);
+    type_text(box, std::string_view(&c, 1), !edit_state(box).insert_mode);
     return 1;
   }
   return 0;
@@ -343,12 +346,13 @@ int edit_command(Window box, int command) {
 }
 
 void reset_cursor(Window box) {
-  box->cursor_line = 0;
-  box->cursor_col = 0;
-  box->block_marked = false;
-  box->mouse_marking = false;
-  box->wanted_column = -1;
-  box->text_changed = false;
+  EditState& state = edit_state(box);
+  state.cursor_line = 0;
+  state.cursor_col = 0;
+  state.block_marked = false;
+  state.mouse_marking = false;
+  state.wanted_column = -1;
+  state.text_changed = false;
   edit_text_replaced(box);
   edit_update_extent(box);
   // A one-line field starts with its text marked, so that typing replaces it.
@@ -387,10 +391,10 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       return 1;
     case MSG_PAINT: {
       // A field shows its marked text only while it has the focus.
-      bool hide_mark = !edit_is_multiline(window) && in_focus() != window && window->block_marked;
-      if (hide_mark) window->block_marked = false;
-      textbox_paint(window);
-      if (hide_mark) window->block_marked = true;
+      TextBlock block;
+      const bool shown = edit_block(window, &block) &&
+                         (edit_is_multiline(window) || in_focus() == window);
+      textbox_paint(window, -1, nullptr, shown ? &block : nullptr);
       edit_update_caret(window);
       return 1;
     }
@@ -419,27 +423,27 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
       int line = 0, index = 0;
       if (text_position_at(window, col, row, &line, &index)) {
         edit_set_cursor(window, line, index, false);
-        window->mouse_marking = true;
+        edit_state(window).mouse_marking = true;
       }
       return 1;
     }
     case MSG_MOUSE_MOVED: {
-      if (!window->mouse_marking) break;
+      if (!edit_state(window).mouse_marking) break;
       int line = 0, index = 0;
       if (text_position_at(window, static_cast<int>(p1), static_cast<int>(p2), &line, &index))
         edit_set_cursor(window, line, index, true);
       return 1;
     }
     case MSG_BUTTON_RELEASED:
-      if (!window->mouse_marking) break;
-      window->mouse_marking = false;
+      if (!edit_state(window).mouse_marking) break;
+      edit_state(window).mouse_marking = false;
       return 1;
     case MSG_DOUBLE_CLICK: {
       int col = static_cast<int>(p1), row = static_cast<int>(p2);
       if (!rect_contains(client_rect(window), {col, row})) break;
       int line = 0, index = 0;
       if (text_position_at(window, col, row, &line, &index)) mark_word_at(window, line, index);
-      window->mouse_marking = false;
+      edit_state(window).mouse_marking = false;
       return 1;
     }
     case MSG_SETFOCUS: {
@@ -452,9 +456,9 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
             !window->text.empty())
           edit_mark_range(window, 0, static_cast<int>(window->text.size()));
         edit_update_caret(window);
-        send_message(window, MSG_CURSOR_SHAPE, window->insert_mode ? 1 : 0);
+        send_message(window, MSG_CURSOR_SHAPE, edit_state(window).insert_mode ? 1 : 0);
       } else {
-        window->mouse_marking = false;
+        edit_state(window).mouse_marking = false;
         if (kit().calculator_prefix == window) kit().calculator_prefix = nullptr;
         if (!edit_is_multiline(window)) invalidate_window(window);
       }

@@ -5,6 +5,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/editbox.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/messages.h"
@@ -29,7 +30,7 @@ int input_box_proc(Window dialog, int message, Param p1, Param p2) {
   InputRun* run = g_input;
   if (run) {
     if (message == MSG_INIT_DIALOG) {
-      if (Window field = control_window(dialog, ID_INPUTTEXT)) field->text_limit = run->length;
+      if (Window field = control_window(dialog, ID_INPUTTEXT)) edit_state(field).text_limit = run->length;
       set_control_text(dialog, ID_INPUTTEXT, run->initial.c_str());
     } else if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && run->result) {
       std::string text = control_text(dialog, ID_INPUTTEXT);

@@ -8,6 +8,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/edit_boxes.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
@@ -156,7 +157,7 @@ void draw_title_line(Window w) {
   if (room <= 0) return;
   std::string text = w->title;
   // A document whose text changed since it was read or saved says so.
-  if ((w->attributes & MULTILINE) && w->text_changed) text = "* " + text;
+  if ((w->attributes & MULTILINE) && text_changed(w)) text = "* " + text;
   if (static_cast<int>(text.size()) + 2 <= room) text = " " + text + " ";
   const int length = std::min<int>(static_cast<int>(text.size()), room);
   // Centred on the whole line, kept clear of the boxes.

@@ -8,6 +8,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
+#include "platform/kit/editbox.h"
 #include "platform/kit/line_index.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
@@ -16,20 +17,25 @@
 
 // --- a text box window
 
-// An edit box lends the index of its lines; other text boxes count theirs.
+// An edit box lends the index of its lines once it has one; other text
+// boxes count theirs.
+static const LineIndex* lent_lines(Window window) {
+  return find_edit_state(window) ? &edit_lines(window) : nullptr;
+}
+
 int textbox_line_count(Window window) {
-  return window->line_index ? line_index_count(window->line_index(window))
-                            : text_line_count(window->text);
+  const LineIndex* lines = lent_lines(window);
+  return lines ? line_index_count(*lines) : text_line_count(window->text);
 }
 
 static int textbox_line_start(Window window, int line) {
-  return window->line_index ? line_index_start(window->line_index(window), line)
-                            : text_line_start(window->text, line);
+  const LineIndex* lines = lent_lines(window);
+  return lines ? line_index_start(*lines, line) : text_line_start(window->text, line);
 }
 
 static int textbox_widest(Window window) {
-  return window->line_index ? line_index_widest(window->line_index(window))
-                            : widest_line(window->text, kit_tab_width());
+  const LineIndex* lines = lent_lines(window);
+  return lines ? line_index_widest(*lines) : widest_line(window->text, kit_tab_width());
 }
 
 int textbox_visible_lines(Window window) {
@@ -92,19 +98,6 @@ void textbox_clamp_scroll(Window window) {
 
 // --- painting
 
-bool textbox_block(Window window, TextBlock* block) {
-  if (!window->block_marked) return false;
-  int sl = window->block_start_line, sc = window->block_start_col;
-  int el = window->block_end_line, ec = window->block_end_col;
-  if (el < sl || (el == sl && ec < sc)) {
-    std::swap(sl, el);
-    std::swap(sc, ec);
-  }
-  if (sl == el && sc == ec) return false;
-  *block = TextBlock{sl, sc, el, ec};
-  return true;
-}
-
 static bool in_block(const TextBlock& b, int line, int index) {
   if (line < b.start_line || line > b.end_line) return false;
   if (line == b.start_line && index < b.start_col) return false;
@@ -112,13 +105,14 @@ static bool in_block(const TextBlock& b, int line, int index) {
   return true;
 }
 
-void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
+void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn,
+                   const TextBlock* marked_block) {
   Rect area = client_rect(window);
   if (rect_empty(area)) return;
   std::uint8_t normal = window_color(window, STD_COLOR);
   std::uint8_t selected = window_color(window, SELECT_COLOR);
-  TextBlock block;
-  bool marked = textbox_block(window, &block);
+  const bool marked = marked_block != nullptr;
+  const TextBlock block = marked ? *marked_block : TextBlock{};
   int tab = kit_tab_width();
   std::string_view text = window->text;
 

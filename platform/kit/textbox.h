@@ -37,15 +37,14 @@ struct TextBlock {
   int start_line = 0, start_col = 0;
   int end_line = 0, end_col = 0;
 };
-// The window's marked block, normalised; false when nothing is marked.
-bool textbox_block(Window window, TextBlock* block);
 // Per-character colour: returns the attribute for character index of line,
 // given the attribute the text box would use.
 using TextAttrFn = std::uint8_t (*)(Window window, int line, int index, std::uint8_t attr);
-// Draws the visible lines into the client area: STD_COLOR text, the marked
-// block in SELECT_COLOR, highlight_line (>= 0, list boxes) in SELECT_COLOR
-// across the whole width, then attr_fn (if any) per character.
-void textbox_paint(Window window, int highlight_line = -1, TextAttrFn attr_fn = nullptr);
+// Draws the visible lines into the client area: STD_COLOR text, the block
+// (an edit box's, if any) in SELECT_COLOR, highlight_line (>= 0, list boxes)
+// in SELECT_COLOR across the whole width, then attr_fn (if any) per character.
+void textbox_paint(Window window, int highlight_line = -1, TextAttrFn attr_fn = nullptr,
+                   const TextBlock* block = nullptr);
 
 // --- scroll bars
 // Whether a screen cell is on the window's scroll bars.

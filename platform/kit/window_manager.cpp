@@ -212,8 +212,6 @@ void destroy_window(Window window) {
   forget_focus(window);
   k.live.erase(window);
   window->alive = false;
-  if (window->class_data && window->free_class_data) window->free_class_data(window->class_data);
-  window->class_data = nullptr;
   k.graveyard.push_back(window);
   if (k.call_depth == 0) collect_garbage();
 }
@@ -223,7 +221,7 @@ void collect_garbage(bool everything) {
   std::vector<Window> dead;
   dead.swap(k.graveyard);
   for (Window w : dead) {
-    *w = WindowRecord{};  // keep only the shell
+    *w = WindowRecord{};  // keep only the shell; the class states go with the rest
     w->alive = false;
     k.quarantine.push_back(w);
   }
@@ -236,7 +234,6 @@ void collect_garbage(bool everything) {
 void free_all_windows() {
   KitState& k = kit();
   for (Window w : k.live) {
-    if (w->class_data && w->free_class_data) w->free_class_data(w->class_data);
     w->alive = false;
     k.graveyard.push_back(w);
   }

@@ -11,10 +11,9 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 
 enum class WindowCondition { Normal, Minimized, Maximized, Closing };
-
-struct LineIndex;
 
 struct WindowRecord {
   // identity
@@ -39,17 +38,8 @@ struct WindowRecord {
   // text (text boxes, list boxes, edit boxes, labels, buttons): screen codes,
   // lines separated by 0x0A
   std::string text;
-  int text_limit = 32001;            // edit boxes: most characters
-  bool text_changed = false;
   int top_line = 0;                  // first line shown
   int left_col = 0;                  // first column shown (horizontal scroll)
-  int cursor_line = 0;               // edit boxes: cursor (text line, column)
-  int cursor_col = 0;
-  bool insert_mode = true;
-  bool marking = false;              // a block is being marked
-  bool block_marked = false;
-  int block_start_line = 0, block_start_col = 0;
-  int block_end_line = 0, block_end_col = 0;
 
   // lists
   int selection = -1;                // current item, -1 none
@@ -72,12 +62,8 @@ struct WindowRecord {
   Menu* menu = nullptr;              // a pop-down: its menu
   int menu_selection = 0;
 
-  // kit-private data of a class (an owned pointer freed on destroy)
-  void* class_data = nullptr;
-  void (*free_class_data)(void*) = nullptr;
-  // a class that indexes its text's lines (edit boxes) lends the index to
-  // the text box drawing it; null: the text box counts the lines itself
-  const LineIndex& (*line_index)(Window) = nullptr;
+  // each class's own state, one object per type, freed with the record
+  std::vector<WindowState> class_data;
 
   // core (window manager): stacking, caret, scroll extent, drag state, menus
   std::vector<Window> z_order;       // children, back to front
@@ -102,10 +88,6 @@ struct WindowRecord {
   PopDownMenu* popdown_items = nullptr;  // pop-down: the items shown
   bool menu_dragging = false;        // a button went down on the bar or an item
 
-  // edit boxes: block_start_* is the fixed end of a block, block_end_* follows the cursor
-  int wanted_column = -1;            // display column kept by Up/Down/PgUp/PgDn; -1 none
-  bool mouse_marking = false;        // left button held: the block follows the mouse
-
   // dialogs and controls (dialog box, controls, message boxes)
   std::shared_ptr<DialogTemplate> owned_dialog;  // a dialog shown from a template copy
   bool no_focus = false;             // notices and the busy box never take the focus
@@ -115,3 +97,21 @@ struct WindowRecord {
   bool slider_cancelled = false;     // progress box: the user chose Cancel
   int* modal_outcome = nullptr;      // a running modal loop's result: -1 running, 0, 1 OK
 };
+
+// The kit's own classes reach their state directly: the record is there
+// while a call on it runs (window_state<>() asks window_exists first).
+template <class State>
+State* find_class_state(Window window) {
+  for (WindowState& state : window->class_data) {
+    if (state.type == window_state_type<State>()) return static_cast<State*>(state.object.get());
+  }
+  return nullptr;
+}
+
+// The class's state, made the first time it is asked for.
+template <class State>
+State& class_state(Window window) {
+  if (State* state = find_class_state<State>(window)) return *state;
+  window->class_data.push_back(owned_state(State{}));
+  return *static_cast<State*>(window->class_data.back().object.get());
+}
