@@ -14,24 +14,24 @@ int checkbox_proc(Window window, int message, Param p1, Param p2) {
       const Rect client = client_rect(window);
       const std::uint8_t attr = window_color(window, in_focus() == window ? SELECT_COLOR : STD_COLOR);
       fill_rect(client, ' ', attr);
-      write_text({client.left, client.top}, window->checked ? "[X]" : "[ ]", attr, rect_width(client));
+      write_text({client.left, client.top}, is_checked(window) ? "[X]" : "[ ]", attr, rect_width(client));
       return true;
     }
     case MSG_SETCHECK:
-      window->checked = p1 != 0;
+      class_state<CheckState>(window).checked = p1 != 0;
       invalidate_window(window);
       return true;
     case MSG_GETCHECK:
-      return window->checked;
+      return is_checked(window);
     case MSG_KEYBOARD:
       if (p1 == ' ' && p2 == 0) {
-        send_message(window, MSG_SETCHECK, !window->checked, 0);
+        send_message(window, MSG_SETCHECK, !is_checked(window), 0);
         return true;
       }
       break;
     case MSG_LEFT_BUTTON:
       focus_control(window);
-      if (window_exists(window)) send_message(window, MSG_SETCHECK, !window->checked, 0);
+      if (window_exists(window)) send_message(window, MSG_SETCHECK, !is_checked(window), 0);
       return true;
     case MSG_DOUBLE_CLICK:
       return true;

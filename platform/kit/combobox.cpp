@@ -4,6 +4,7 @@
 // entry into the field, Esc closes it. The focus stays on the field.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
@@ -18,21 +19,23 @@ namespace {
 
 constexpr int kDefaultListHeight = 6;
 
-bool dropped(Window combo) { return window_exists(combo->combo_list); }
+ComboState& combo_state(Window combo) { return class_state<ComboState>(combo); }
+
+bool dropped(Window combo) { return window_exists(combo_state(combo).list); }
 
 void close_list(Window combo) {
-  Window list = combo->combo_list;
-  combo->combo_list = nullptr;
+  Window list = std::exchange(combo_state(combo).list, nullptr);
   if (window_exists(list)) send_message(list, MSG_CLOSE, 0, 0);
   invalidate_window(combo);
 }
 
 void open_list(Window combo) {
-  if (dropped(combo) || combo->combo_items.empty()) return;
+  ComboState& state = combo_state(combo);
+  if (dropped(combo) || state.items.empty()) return;
   const Rect r = combo->rect;
-  const int wanted = combo->control && combo->control->height > 1 ? combo->control->height
-                                                                   : kDefaultListHeight;
-  const int rows = std::min(wanted, static_cast<int>(combo->combo_items.size()) + 2);
+  const ControlTemplate* slot = control_slot_of(combo);
+  const int wanted = slot && slot->height > 1 ? slot->height : kDefaultListHeight;
+  const int rows = std::min(wanted, static_cast<int>(state.items.size()) + 2);
   int top = r.bottom + 1;
   if (top + rows > screen_rows()) top = std::max(0, r.top - rows);
   // The list hangs outside the field, so it must not be clipped to it; the
@@ -41,21 +44,20 @@ void open_list(Window combo) {
   Window list = create_window(LISTBOX, nullptr, r.left, top, std::max(3, rows), rect_width(r),
                               nullptr, combo, nullptr, HASBORDER | VSCROLLBAR | NOCLIP);
   if (!list) return;
-  list->combo_owner = combo;
-  list->no_focus = true;
-  combo->combo_list = list;
+  class_state<ListState>(list).combo_owner = combo;
+  state.list = list;
   int current = 0;
-  for (std::size_t i = 0; i < combo->combo_items.size(); ++i) {
-    list_add(list, combo->combo_items[i]);
-    if (combo->combo_items[i] == combo->text) current = static_cast<int>(i);
+  for (std::size_t i = 0; i < state.items.size(); ++i) {
+    list_add(list, state.items[i]);
+    if (state.items[i] == combo->text) current = static_cast<int>(i);
   }
   list_set_selection(list, current, false);
 }
 
 void take_choice(Window combo) {
-  Window list = combo->combo_list;
+  Window list = combo_state(combo).list;
   if (!window_exists(list)) return;
-  const std::string item = list_item(list, list->selection);
+  const std::string item = list_item(list, class_state<ListState>(list).selection);
   close_list(combo);
   send_message(combo, MSG_SETTEXT, reinterpret_cast<Param>(item.c_str()), 0);
 }
@@ -72,7 +74,7 @@ bool combo_key(Window combo, int key, int modifiers) {
         if (modifiers & MOD_ALT) {
           close_list(combo);
         } else {
-          send_message(combo->combo_list, MSG_KEYBOARD, key, 0);
+          send_message(combo_state(combo).list, MSG_KEYBOARD, key, 0);
         }
         return true;
       case VK_ENTER:
@@ -95,27 +97,31 @@ bool combo_key(Window combo, int key, int modifiers) {
 
 int index_of_text(Window combo) {
   const std::string text = combo->text.substr(0, combo->text.find('\n'));
-  for (std::size_t i = 0; i < combo->combo_items.size(); ++i) {
-    if (combo->combo_items[i] == text) return static_cast<int>(i);
+  const std::vector<std::string>& items = combo_state(combo).items;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == text) return static_cast<int>(i);
   }
   return -1;
 }
 
 }  // namespace
 
-Window combo_drop_down(Window combo) { return window_exists(combo) ? combo->combo_list : nullptr; }
+Window combo_drop_down(Window combo) {
+  const ComboState* state = window_state<ComboState>(combo);
+  return state ? state->list : nullptr;
+}
 
 int combobox_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_ADDTEXT: {
       const char* item = p1 ? reinterpret_cast<const char*>(p1) : "";
-      window->combo_items.emplace_back(item, std::strcspn(item, "\n"));
+      combo_state(window).items.emplace_back(item, std::strcspn(item, "\n"));
       return true;
     }
     case MSG_LIST_SETSEL: {
       const int index = static_cast<int>(p1);
-      if (index >= 0 && index < static_cast<int>(window->combo_items.size())) {
-        const std::string item = window->combo_items[static_cast<std::size_t>(index)];
+      if (index >= 0 && index < static_cast<int>(combo_state(window).items.size())) {
+        const std::string item = combo_state(window).items[static_cast<std::size_t>(index)];
         send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(item.c_str()), 0);
       }
       return true;
@@ -123,7 +129,7 @@ int combobox_proc(Window window, int message, Param p1, Param p2) {
     case MSG_LIST_GETSEL:
       return index_of_text(window);
     case MSG_LIST_COUNT:
-      return static_cast<int>(window->combo_items.size());
+      return static_cast<int>(combo_state(window).items.size());
     case MSG_BORDER: {
       // The field is created with a scroll-bar column (so the text keeps clear
       // of it); the arrow is drawn there instead of a scroll bar.

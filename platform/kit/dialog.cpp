@@ -24,7 +24,8 @@ Window control_window(Window dialog, int command, int window_class) {
   // Without a class, the control a label names wins over the label itself.
   Window label = nullptr;
   for (Window child : dialog->children) {
-    if (!child->control || child->control->command != command) continue;
+    const ControlTemplate* slot = control_slot_of(child);
+    if (!slot || slot->command != command) continue;
     if (!class_matches(child, window_class)) continue;
     if (window_class == NO_CLASS && is_derived_from(child, TEXT)) {
       if (!label) label = child;
@@ -63,7 +64,7 @@ std::string control_text(Window dialog, int command) {
   Window w = control_window(dialog, command);
   if (!w) return {};
   // A list's text is its current item.
-  if (is_derived_from(w, LISTBOX)) return list_item(w, w->selection);
+  if (is_derived_from(w, LISTBOX)) return list_item(w, class_state<ListState>(w).selection);
   const std::string& text = w->text;
   const std::size_t end = text.find('\n');
   return end == std::string::npos ? text : text.substr(0, end);
@@ -76,7 +77,7 @@ void set_check_box(Window dialog, int command, bool on) {
 
 bool check_box_set(Window dialog, int command) {
   Window w = control_window(dialog, command, CHECKBOX);
-  return w && w->checked;
+  return w && is_checked(w);
 }
 
 void push_radio_button(Window dialog, int command) {
@@ -86,7 +87,7 @@ void push_radio_button(Window dialog, int command) {
 
 bool radio_button_set(Window dialog, int command) {
   Window w = control_window(dialog, command, RADIOBUTTON);
-  return w && w->checked;
+  return w && is_checked(w);
 }
 
 void enable_button(Window dialog, int command, bool enabled) {
@@ -108,7 +109,7 @@ void clear_list(Window dialog, int command) {
   Window w = control_window(dialog, command);
   if (!w) return;
   if (is_derived_from(w, COMBOBOX)) {
-    w->combo_items.clear();  // the field keeps its text
+    class_state<ComboState>(w).items.clear();  // the field keeps its text
   } else {
     send_message(w, MSG_CLEARTEXT, 0, 0);
   }
@@ -128,8 +129,9 @@ std::string list_item_text(Window dialog, int command, int index) {
   Window w = control_window(dialog, command);
   if (!w) return {};
   if (is_derived_from(w, COMBOBOX)) {
-    if (index < 0 || index >= static_cast<int>(w->combo_items.size())) return {};
-    return w->combo_items[static_cast<std::size_t>(index)];
+    const std::vector<std::string>& items = class_state<ComboState>(w).items;
+    if (index < 0 || index >= static_cast<int>(items.size())) return {};
+    return items[static_cast<std::size_t>(index)];
   }
   return list_item(w, index);
 }

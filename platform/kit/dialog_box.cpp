@@ -61,26 +61,33 @@ DialogTemplate*& pending_dialog_template() {
 
 bool is_dialog(Window window) { return window_exists(window) && is_derived_from(window, DIALOG); }
 
+ControlTemplate* control_slot_of(Window window) {
+  const ControlState* state = find_class_state<ControlState>(window);
+  return state ? state->slot : nullptr;
+}
+
 Window dialog_of(Window control) {
-  if (!window_exists(control) || !control->control) return nullptr;
+  if (!window_exists(control) || !control_slot_of(control)) return nullptr;
   Window parent = control->parent;
   return is_dialog(parent) ? parent : nullptr;
 }
 
 bool is_dialog_control(Window window) {
-  return window_exists(window) && window->control;
+  return window_exists(window) && control_slot_of(window);
 }
 
 const char* dialog_name(Window dialog) {
-  return window_exists(dialog) && dialog->dialog ? dialog->dialog->name : nullptr;
+  const DialogState* state = window_exists(dialog) ? find_class_state<DialogState>(dialog) : nullptr;
+  return state && state->dialog ? state->dialog->name : nullptr;
 }
 
 void set_window_modal(Window dialog, bool modal) {
-  if (window_exists(dialog)) dialog->modal = modal;
+  if (window_exists(dialog)) class_state<DialogState>(dialog).modal = modal;
 }
 
 int control_id(Window control) {
-  return window_exists(control) && control->control ? control->control->command : 0;
+  ControlTemplate* slot = window_exists(control) ? control_slot_of(control) : nullptr;
+  return slot ? slot->command : 0;
 }
 
 void notify_dialog(Window control, int code) {
@@ -104,7 +111,7 @@ int dialog_control_proc(Window control, int message, Param p1, Param p2) {
     const bool had = in_focus() == control;
     const int result = default_window_proc(control, message, p1, p2);
     if (!had && in_focus() == control && window_exists(dialog)) {
-      dialog->focus_control = control;
+      class_state<DialogState>(dialog).focus_control = control;
       bring_into_view(dialog, control);
       send_message(dialog, MSG_COMMAND, id, MSG_CONTROL_FOCUS);
     }
@@ -118,7 +125,7 @@ int dialog_control_proc(Window control, int message, Param p1, Param p2) {
 // --- tab order and shortcuts
 
 bool control_takes_focus(Window control) {
-  if (!window_exists(control) || !control->control || !control->visible) return false;
+  if (!window_exists(control) || !control_slot_of(control) || !control->visible) return false;
   const int c = control->window_class;
   if (is_derived_from(control, TEXT) || is_derived_from(control, BOX)) return false;
   if (c == NORMAL) return false;
@@ -163,15 +170,17 @@ bool is_plain_letter_key(int key, int modifiers) {
 Window shortcut_control(Window dialog, int letter) {
   if (!window_exists(dialog) || letter == 0) return nullptr;
   for (Window child : dialog->children) {
-    if (!child->control || !child->visible) continue;
-    const char* text = child->control->text;
+    const ControlTemplate* slot = control_slot_of(child);
+    if (!slot || !child->visible) continue;
+    const char* text = slot->text;
     if (is_derived_from(child, TEXT)) {
       // The label's own text may have been replaced at run time.
       if (shortcut_letter(child->text.c_str()) != letter) continue;
-      const int id = child->control->command;
+      const int id = slot->command;
       if (id == 0) continue;
       for (Window target : dialog->children) {
-        if (target != child && target->control && target->control->command == id &&
+        const ControlTemplate* target_slot = control_slot_of(target);
+        if (target != child && target_slot && target_slot->command == id &&
             control_takes_focus(target)) {
           return target;
         }
@@ -199,7 +208,7 @@ void activate_shortcut(Window control) {
   if (is_derived_from(control, BUTTON)) {
     press_button(control);
   } else if (is_derived_from(control, CHECKBOX)) {
-    send_message(control, MSG_SETCHECK, !control->checked, 0);
+    send_message(control, MSG_SETCHECK, !is_checked(control), 0);
   } else if (is_derived_from(control, RADIOBUTTON)) {
     send_message(control, MSG_SETCHECK, 1, 0);  // on, and the rest of its group off
   }
@@ -223,10 +232,11 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
                            rect_width(r), dialog, parent, proc, 0);
   pending_dialog_template() = nullptr;
   if (!w) return run;
-  w->owned_dialog = std::move(own);
-  set_window_modal(w, modal);
-  w->no_focus = !take_focus;
-  if (!w->dialog) w->dialog = dialog;
+  DialogState& d = class_state<DialogState>(w);
+  d.owned_dialog = std::move(own);
+  d.modal = modal;
+  d.no_focus = !take_focus;
+  if (!d.dialog) d.dialog = dialog;
   run.dialog = w;
   post_message(w, MSG_INIT_DIALOG, 0, 0);
   if (take_focus) {
@@ -239,16 +249,15 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   if (!modal) return run;
 
   int outcome = -1;  // outlives the window: a closed dialog's record may be freed
-  w->modal_outcome = &outcome;
-  while (window_exists(w) && !w->dialog_ended) {
+  d.modal_outcome = &outcome;
+  const auto running = [w] { return window_exists(w) && !class_state<DialogState>(w).ended; };
+  while (running()) {
     if (!dispatch_messages()) break;
-    if (g_modal_idle_hook && window_exists(w) && !w->dialog_ended && modal_loop_idle()) {
-      g_modal_idle_hook(w);
-    }
+    if (g_modal_idle_hook && running() && modal_loop_idle()) g_modal_idle_hook(w);
   }
   if (window_exists(w)) {
     // Ended by end_dialog while the loop ran: the window goes now.
-    w->modal_outcome = nullptr;
+    class_state<DialogState>(w).modal_outcome = nullptr;
     send_message(w, MSG_CLOSE, 0, 0);
     if (window_exists(w)) destroy_window(w);
   }
@@ -268,11 +277,12 @@ bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc pr
 
 void end_dialog(Window dialog, bool ok) {
   if (!window_exists(dialog)) return;
-  dialog->dialog_result = ok;
-  if (dialog->dialog_ended) return;
-  dialog->dialog_ended = true;
-  if (dialog->modal_outcome) *dialog->modal_outcome = ok ? 1 : 0;
-  if (!dialog->modal) {
+  DialogState& state = class_state<DialogState>(dialog);
+  state.result = ok;
+  if (state.ended) return;
+  state.ended = true;
+  if (state.modal_outcome) *state.modal_outcome = ok ? 1 : 0;
+  if (!state.modal) {
     send_message(dialog, MSG_CLOSE, 0, 0);
   } else {
     // Wake the loop even when nothing else is queued.

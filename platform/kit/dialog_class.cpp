@@ -42,17 +42,19 @@ void create_controls(Window dialog, DialogTemplate* t) {
                              height, width, nullptr, dialog, dialog_control_proc,
                              control_attributes(ct.window_class));
     if (!w) continue;
-    w->control = &ct;
+    class_state<ControlState>(w).slot = &ct;
     w->help_name = ct.help ? ct.help : (ct.command ? command_topic(ct.command) : nullptr);
     if (is_derived_from(w, BUTTON)) w->enabled = ct.initially_on;
-    if (is_derived_from(w, CHECKBOX) || is_derived_from(w, RADIOBUTTON)) w->checked = ct.initially_on;
+    if (is_derived_from(w, CHECKBOX) || is_derived_from(w, RADIOBUTTON)) {
+      class_state<CheckState>(w).checked = ct.initially_on;
+    }
     if (ct.text && ct.window_class != BOX) send_message(w, MSG_SETTEXT, reinterpret_cast<Param>(ct.text), 0);
   }
 }
 
 Window focused_control_of(Window dialog) {
   Window f = in_focus();
-  return (window_exists(f) && f->parent == dialog && f->control) ? f : nullptr;
+  return (window_exists(f) && f->parent == dialog && control_slot_of(f)) ? f : nullptr;
 }
 
 bool dialog_key(Window dialog, int key, int modifiers) {
@@ -102,7 +104,7 @@ int dialog_command(Window dialog, int command, int code) {
       end_dialog(dialog, false);
       return true;
     case ID_HELP:
-      show_help(dialog, dialog->dialog ? dialog->dialog->name : nullptr);
+      show_help(dialog, dialog_name(dialog));
       return true;
     default:
       // The system menu's commands (move, close) are the frame's.
@@ -122,7 +124,7 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
       pending_dialog_template() = nullptr;  // controls created below are not dialogs of it
       const int result = base_window_proc(DIALOG, window, message, p1, p2);
       if (t && window_exists(window)) {
-        window->dialog = t;
+        class_state<DialogState>(window).dialog = t;
         create_controls(window, t);
       }
       return result;
@@ -134,8 +136,9 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
       return true;
     case MSG_SETFOCUS:
       if (p1) {
-        if (window->no_focus) return true;
-        Window target = window->focus_control;
+        const DialogState& state = class_state<DialogState>(window);
+        if (state.no_focus) return true;
+        Window target = state.focus_control;
         if (!window_exists(target) || target->parent != window || !control_takes_focus(target)) {
           target = first_tab_control(window);
         }
@@ -147,7 +150,7 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
       return base_window_proc(DIALOG, window, message, p1, p2);
     case MSG_KEYBOARD:
       if (dialog_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
-      if (window->modal) {
+      if (class_state<DialogState>(window).modal) {
         // Ctrl+F4 is the system menu's Close, which the application cannot
         // give while a modal dialog runs.
         if (p1 == VK_F4 && p2 == MOD_CTRL) {
@@ -160,13 +163,15 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
       return base_window_proc(DIALOG, window, message, p1, p2);
     case MSG_COMMAND:
       return dialog_command(window, static_cast<int>(p1), static_cast<int>(p2));
-    case MSG_CLOSE:
-      if (!window->dialog_ended) {
-        window->dialog_ended = true;
-        window->dialog_result = false;
-        if (window->modal_outcome) *window->modal_outcome = 0;
+    case MSG_CLOSE: {
+      DialogState& state = class_state<DialogState>(window);
+      if (!state.ended) {
+        state.ended = true;
+        state.result = false;
+        if (state.modal_outcome) *state.modal_outcome = 0;
       }
       return base_window_proc(DIALOG, window, message, p1, p2);
+    }
     default:
       return base_window_proc(DIALOG, window, message, p1, p2);
   }

@@ -12,6 +12,47 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_record.h"
 
+// --- the class states of dialogs and their controls (in the window's slot)
+
+// A dialog: the template it was built from, and how its run stands.
+struct DialogState {
+  DialogTemplate* dialog = nullptr;             // its template
+  std::shared_ptr<DialogTemplate> owned_dialog; // the template copy it was shown from, if any
+  bool modal = false;
+  bool ended = false;
+  bool result = false;
+  int* modal_outcome = nullptr;                 // its running modal loop's: -1 running, 0, 1 OK
+  Window focus_control = nullptr;               // the control that has (or last had) the focus
+  bool no_focus = false;                        // notices and the busy box never take the focus
+};
+
+// A control built from a template: its slot there.
+struct ControlState {
+  ControlTemplate* slot = nullptr;
+};
+ControlTemplate* control_slot_of(Window window);  // nullptr: not a dialog control
+
+// A list box (and a spin button, and a combo box's drop-down list).
+struct ListState {
+  int selection = -1;                // the current item, -1 none
+  Window combo_owner = nullptr;      // a drop-down list: the combo box it belongs to
+};
+
+// A combo box: the entries of its drop-down list, and the list while it is open.
+struct ComboState {
+  std::vector<std::string> items;
+  Window list = nullptr;
+};
+
+// A check box or a radio button.
+struct CheckState {
+  bool checked = false;
+};
+inline bool is_checked(Window window) {
+  const CheckState* state = find_class_state<CheckState>(window);
+  return state && state->checked;
+}
+
 // --- dialogs
 bool is_dialog(Window window);             // derived from DIALOG
 Window dialog_of(Window control);          // the dialog a control belongs to, or nullptr

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/kit/basic_types.h"
+#include "platform/kit/dialog_controls.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
@@ -41,7 +42,8 @@ Window hit(Window window, const Rect& clip, int col, int row) {
 }
 
 void collect_modal(Window window, Window* found) {
-  if (window->modal && !window->dialog_ended && window->visible) *found = window;
+  const DialogState* dialog = find_class_state<DialogState>(window);
+  if (dialog && dialog->modal && !dialog->ended && window->visible) *found = window;
   for (Window child : window->z_order) collect_modal(child, found);
 }
 

@@ -40,7 +40,7 @@ Rect help_box_rect(Window asking, int height, int width) {
   height = std::min(height, rows);
   int left = (cols - width) / 2, top = (rows - height) / 2;
   // A control asks on behalf of its dialog: the help goes beside the dialog.
-  if (asking && window_exists(asking) && asking->control && window_parent(asking) &&
+  if (asking && window_exists(asking) && is_dialog_control(asking) && window_parent(asking) &&
       is_derived_from(window_parent(asking), DIALOG))
     asking = window_parent(asking);
   if (asking && window_exists(asking)) {

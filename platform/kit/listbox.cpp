@@ -17,10 +17,13 @@
 
 namespace {
 
+ListState& list_state(Window list) { return class_state<ListState>(list); }
+
 // A drop-down list tells its combo box; a dialog's list tells the dialog.
 void list_notify(Window list, int code) {
-  if (window_exists(list->combo_owner)) {
-    send_message(list->combo_owner, MSG_COMMAND, 0, code);
+  Window combo = list_state(list).combo_owner;
+  if (window_exists(combo)) {
+    send_message(combo, MSG_COMMAND, 0, code);
   } else {
     notify_dialog(list, code);
   }
@@ -47,7 +50,7 @@ int letter_match(Window list, int key) {
   const int count = static_cast<int>(first_bytes.size());
   const int wanted = key_letter(key) ? key_letter(key) : key;
   for (int step = 1; step <= count; ++step) {
-    const int index = (std::max(list->selection, 0) + step) % count;
+    const int index = (std::max(list_state(list).selection, 0) + step) % count;
     const int first = first_bytes[static_cast<std::size_t>(index)];
     if (first >= 0 && (key_letter(first) == wanted || first == key)) return index;
   }
@@ -58,12 +61,13 @@ bool list_key(Window list, int key, int modifiers) {
   if (modifiers & (MOD_ALT | MOD_CTRL)) return false;
   const int count = list_count(list);
   const int page = std::max(1, textbox_visible_lines(list) - 1);
-  int target = list->selection;
+  const int current = list_state(list).selection;
+  int target = current;
   switch (key) {
-    case VK_UP: target = list->selection - 1; break;
-    case VK_DOWN: target = list->selection + 1; break;
-    case VK_PGUP: target = list->selection - page; break;
-    case VK_PGDN: target = list->selection + page; break;
+    case VK_UP: target = current - 1; break;
+    case VK_DOWN: target = current + 1; break;
+    case VK_PGUP: target = current - page; break;
+    case VK_PGDN: target = current + page; break;
     case VK_HOME: target = 0; break;
     case VK_END: target = count - 1; break;
     case VK_ENTER:
@@ -95,8 +99,8 @@ int item_at(Window list, int col, int row) {
 }
 
 void take_focus(Window list) {
-  if (list->combo_owner) return;  // a drop-down leaves the focus on its combo box
-  if (list->control) {
+  if (list_state(list).combo_owner) return;  // a drop-down leaves the focus on its combo box
+  if (control_slot_of(list)) {
     focus_control(list);
   } else if (in_focus() != list) {
     send_message(list, MSG_SETFOCUS, 1, 0);
@@ -119,14 +123,15 @@ void list_add(Window list, const std::string& item) {
 void list_set_selection(Window list, int index, bool notify) {
   if (!window_exists(list)) return;
   const int count = list_count(list);
+  ListState& state = list_state(list);
   if (count == 0) {
-    list->selection = -1;
+    state.selection = -1;
     return;
   }
   index = std::clamp(index, 0, count - 1);
   textbox_show_line(list, index);
-  if (index == list->selection) return;
-  list->selection = index;
+  if (index == state.selection) return;
+  state.selection = index;
   invalidate_window(list);
   if (notify) list_notify(list, MSG_LIST_SELECT);
 }
@@ -137,17 +142,18 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
     case MSG_ADDTEXT:
     case MSG_CLEARTEXT: {
       const int result = base_window_proc(LISTBOX, window, message, p1, p2);
+      ListState& state = list_state(window);
       if (message == MSG_ADDTEXT) {
         // An added item keeps a valid current item valid; counting the
         // lines on every add would make filling a long list slow.
-        if (window->selection < 0) window->selection = 0;
+        if (state.selection < 0) state.selection = 0;
         return result;
       }
       const int count = list_count(window);
       if (count == 0) {
-        window->selection = -1;
-      } else if (window->selection < 0 || window->selection >= count) {
-        window->selection = 0;
+        state.selection = -1;
+      } else if (state.selection < 0 || state.selection >= count) {
+        state.selection = 0;
       }
       return result;
     }
@@ -155,18 +161,18 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
       list_set_selection(window, static_cast<int>(p1), false);
       return true;
     case MSG_LIST_GETSEL:
-      return window->selection;
+      return list_state(window).selection;
     case MSG_LIST_COUNT:
       return list_count(window);
     case MSG_LIST_GETTEXT:
       copy_out(list_item(window, static_cast<int>(p2)), reinterpret_cast<char*>(p1), 80);
       return true;
     case MSG_GETTEXT:
-      copy_out(list_item(window, window->selection), reinterpret_cast<char*>(p1),
+      copy_out(list_item(window, list_state(window).selection), reinterpret_cast<char*>(p1),
                static_cast<int>(p2));
       return true;
     case MSG_PAINT:
-      textbox_paint(window, window->selection);
+      textbox_paint(window, list_state(window).selection);
       return true;
     case MSG_KEYBOARD:
       if (list_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
@@ -178,7 +184,7 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
       if (!window_exists(window)) return true;
       const int index = item_at(window, col, row);
       if (index < 0) return true;
-      if (window->combo_owner) {
+      if (list_state(window).combo_owner) {
         // One click chooses in a drop-down list.
         list_set_selection(window, index, false);
         list_notify(window, MSG_LIST_CHOOSE);
@@ -189,7 +195,7 @@ int listbox_proc(Window window, int message, Param p1, Param p2) {
     }
     case MSG_MOUSE_MOVED: {
       // Dragging with the button held moves the current item along.
-      if (window->combo_owner) return true;
+      if (list_state(window).combo_owner) return true;
       const int index = item_at(window, static_cast<int>(p1), static_cast<int>(p2));
       if (index >= 0) list_set_selection(window, index, true);
       return true;

@@ -185,7 +185,7 @@ bool g_question_cancelled = false;
 
 int question_proc(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_KEYBOARD && p1 == VK_ESC && p2 == 0) g_question_cancelled = true;
-  if (message == MSG_CLOSE && !dialog->dialog_ended) g_question_cancelled = true;
+  if (message == MSG_CLOSE && !class_state<DialogState>(dialog).ended) g_question_cancelled = true;
   return default_dialog_proc(dialog, message, p1, p2);
 }
 
@@ -229,7 +229,7 @@ int choice_proc(Window dialog, int message, Param p1, Param p2) {
     end_dialog(dialog, false);
     return true;
   }
-  if (choice && message == MSG_COMMAND && p2 == 0 && !dialog->dialog_ended) {
+  if (choice && message == MSG_COMMAND && p2 == 0 && !class_state<DialogState>(dialog).ended) {
     const int command = static_cast<int>(p1);
     if (std::find(choice->commands.begin(), choice->commands.end(), command) !=
         choice->commands.end()) {

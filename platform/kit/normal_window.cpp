@@ -7,6 +7,7 @@
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/help.h"
@@ -426,8 +427,7 @@ namespace {
 
 const char* help_topic(Window w) {
   if (w->help_name && *w->help_name) return w->help_name;
-  if (w->dialog && w->dialog->name) return w->dialog->name;
-  return nullptr;
+  return dialog_name(w);
 }
 
 bool command(Window w, int id, Param p2) {

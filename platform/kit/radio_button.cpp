@@ -62,8 +62,8 @@ void push_radio(Window radio) {
   if (!window_exists(radio)) return;
   for (Window member : radio_group(radio)) {
     const bool on = member == radio;
-    if (member->checked != on) {
-      member->checked = on;
+    if (is_checked(member) != on) {
+      class_state<CheckState>(member).checked = on;
       invalidate_window(member);
     }
   }
@@ -75,19 +75,19 @@ int radiobutton_proc(Window window, int message, Param p1, Param p2) {
       const Rect client = client_rect(window);
       const std::uint8_t attr = window_color(window, in_focus() == window ? SELECT_COLOR : STD_COLOR);
       fill_rect(client, ' ', attr);
-      write_text({client.left, client.top}, window->checked ? "(*)" : "( )", attr, rect_width(client));
+      write_text({client.left, client.top}, is_checked(window) ? "(*)" : "( )", attr, rect_width(client));
       return true;
     }
     case MSG_SETCHECK:
       if (p1) {
         push_radio(window);
       } else {
-        window->checked = false;
+        class_state<CheckState>(window).checked = false;
         invalidate_window(window);
       }
       return true;
     case MSG_GETCHECK:
-      return window->checked;
+      return is_checked(window);
     case MSG_KEYBOARD:
       if (p1 == ' ' && p2 == 0) {
         push_radio(window);

@@ -37,9 +37,14 @@ Window bar_label(Window box) {
   return nullptr;
 }
 
+// The user chose Cancel (and the box closed).
+struct SliderState {
+  bool cancelled = false;
+};
+
 int slider_proc(Window box, int message, Param p1, Param p2) {
   if (message == MSG_COMMAND && p1 == ID_CANCEL && p2 == 0) {
-    box->slider_cancelled = true;
+    class_state<SliderState>(box).cancelled = true;
     send_message(box, MSG_CLOSE, 0, 0);
     return true;
   }
@@ -70,7 +75,7 @@ Window slider_box(int length, const char* title, const char* text) {
   if (!box) return nullptr;
   // Input goes only to the box while it is up: the caller's work is not to be
   // interrupted by other commands.
-  box->modal = true;
+  set_window_modal(box, true);
   if (Window b = bar_label(box)) {
     const std::string cells = bar_text(length, 0);
     send_message(b, MSG_SETTEXT, reinterpret_cast<Param>(cells.c_str()), 0);
@@ -87,7 +92,7 @@ bool slider_update(Window box, int percent) {
   }
   if (!dispatch_messages_without_waiting()) return false;
   // Cancel closes the box.
-  return window_exists(box) && !box->slider_cancelled;
+  return window_exists(box) && !class_state<SliderState>(box).cancelled;
 }
 
 void slider_close(Window box) {

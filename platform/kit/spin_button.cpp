@@ -19,6 +19,13 @@ namespace {
 constexpr int kPageStep = 10;
 constexpr int kNumberLimit = 32767;
 
+// Without entries it shows a number of its own.
+struct SpinState {
+  int value = 0;
+};
+
+SpinState& spin_state(Window spin) { return class_state<SpinState>(spin); }
+
 bool has_entries(Window spin) { return list_count(spin) > 0; }
 
 void paint_spin(Window w) {
@@ -28,10 +35,10 @@ void paint_spin(Window w) {
   fill_rect(client, ' ', attr);
   std::string shown;
   if (has_entries(w)) {
-    shown = list_item(w, w->selection);
+    shown = list_item(w, class_state<ListState>(w).selection);
   } else {
     char number[16];
-    std::snprintf(number, sizeof number, "%d", w->spin_value);
+    std::snprintf(number, sizeof number, "%d", spin_state(w).value);
     shown = number;
   }
   const int width = rect_width(client);
@@ -48,12 +55,13 @@ void paint_spin(Window w) {
 // smaller number).
 void spin(Window w, int delta) {
   if (has_entries(w)) {
-    list_set_selection(w, std::max(0, w->selection) + delta, true);
+    list_set_selection(w, std::max(0, class_state<ListState>(w).selection) + delta, true);
     return;
   }
-  const int value = std::clamp(w->spin_value - delta, 0, kNumberLimit);
-  if (value == w->spin_value) return;
-  w->spin_value = value;
+  SpinState& state = spin_state(w);
+  const int value = std::clamp(state.value - delta, 0, kNumberLimit);
+  if (value == state.value) return;
+  state.value = value;
   invalidate_window(w);
   notify_dialog(w, MSG_LIST_SELECT);
 }
@@ -85,13 +93,13 @@ int spinbutton_proc(Window window, int message, Param p1, Param p2) {
       return true;
     case MSG_LIST_SETSEL:
       if (!has_entries(window)) {
-        window->spin_value = std::clamp(static_cast<int>(p1), 0, kNumberLimit);
+        spin_state(window).value = std::clamp(static_cast<int>(p1), 0, kNumberLimit);
         invalidate_window(window);
         return true;
       }
       break;
     case MSG_LIST_GETSEL:
-      return has_entries(window) ? window->selection : window->spin_value;
+      return has_entries(window) ? class_state<ListState>(window).selection : spin_state(window).value;
     case MSG_KEYBOARD:
       if (spin_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
       if (p1 == VK_F1 && p2 == 0) break;  // help on the spin button itself

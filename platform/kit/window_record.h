@@ -41,21 +41,7 @@ struct WindowRecord {
   int top_line = 0;                  // first line shown
   int left_col = 0;                  // first column shown (horizontal scroll)
 
-  // lists
-  int selection = -1;                // current item, -1 none
-  bool checked = false;              // check boxes, radio buttons, buttons pressed
-
-  // spin buttons
-  int spin_value = 0;
-
-  // dialogs and controls
-  DialogTemplate* dialog = nullptr;  // a dialog: its template
-  ControlTemplate* control = nullptr;// a control: its template slot
-  bool modal = false;
-  bool dialog_ended = false;
-  bool dialog_result = false;
-  Window focus_control = nullptr;    // a dialog: the control that has the focus
-  const char* help_name = nullptr;
+  const char* help_name = nullptr;   // its help topic (F1)
 
   // menus
   MenuBar* menu_bar = nullptr;       // application window: its template
@@ -87,15 +73,6 @@ struct WindowRecord {
   Window menu_target = nullptr;      // system menu: the window it acts on
   PopDownMenu* popdown_items = nullptr;  // pop-down: the items shown
   bool menu_dragging = false;        // a button went down on the bar or an item
-
-  // dialogs and controls (dialog box, controls, message boxes)
-  std::shared_ptr<DialogTemplate> owned_dialog;  // a dialog shown from a template copy
-  bool no_focus = false;             // notices and the busy box never take the focus
-  Window combo_list = nullptr;       // combo box: its open drop-down list
-  Window combo_owner = nullptr;      // a drop-down list: the combo box it belongs to
-  std::vector<std::string> combo_items;  // combo box: the entries of its drop-down list
-  bool slider_cancelled = false;     // progress box: the user chose Cancel
-  int* modal_outcome = nullptr;      // a running modal loop's result: -1 running, 0, 1 OK
 };
 
 // The kit's own classes reach their state directly: the record is there
