@@ -217,7 +217,8 @@ void activate_shortcut(Window control) {
 // --- creating and running
 
 DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
-                     int window_class, std::shared_ptr<DialogTemplate> own, bool take_focus) {
+                     int window_class, std::shared_ptr<DialogTemplate> own, bool take_focus,
+                     WindowState state) {
   DialogRun run;
   if (!dialog) return run;
   if (window_class < 0 || window_class >= CLASS_TABLE_SIZE || !kit_class_name(window_class)) {
@@ -228,9 +229,11 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   // The dialog's class behaviour builds the controls on MSG_CREATE from the
   // template it finds here.
   pending_dialog_template() = dialog;
+  kit().next_window_state = std::move(state);
   Window w = create_window(window_class, dialog->title, r.left, r.top, rect_height(r),
                            rect_width(r), dialog, parent, proc, 0);
   pending_dialog_template() = nullptr;
+  kit().next_window_state = WindowState{};  // a window that was not made leaves it
   if (!w) return run;
   DialogState& d = class_state<DialogState>(w);
   d.owned_dialog = std::move(own);
@@ -270,7 +273,13 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
 
 bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
                 int window_class, Window* created) {
-  DialogRun run = run_dialog(parent, dialog, modal, proc, window_class, nullptr, true);
+  return dialog_box(parent, dialog, modal, proc, WindowState{}, window_class, created);
+}
+
+bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
+                WindowState state, int window_class, Window* created) {
+  DialogRun run =
+      run_dialog(parent, dialog, modal, proc, window_class, nullptr, true, std::move(state));
   if (created) *created = run.dialog;
   return modal ? run.ok : run.dialog != nullptr;
 }

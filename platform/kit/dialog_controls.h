@@ -61,14 +61,17 @@ void notify_dialog(Window control, int code);
 void press_button(Window button);          // MSG_COMMAND(id, 0) to its dialog, when enabled
 
 // Runs a dialog from a template the caller owns for the dialog's whole life
-// (a copy kept in the window when own is set). Returns the dialog window; for
-// a modal run it has ended when this returns and ok tells how.
+// (a copy kept in the window when own is set), with the dialog's own state in
+// its slot from its first message on (none when state is empty). Returns the
+// dialog window; for a modal run it has ended when this returns and ok tells
+// how.
 struct DialogRun {
   Window dialog = nullptr;
   bool ok = false;
 };
 DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
-                     int window_class, std::shared_ptr<DialogTemplate> own, bool take_focus);
+                     int window_class, std::shared_ptr<DialogTemplate> own, bool take_focus,
+                     WindowState state = {});
 
 // The template the dialog being created builds its controls from.
 DialogTemplate*& pending_dialog_template();

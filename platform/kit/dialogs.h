@@ -8,6 +8,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 
 // Message boxes and notices (platform/kit: message_box.cpp). Texts may hold
 // line feeds. Buttons: "   OK   ", "  Yes   ", "   No   ".
@@ -74,6 +75,12 @@ void out_of_memory();                               // fatal: "Out of Memory!" a
 // Modal: runs until the dialog ends; true for OK. Modeless: returns the dialog window.
 bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
                 int window_class = DIALOG, Window* created = nullptr);
+// The same for a dialog with a state of its own, which its procedure finds
+// with window_state<State>(dialog) from its first message on: lent_state(&x)
+// for a modal dialog whose caller reads x afterwards, owned_state(x) for a
+// modeless one (window_state.h).
+bool dialog_box(Window parent, DialogTemplate* dialog, bool modal, WindowProc proc,
+                WindowState state, int window_class = DIALOG, Window* created = nullptr);
 int default_dialog_proc(Window dialog, int message, Param p1, Param p2);
 void end_dialog(Window dialog, bool ok);
 // A modal dialog refuses keys and clicks meant for the windows behind it until

@@ -39,8 +39,6 @@ struct FileDialog {
   std::string result;
 };
 
-FileDialog* g_dialog = nullptr;  // the file dialog running now (they do not nest)
-
 std::string current_directory() {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer)) return buffer;
@@ -199,7 +197,7 @@ bool accept_name(Window dialog, FileDialog& d) {
 }
 
 int file_dialog_proc(Window dialog, int message, Param p1, Param p2) {
-  FileDialog* d = g_dialog;
+  FileDialog* d = window_state<FileDialog>(dialog);
   if (!d) return default_dialog_proc(dialog, message, p1, p2);
   switch (message) {
     case MSG_INIT_DIALOG:
@@ -245,10 +243,7 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   // The last dialog's directory may have gone since.
   if (!is_directory(d.directory)) d.directory = resolve("/", current_directory());
   DialogTemplate t = base;
-  FileDialog* outer = g_dialog;
-  g_dialog = &d;
-  const bool ok = dialog_box(nullptr, &t, true, file_dialog_proc);
-  g_dialog = outer;
+  const bool ok = dialog_box(nullptr, &t, true, file_dialog_proc, lent_state(&d));
   if (!ok) return false;
   // The next dialog starts where this one ended.
   g_directory = d.directory;

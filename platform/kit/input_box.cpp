@@ -20,22 +20,19 @@ constexpr int kButtonGap = 3;
 
 struct InputRun {
   std::string initial;
-  std::string* result = nullptr;
+  std::string result;
   int length = 0;
 };
 
-InputRun* g_input = nullptr;
-
 int input_box_proc(Window dialog, int message, Param p1, Param p2) {
-  InputRun* run = g_input;
-  if (run) {
+  if (InputRun* run = window_state<InputRun>(dialog)) {
     if (message == MSG_INIT_DIALOG) {
       if (Window field = control_window(dialog, ID_INPUTTEXT)) edit_state(field).text_limit = run->length;
       set_control_text(dialog, ID_INPUTTEXT, run->initial.c_str());
-    } else if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && run->result) {
+    } else if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
       std::string text = control_text(dialog, ID_INPUTTEXT);
       if (static_cast<int>(text.size()) > run->length) text.resize(static_cast<std::size_t>(run->length));
-      *run->result = text;
+      run->result = text;
     }
   }
   return default_dialog_proc(dialog, message, p1, p2);
@@ -64,12 +61,7 @@ bool input_box(Window parent, const char* title, const char* prompt, std::string
   InputRun run;
   run.initial = text ? *text : "";
   run.length = length;
-  std::string result;
-  run.result = &result;
-  InputRun* outer = g_input;
-  g_input = &run;
-  const bool ok = dialog_box(parent, &t, true, input_box_proc);
-  g_input = outer;
-  if (ok && text) *text = result;
+  const bool ok = dialog_box(parent, &t, true, input_box_proc, lent_state(&run));
+  if (ok && text) *text = run.result;
   return ok;
 }

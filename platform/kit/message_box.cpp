@@ -181,27 +181,30 @@ bool yes_no_box(const char* text) {
 namespace {
 
 // The three-way question: Esc, or closing the box, is neither answer.
-bool g_question_cancelled = false;
+struct Question {
+  bool cancelled = false;
+};
 
 int question_proc(Window dialog, int message, Param p1, Param p2) {
-  if (message == MSG_KEYBOARD && p1 == VK_ESC && p2 == 0) g_question_cancelled = true;
-  if (message == MSG_CLOSE && !class_state<DialogState>(dialog).ended) g_question_cancelled = true;
+  if (Question* question = window_state<Question>(dialog)) {
+    if (message == MSG_KEYBOARD && p1 == VK_ESC && p2 == 0) question->cancelled = true;
+    if (message == MSG_CLOSE && !class_state<DialogState>(dialog).ended) question->cancelled = true;
+  }
   return default_dialog_proc(dialog, message, p1, p2);
 }
 
 }  // namespace
 
 int yes_no_cancel_box(const char* text) {
-  const bool outer = g_question_cancelled;  // a question asked while another runs
-  g_question_cancelled = false;
   std::shared_ptr<DialogTemplate> box =
       layout_box(nullptr, nullptr, text, ok_cancel_buttons(kYesButton, kNoButton));
   DialogTemplate* t = box.get();
-  const bool yes = run_dialog(nullptr, t, true, question_proc, MESSAGEBOX, std::move(box), true).ok;
-  const bool cancelled = g_question_cancelled;
-  g_question_cancelled = outer;
+  Question question;
+  const bool yes = run_dialog(nullptr, t, true, question_proc, MESSAGEBOX, std::move(box), true,
+                              lent_state(&question))
+                       .ok;
   if (yes) return ANSWER_YES;
-  return cancelled ? ANSWER_CANCEL : ANSWER_NO;
+  return question.cancelled ? ANSWER_CANCEL : ANSWER_NO;
 }
 
 void message_box(const char* title, const char* text) {
@@ -210,16 +213,15 @@ void message_box(const char* title, const char* text) {
 
 namespace {
 
-// The choice box running now: its buttons' commands and the one chosen.
+// A choice box's buttons' commands and the one chosen.
 struct RunningChoice {
   std::vector<int> commands;
   int first_focus = 0;  // 0: the first button's
   int chosen = CHOICE_CANCELLED;
 };
-RunningChoice* g_choice = nullptr;
 
 int choice_proc(Window dialog, int message, Param p1, Param p2) {
-  RunningChoice* choice = g_choice;
+  RunningChoice* choice = window_state<RunningChoice>(dialog);
   if (choice && message == MSG_INIT_DIALOG && choice->first_focus) {
     const int result = default_dialog_proc(dialog, message, p1, p2);
     set_focus_control(dialog, choice->first_focus);
@@ -254,10 +256,7 @@ int choice_box(const char* name, const char* text, std::initializer_list<BoxChoi
   }
   std::shared_ptr<DialogTemplate> box = layout_box(name, nullptr, text, buttons);
   DialogTemplate* t = box.get();
-  RunningChoice* outer = g_choice;  // a question asked while another runs
-  g_choice = &choice;
-  run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true);
-  g_choice = outer;
+  run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true, lent_state(&choice));
   return choice.chosen;
 }
 

@@ -17,11 +17,8 @@ struct WindowList {
   int chosen = -1;
 };
 
-WindowList* g_list = nullptr;
-
 int window_list_proc(Window dialog, int message, Param p1, Param p2) {
-  WindowList* list = g_list;
-  if (list) {
+  if (WindowList* list = window_state<WindowList>(dialog)) {
     if (message == MSG_INIT_DIALOG) {
       for (Window w : list->windows) add_list_item(dialog, ID_WINDOWLIST, window_title(w));
       select_list_item(dialog, ID_WINDOWLIST, list->initial);
@@ -45,10 +42,7 @@ Window more_windows_dialog() {
     if (list.windows[i] == front) list.initial = static_cast<int>(i);
   }
   DialogTemplate t = kit_templates::Windows;
-  WindowList* outer = g_list;
-  g_list = &list;
-  const bool ok = dialog_box(nullptr, &t, true, window_list_proc);
-  g_list = outer;
+  const bool ok = dialog_box(nullptr, &t, true, window_list_proc, lent_state(&list));
   if (!ok || list.chosen < 0 || list.chosen >= static_cast<int>(list.windows.size())) return nullptr;
   Window chosen = list.windows[static_cast<std::size_t>(list.chosen)];
   if (!window_exists(chosen)) return nullptr;
