@@ -17,6 +17,9 @@
 
 namespace {
 
+// The application's extension data is its menu bar template.
+MenuBar* menu_template(Window app) { return static_cast<MenuBar*>(app->extension); }
+
 Rect bar_row(Window app, bool bottom) {
   const Rect& r = app->rect;
   const int inset = (app->attributes & HASBORDER) ? 1 : 0;
@@ -40,9 +43,9 @@ void lay_out_bars(Window app) {
 }
 
 void create_bars(Window app) {
-  if ((app->attributes & HASMENUBAR) && app->menu_bar) {
+  if ((app->attributes & HASMENUBAR) && menu_template(app)) {
     const Rect r = bar_row(app, false);
-    create_window(MENUBAR, nullptr, r.left, r.top, 1, rect_width(r), app->menu_bar, app, nullptr, 0);
+    create_window(MENUBAR, nullptr, r.left, r.top, 1, rect_width(r), menu_template(app), app, nullptr, 0);
   }
   if (app->attributes & HASSTATUSBAR) {
     const Rect r = bar_row(app, true);
@@ -76,15 +79,16 @@ bool close_documents() {
 
 bool menu_key(Window app, int key, int modifiers) {
   Window bar = child_of_class(app, MENUBAR);
-  if (!bar || !app->menu_bar) return false;
+  MenuBar* menus = menu_template(app);
+  if (!bar || !menus) return false;
   if (key == VK_F10 && modifiers == 0) {
     send_message(bar, MSG_MENU_SELECT, 0, 0);
     return true;
   }
   if (modifiers == MOD_ALT && key > ' ' && key < 0x100) {
     const int letter = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
-    for (int i = 0; i < static_cast<int>(app->menu_bar->menus.size()); ++i) {
-      if (shortcut_letter(app->menu_bar->menus[i].title) == letter) {
+    for (int i = 0; i < static_cast<int>(menus->menus.size()); ++i) {
+      if (shortcut_letter(menus->menus[i].title) == letter) {
         send_message(bar, MSG_MENU_OPEN, i, 1);
         return true;
       }
@@ -95,7 +99,7 @@ bool menu_key(Window app, int key, int modifiers) {
 
 bool accelerator_key(Window app, int key, int modifiers) {
   Menu* menu = nullptr;
-  MenuItem* item = find_accelerator(app->menu_bar, key, modifiers, &menu);
+  MenuItem* item = find_accelerator(menu_template(app), key, modifiers, &menu);
   if (!item) return false;
   // The item's state is what the menu would show if it were opened now.
   run_menu_preparation(menu);
@@ -262,10 +266,12 @@ void refit_documents() {
 // longer be clipped. The selected item stays selected.
 void reopen_bar_menu(Window app) {
   Window bar = child_of_class(app, MENUBAR);
-  if (!bar || !window_exists(bar->menu_popdown)) return;
-  const int selection = bar->menu_popdown->menu_selection;
-  send_message(bar, MSG_MENU_OPEN, bar->menu_selected, 0);
-  if (window_exists(bar->menu_popdown)) bar->menu_popdown->menu_selection = selection;
+  if (!bar) return;
+  const MenuBarState& menus = menu_bar_state(bar);
+  if (!window_exists(menus.popdown)) return;
+  const int selection = popdown_state(menus.popdown).selection;
+  send_message(bar, MSG_MENU_OPEN, menus.selected, 0);
+  if (window_exists(menus.popdown)) popdown_state(menus.popdown).selection = selection;
 }
 
 }  // namespace

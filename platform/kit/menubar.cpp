@@ -2,6 +2,7 @@
 // selected the bar holds the mouse, so that a click anywhere either works the
 // menu or closes it.
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
@@ -42,7 +43,7 @@ int unshifted_title_end(Window bar, int index) {
 // A bar too narrow for its titles moves them left while a title beyond its
 // end is selected.
 int bar_shift(Window bar) {
-  const int selected = bar->menu_selected;
+  const int selected = menu_bar_state(bar).selected;
   if (selected < 0 || selected >= menu_count(bar)) return 0;
   return std::max(0, unshifted_title_end(bar, selected) - bar->rect.right);
 }
@@ -68,15 +69,14 @@ int menu_with_letter(Window bar, int key) {
 
 void destroy_popdown_chain(Window popdown) {
   if (!window_exists(popdown)) return;
-  destroy_popdown_chain(popdown->menu_popdown);
-  popdown->menu_popdown = nullptr;
+  destroy_popdown_chain(std::exchange(popdown_state(popdown).popdown, nullptr));
   destroy_window(popdown);
 }
 
 void remember_focus(Window bar) {
-  if (bar->menu_selected >= 0) return;  // already in the menu
-  Window focus = in_focus();
-  bar->menu_return_focus = focus;
+  MenuBarState& state = menu_bar_state(bar);
+  if (state.selected >= 0) return;  // already in the menu
+  state.return_focus = in_focus();
   kit().mouse_capture = bar;
 }
 
@@ -84,15 +84,15 @@ void open_menu(Window bar, int index) {
   MenuBar* t = bar_template(bar);
   if (!t || index < 0 || index >= menu_count(bar)) return;
   remember_focus(bar);
-  Window old = bar->menu_popdown;
-  bar->menu_popdown = nullptr;
-  bar->menu_selected = index;
+  MenuBarState& state = menu_bar_state(bar);
+  Window old = std::exchange(state.popdown, nullptr);
+  state.selected = index;
   Menu* menu = &t->menus[index];
   run_menu_preparation(menu);
   Window popdown = open_popdown(&menu->popdown, title_col(bar, index), bar->rect.top + 1, bar, nullptr);
   if (popdown) {
-    popdown->menu = menu;
-    bar->menu_popdown = popdown;
+    popdown_state(popdown).menu = menu;
+    state.popdown = popdown;
     send_message(popdown, MSG_SETFOCUS, 1, 0);
   }
   // The new pop-down takes the focus before the old one goes, so the focus
@@ -105,9 +105,9 @@ void open_menu(Window bar, int index) {
 void select_title(Window bar, int index) {
   if (index < 0 || index >= menu_count(bar)) return;
   remember_focus(bar);
-  Window old = bar->menu_popdown;
-  bar->menu_popdown = nullptr;
-  bar->menu_selected = index;
+  MenuBarState& state = menu_bar_state(bar);
+  Window old = std::exchange(state.popdown, nullptr);
+  state.selected = index;
   send_message(bar, MSG_SETFOCUS, 1, 0);
   destroy_popdown_chain(old);
   invalidate_window(bar);
@@ -117,7 +117,7 @@ void select_title(Window bar, int index) {
 // The innermost open pop-down under the cell, or nullptr.
 Window popdown_at(Window bar, int col, int row) {
   Window found = nullptr;
-  for (Window p = bar->menu_popdown; window_exists(p); p = p->menu_popdown) {
+  for (Window p = menu_bar_state(bar).popdown; window_exists(p); p = popdown_state(p).popdown) {
     if (rect_contains(p->rect, {col, row})) found = p;
   }
   return found;
@@ -130,7 +130,7 @@ void paint(Window bar) {
   fill_rect(bar->rect, ' ', normal);
   if (!t) return;
   for (int i = 0; i < menu_count(bar); ++i) {
-    const std::uint8_t attr = i == bar->menu_selected ? selected : normal;
+    const std::uint8_t attr = i == menu_bar_state(bar).selected ? selected : normal;
     const int col = title_col(bar, i);
     const int width = shortcut_text_width(t->menus[i].title);
     fill_rect(make_rect(col, bar->rect.top, col + width + 1, bar->rect.top), ' ', attr);
@@ -146,18 +146,19 @@ void paint(Window bar) {
 }
 
 bool bar_key(Window bar, int key, int modifiers) {
+  const MenuBarState& state = menu_bar_state(bar);
   const int count = menu_count(bar);
   if (count == 0) return false;
   switch (key) {
     case VK_LEFT:
-      select_title(bar, (std::max(bar->menu_selected, 0) + count - 1) % count);
+      select_title(bar, (std::max(state.selected, 0) + count - 1) % count);
       return true;
     case VK_RIGHT:
-      select_title(bar, (bar->menu_selected + 1) % count);
+      select_title(bar, (state.selected + 1) % count);
       return true;
     case VK_ENTER:
     case VK_DOWN:
-      open_menu(bar, std::max(bar->menu_selected, 0));
+      open_menu(bar, std::max(state.selected, 0));
       return true;
     case VK_ESC:
     case VK_F10:
@@ -181,16 +182,17 @@ bool bar_key(Window bar, int key, int modifiers) {
 }
 
 bool bar_mouse(Window bar, int message, int col, int row) {
+  MenuBarState& state = menu_bar_state(bar);
   const bool on_bar = rect_contains(bar->rect, {col, row});
   Window popdown = popdown_at(bar, col, row);
   switch (message) {
     case MSG_LEFT_BUTTON:
-      bar->menu_dragging = true;
+      state.dragging = true;
       if (on_bar) {
         const int index = title_at(bar, col);
         if (index < 0) {
           if (menu_active()) close_menus(true);
-        } else if (index == bar->menu_selected && bar->menu_popdown) {
+        } else if (index == state.selected && state.popdown) {
           close_menus(true);
         } else {
           open_menu(bar, index);
@@ -198,21 +200,21 @@ bool bar_mouse(Window bar, int message, int col, int row) {
       } else if (popdown) {
         send_message(popdown, MSG_LEFT_BUTTON, col, row);
       } else {
-        bar->menu_dragging = false;
+        state.dragging = false;
         close_menus(true);
       }
       return true;
     case MSG_MOUSE_MOVED:
-      if (!bar->menu_dragging) return true;
+      if (!state.dragging) return true;
       if (on_bar) {
         const int index = title_at(bar, col);
-        if (index >= 0 && index != bar->menu_selected) open_menu(bar, index);
+        if (index >= 0 && index != state.selected) open_menu(bar, index);
       } else if (popdown) {
         send_message(popdown, MSG_MOUSE_MOVED, col, row);
       }
       return true;
     case MSG_BUTTON_RELEASED:
-      bar->menu_dragging = false;
+      state.dragging = false;
       if (popdown) send_message(popdown, MSG_BUTTON_RELEASED, col, row);
       return true;
     default:
@@ -225,13 +227,11 @@ bool bar_mouse(Window bar, int message, int col, int row) {
 void close_menus(bool restore_focus) {
   Window bar = menu_bar_window();
   if (!bar) return;
-  Window popdown = bar->menu_popdown;
-  Window back = bar->menu_return_focus;
-  const bool was_active = bar->menu_selected >= 0;
-  bar->menu_popdown = nullptr;
-  bar->menu_selected = -1;
-  bar->menu_return_focus = nullptr;
-  bar->menu_dragging = false;
+  MenuBarState& state = menu_bar_state(bar);
+  Window popdown = state.popdown;
+  Window back = state.return_focus;
+  const bool was_active = state.selected >= 0;
+  state = MenuBarState{};
   if (kit().mouse_capture == bar) kit().mouse_capture = nullptr;
   if (restore_focus && was_active) {
     if (!window_exists(back) || back == bar || back->window_class == POPDOWNMENU) {
@@ -282,7 +282,7 @@ int menubar_proc(Window window, int message, Param p1, Param p2) {
       close_menus(p1 != 0);
       return true;
     case MSG_CLOSE:
-      if (window->menu_selected >= 0) close_menus(false);
+      if (menu_bar_state(window).selected >= 0) close_menus(false);
       break;
     default:
       break;

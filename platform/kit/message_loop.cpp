@@ -213,9 +213,11 @@ int idle_wait_ms() {
 
 // Popup menus opened from inside a modal dialog (its system menu) belong to it.
 bool belongs_to_modal(Window modal, Window window) {
-  for (Window w = window; w; w = w->menu_owner ? w->menu_owner : w->menu_target) {
+  for (Window w = window; w;) {
     if (is_ancestor(modal, w)) return true;
-    if (!w->menu_owner && !w->menu_target) break;
+    const PopdownState* menu = find_class_state<PopdownState>(w);
+    if (!menu || (!menu->owner && !menu->target)) break;
+    w = menu->owner ? menu->owner : menu->target;
   }
   return false;
 }

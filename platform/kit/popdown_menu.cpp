@@ -1,10 +1,11 @@
 // POPDOWNMENU: a pull-down menu, a cascaded submenu or a window's system
 // menu. Pop-downs are parentless windows so that they lie above every window
-// of the application; menu_owner links a pop-down to the bar or pop-down that
-// opened it, menu_target a system menu to its window.
+// of the application; a pop-down's state (PopdownState) links it to the bar or
+// pop-down that opened it, and a system menu to its window.
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
@@ -30,13 +31,25 @@ PopDownMenu make_system_menu() {
 }
 
 PopDownMenu g_system_menu = make_system_menu();
-Window g_system_popdown = nullptr;  // the open system menu's top pop-down
 
-bool is_system_menu(Window w) { return w->menu_target != nullptr || w == g_system_popdown; }
+bool is_system_menu(Window w) {
+  const PopdownState& state = popdown_state(w);
+  return state.target != nullptr || state.system_menu;
+}
+
+// The open system menu's top pop-down (there is one at a time), or nullptr.
+Window open_system_popdown() {
+  for (Window w : kit().top_level) {
+    const PopdownState* state = w->window_class == POPDOWNMENU ? find_class_state<PopdownState>(w) : nullptr;
+    if (state && state->system_menu) return w;
+  }
+  return nullptr;
+}
 
 std::vector<MenuItem>& items_of(Window w) {
   static std::vector<MenuItem> none;
-  return w->popdown_items ? w->popdown_items->items : none;
+  PopDownMenu* items = popdown_state(w).items;
+  return items ? items->items : none;
 }
 
 int item_count(Window w) { return static_cast<int>(items_of(w).size()); }
@@ -83,29 +96,32 @@ int step_selection(Window w, int from, int step) {
   return from;
 }
 
+bool opened_by_popdown(Window w) {
+  Window owner = popdown_state(w).owner;
+  return window_exists(owner) && owner->window_class == POPDOWNMENU;
+}
+
 Window top_popdown(Window w) {
   Window p = w;
-  while (window_exists(p->menu_owner) && p->menu_owner->window_class == POPDOWNMENU) {
-    p = p->menu_owner;
-  }
+  while (opened_by_popdown(p)) p = popdown_state(p).owner;
   return p;
 }
 
 void destroy_chain(Window popdown) {
   if (!window_exists(popdown)) return;
-  destroy_chain(popdown->menu_popdown);
-  popdown->menu_popdown = nullptr;
+  destroy_chain(std::exchange(popdown_state(popdown).popdown, nullptr));
   destroy_window(popdown);
 }
 
 void close_system_menu(bool restore_focus) {
-  Window top = g_system_popdown;
-  g_system_popdown = nullptr;
-  if (!window_exists(top)) return;
+  Window top = open_system_popdown();
+  if (!top) return;
+  PopdownState& state = popdown_state(top);
+  state.system_menu = false;  // closing: no longer the open one
   if (kit().mouse_capture == top) kit().mouse_capture = nullptr;
   if (restore_focus) {
-    Window back = top->menu_return_focus;
-    if (!window_exists(back) || back->window_class == POPDOWNMENU) back = top->menu_target;
+    Window back = state.return_focus;
+    if (!window_exists(back) || back->window_class == POPDOWNMENU) back = state.target;
     if (window_exists(back)) send_message(back, MSG_SETFOCUS, 1, 0);
   }
   destroy_chain(top);
@@ -118,10 +134,10 @@ void close_all(Window w) {
 }
 
 void close_submenu(Window w) {
-  Window owner = w->menu_owner;
-  if (window_exists(owner) && owner->window_class == POPDOWNMENU) {
+  if (opened_by_popdown(w)) {
+    Window owner = popdown_state(w).owner;
     send_message(owner, MSG_SETFOCUS, 1, 0);
-    owner->menu_popdown = nullptr;
+    popdown_state(owner).popdown = nullptr;
     destroy_chain(w);
   }
 }
@@ -129,13 +145,13 @@ void close_submenu(Window w) {
 void open_cascade(Window w, int index) {
   MenuItem& item = items_of(w)[index];
   if (!item.cascade) return;
-  destroy_chain(w->menu_popdown);
-  w->menu_popdown = nullptr;
+  PopdownState& state = popdown_state(w);
+  destroy_chain(std::exchange(state.popdown, nullptr));
   Window sub = open_popdown(item.cascade, w->rect.right, w->rect.top + 1 + index - w->top_line, w,
-                            w->menu_target);
+                            state.target);
   if (!sub) return;
-  sub->menu = w->menu;
-  w->menu_popdown = sub;
+  popdown_state(sub).menu = state.menu;
+  state.popdown = sub;
   send_message(sub, MSG_SETFOCUS, 1, 0);
 }
 
@@ -159,7 +175,7 @@ void choose(Window w, int index) {
     kit().window_menu_choice = entry;
   }
   Window top = top_popdown(w);
-  Window target = is_system_menu(top) ? top->menu_target : application_window();
+  Window target = is_system_menu(top) ? popdown_state(top).target : application_window();
   if (top != w && !is_system_menu(top)) {
     // From a submenu: back to the pull-down it came from, which stays open
     // and shows what the command changes in it (the Tabs item's digit).
@@ -171,6 +187,7 @@ void choose(Window w, int index) {
 }
 
 bool letter_key(Window w, int key, int modifiers) {
+  PopdownState& state = popdown_state(w);
   if (modifiers & MOD_CTRL) return false;
   if (key >= 0x100 || key <= ' ') return false;
   const int letter = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
@@ -181,7 +198,7 @@ bool letter_key(Window w, int key, int modifiers) {
   }
   if (matches.empty()) return false;
   if (matches.size() == 1) {
-    w->menu_selection = matches[0];
+    state.selection = matches[0];
     invalidate_window(w);
     choose(w, matches[0]);
     return true;
@@ -190,12 +207,12 @@ bool letter_key(Window w, int key, int modifiers) {
   // of them, and Enter chooses.
   int next = matches[0];
   for (int i : matches) {
-    if (i > w->menu_selection) {
+    if (i > state.selection) {
       next = i;
       break;
     }
   }
-  w->menu_selection = next;
+  state.selection = next;
   invalidate_window(w);
   return true;
 }
@@ -206,31 +223,32 @@ void neighbour_menu(int step) {
   MenuBar* t = application_menu_bar();
   if (!bar || !t || t->menus.empty()) return;
   const int count = static_cast<int>(t->menus.size());
-  send_message(bar, MSG_MENU_OPEN, (bar->menu_selected + step + count) % count, 1);
+  send_message(bar, MSG_MENU_OPEN, (menu_bar_state(bar).selected + step + count) % count, 1);
 }
 
 bool key(Window w, int key_code, int modifiers) {
-  const bool submenu = window_exists(w->menu_owner) && w->menu_owner->window_class == POPDOWNMENU;
+  PopdownState& state = popdown_state(w);
+  const bool submenu = opened_by_popdown(w);
   const bool bar_menu = !is_system_menu(top_popdown(w));
   switch (key_code) {
     case VK_UP:
-      w->menu_selection = step_selection(w, w->menu_selection, -1);
+      state.selection = step_selection(w, state.selection, -1);
       invalidate_window(w);
       return true;
     case VK_DOWN:
-      w->menu_selection = step_selection(w, w->menu_selection < 0 ? -1 : w->menu_selection, 1);
+      state.selection = step_selection(w, std::max(state.selection, -1), 1);
       invalidate_window(w);
       return true;
     case VK_HOME:
-      w->menu_selection = step_selection(w, -1, 1);
+      state.selection = step_selection(w, -1, 1);
       invalidate_window(w);
       return true;
     case VK_END:
-      w->menu_selection = step_selection(w, 0, -1);
+      state.selection = step_selection(w, 0, -1);
       invalidate_window(w);
       return true;
     case VK_ENTER:
-      choose(w, w->menu_selection);
+      choose(w, state.selection);
       return true;
     case VK_ESC:
       if (submenu) close_submenu(w);
@@ -241,10 +259,10 @@ bool key(Window w, int key_code, int modifiers) {
       else if (bar_menu) neighbour_menu(-1);
       return true;
     case VK_RIGHT:
-      if (w->menu_selection >= 0 && w->menu_selection < item_count(w) &&
-          (items_of(w)[w->menu_selection].attributes & ITEM_CASCADED) &&
-          !(items_of(w)[w->menu_selection].attributes & ITEM_INACTIVE)) {
-        open_cascade(w, w->menu_selection);
+      if (state.selection >= 0 && state.selection < item_count(w) &&
+          (items_of(w)[state.selection].attributes & ITEM_CASCADED) &&
+          !(items_of(w)[state.selection].attributes & ITEM_INACTIVE)) {
+        open_cascade(w, state.selection);
       } else if (bar_menu) {
         neighbour_menu(1);
       }
@@ -253,8 +271,8 @@ bool key(Window w, int key_code, int modifiers) {
       close_all(w);
       return true;
     case VK_F1:
-      if (w->menu_selection >= 0 && w->menu_selection < item_count(w)) {
-        const MenuItem& item = items_of(w)[w->menu_selection];
+      if (state.selection >= 0 && state.selection < item_count(w)) {
+        const MenuItem& item = items_of(w)[state.selection];
         const char* topic = item.help ? item.help : command_topic(item.command);
         if (topic) show_help(w, topic);
       }
@@ -291,15 +309,16 @@ int item_at(Window w, int col, int row) {
 // The innermost pop-down of this chain under the cell.
 Window chain_at(Window top, int col, int row) {
   Window found = nullptr;
-  for (Window p = top; window_exists(p); p = p->menu_popdown) {
+  for (Window p = top; window_exists(p); p = popdown_state(p).popdown) {
     if (rect_contains(p->rect, {col, row})) found = p;
   }
   return found;
 }
 
 bool mouse(Window w, int message, int col, int row) {
+  PopdownState& state = popdown_state(w);
   // A system menu holds the mouse itself; clicks outside close it.
-  if (w == g_system_popdown) {
+  if (state.system_menu) {
     Window inner = chain_at(w, col, row);
     if (!inner) {
       if (message == MSG_LEFT_BUTTON) close_system_menu(true);
@@ -310,28 +329,27 @@ bool mouse(Window w, int message, int col, int row) {
   const int index = item_at(w, col, row);
   switch (message) {
     case MSG_LEFT_BUTTON:
-      w->menu_dragging = true;
+      state.dragging = true;
       if (index >= 0) {
-        w->menu_selection = index;
+        state.selection = index;
         invalidate_window(w);
         const MenuItem& item = items_of(w)[index];
         if ((item.attributes & ITEM_CASCADED) && !(item.attributes & ITEM_INACTIVE)) {
           open_cascade(w, index);
-        } else if (w->menu_popdown) {
-          destroy_chain(w->menu_popdown);
-          w->menu_popdown = nullptr;
+        } else if (state.popdown) {
+          destroy_chain(std::exchange(state.popdown, nullptr));
           send_message(w, MSG_SETFOCUS, 1, 0);
         }
       }
       return true;
     case MSG_MOUSE_MOVED:
-      if (index >= 0 && index != w->menu_selection) {
-        w->menu_selection = index;
+      if (index >= 0 && index != state.selection) {
+        state.selection = index;
         invalidate_window(w);
       }
       return true;
     case MSG_BUTTON_RELEASED:
-      w->menu_dragging = false;
+      state.dragging = false;
       if (index >= 0 && !(items_of(w)[index].attributes & ITEM_CASCADED)) choose(w, index);
       return true;
     default:
@@ -362,17 +380,19 @@ int inner_width(const Layout& l) { return 1 + l.text + (l.accelerator ? 2 + l.ac
 int shown_items(Window w) { return std::max(1, rect_height(client_rect(w))); }
 
 void keep_selection_in_view(Window w) {
+  const PopdownState& state = popdown_state(w);
   const int shown = shown_items(w);
   const int last_top = std::max(0, item_count(w) - shown);
-  if (w->menu_selection >= 0 && w->menu_selection < w->top_line) w->top_line = w->menu_selection;
-  if (w->menu_selection >= w->top_line + shown) w->top_line = w->menu_selection - shown + 1;
+  if (state.selection >= 0 && state.selection < w->top_line) w->top_line = state.selection;
+  if (state.selection >= w->top_line + shown) w->top_line = state.selection - shown + 1;
   w->top_line = std::clamp(w->top_line, 0, last_top);
 }
 
 void paint(Window w) {
+  const PopdownState& state = popdown_state(w);
   keep_selection_in_view(w);
   const Rect c = client_rect(w);
-  const Layout l = measure(w->popdown_items ? w->popdown_items : &g_system_menu);
+  const Layout l = measure(state.items ? state.items : &g_system_menu);
   const std::uint8_t normal = window_color(w, STD_COLOR);
   const std::uint8_t selected = window_color(w, SELECT_COLOR);
   fill_rect(c, ' ', normal);
@@ -385,7 +405,7 @@ void paint(Window w) {
       continue;
     }
     const bool inactive = (item.attributes & ITEM_INACTIVE) != 0;
-    const std::uint8_t base = i == w->menu_selection ? selected : normal;
+    const std::uint8_t base = i == state.selection ? selected : normal;
     const std::uint8_t attr = inactive ? dimmed_color(w, base) : base;
     fill_rect(make_rect(c.left, row, c.right, row), ' ', base);
     if (item.attributes & ITEM_CHECKED) put_char({c.left, row}, check_mark_code(), attr);
@@ -420,11 +440,13 @@ void border(Window w) {
 }  // namespace
 
 const PopDownMenu* popdown_menu_items(Window popdown) {
-  return window_exists(popdown) ? popdown->popdown_items : nullptr;
+  const PopdownState* state = window_state<PopdownState>(popdown);
+  return state ? state->items : nullptr;
 }
 
 int popdown_menu_selection(Window popdown) {
-  return window_exists(popdown) && popdown->popdown_items ? popdown->menu_selection : -1;
+  const PopdownState* state = window_state<PopdownState>(popdown);
+  return state && state->items ? state->selection : -1;
 }
 
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target) {
@@ -450,17 +472,17 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
   Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", left, top, height, width,
                            nullptr, nullptr, nullptr, 0);
   if (!w) return nullptr;
-  w->popdown_items = items;
-  w->menu_owner = owner;
-  w->menu_target = target;
-  w->menu_selection = first_item(w);
+  PopdownState& state = popdown_state(w);
+  state.items = items;
+  state.owner = owner;
+  state.target = target;
+  state.selection = first_item(w);
   return w;
 }
 
 void forget_menu_target(Window window) {
-  if (window_exists(g_system_popdown) && g_system_popdown->menu_target == window) {
-    close_system_menu(false);
-  }
+  Window top = open_system_popdown();
+  if (top && popdown_state(top).target == window) close_system_menu(false);
 }
 
 void open_system_menu(Window target, Point cell) {
@@ -472,8 +494,9 @@ void open_system_menu(Window target, Point cell) {
   prepare_system_menu(target);
   Window w = open_popdown(&g_system_menu, col, row, nullptr, target);
   if (!w) return;
-  g_system_popdown = w;
-  w->menu_return_focus = back;
+  PopdownState& state = popdown_state(w);
+  state.system_menu = true;
+  state.return_focus = back;
   kit().mouse_capture = w;
   send_message(w, MSG_SETFOCUS, 1, 0);
 }
@@ -502,11 +525,12 @@ int popdown_proc(Window window, int message, Param p1, Param p2) {
     case MSG_CLOSE_POPDOWN:
       close_all(w);
       return true;
-    case MSG_CLOSE:
-      destroy_chain(w->menu_popdown);
-      w->menu_popdown = nullptr;
-      if (w == g_system_popdown) g_system_popdown = nullptr;
+    case MSG_CLOSE: {
+      PopdownState& state = popdown_state(w);
+      destroy_chain(std::exchange(state.popdown, nullptr));
+      state.system_menu = false;
       break;
+    }
     default:
       break;
   }

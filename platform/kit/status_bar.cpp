@@ -19,9 +19,9 @@ namespace {
 const char* shown_text(Window bar) {
   Window menus = menu_bar_window();
   MenuBar* t = application_menu_bar();
-  if (menus && t && menus->menu_selected >= 0 &&
-      menus->menu_selected < static_cast<int>(t->menus.size())) {
-    const char* text = t->menus[menus->menu_selected].status_text;
+  const int selected = menus ? menu_bar_state(menus).selected : -1;
+  if (t && selected >= 0 && selected < static_cast<int>(t->menus.size())) {
+    const char* text = t->menus[selected].status_text;
     return text ? text : "";
   }
   return bar->status_text.c_str();

@@ -113,7 +113,6 @@ Window create_window(int window_class, const char* title, int left, int top, int
   w->proc = proc;
   w->attributes = class_attributes(window_class) | attributes;
   w->extension = extension;
-  if (window_class == APPLICATION && extension) w->menu_bar = static_cast<MenuBar*>(extension);
   const Rect area = parent ? client_rect(parent) : make_rect(0, 0, k.cols - 1, k.rows - 1);
   height = whole_or(height, rect_height(area));
   width = whole_or(width, rect_width(area));
@@ -319,7 +318,7 @@ Window menu_bar_window() { return child_of_class(application_window(), MENUBAR);
 
 bool menu_active() {
   Window bar = menu_bar_window();
-  return bar && bar->menu_selected >= 0;
+  return bar && menu_bar_state(bar).selected >= 0;
 }
 
 Window front_document_window() {
@@ -397,7 +396,8 @@ void kit_beep() {
 
 MenuBar* application_menu_bar() {
   Window app = application_window();
-  return app ? app->menu_bar : nullptr;
+  // Its extension data is the template.
+  return app ? static_cast<MenuBar*>(app->extension) : nullptr;
 }
 
 void set_window_timer(Window window, int ticks) {

@@ -149,6 +149,30 @@ void resize_grid(int rows, int cols);
 void reset_display_map();
 
 // menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
+
+// The menu bar's state: the selected title and the pull-down open below it.
+struct MenuBarState {
+  int selected = -1;                 // the selected title, -1 none
+  Window popdown = nullptr;          // the open pull-down
+  Window return_focus = nullptr;     // the focus before the menu was entered
+  bool dragging = false;             // a button went down on the bar or an item
+};
+
+// A pop-down's state: its items, the highlighted one, and where it hangs.
+struct PopdownState {
+  PopDownMenu* items = nullptr;      // the items shown
+  Menu* menu = nullptr;              // the bar's menu it belongs to (nullptr: the system menu)
+  int selection = 0;                 // the highlighted item, -1 none
+  Window owner = nullptr;            // the menu bar or pop-down that opened it
+  Window target = nullptr;           // a system menu: the window it acts on
+  bool system_menu = false;          // the top pop-down of a system menu
+  Window popdown = nullptr;          // the open submenu
+  Window return_focus = nullptr;     // a system menu: the focus before it opened
+  bool dragging = false;             // a button went down on an item
+};
+
+inline MenuBarState& menu_bar_state(Window bar) { return class_state<MenuBarState>(bar); }
+inline PopdownState& popdown_state(Window popdown) { return class_state<PopdownState>(popdown); }
 const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
 bool key_matches(const KeyCombo& combo, int key, int modifiers);

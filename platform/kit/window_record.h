@@ -43,15 +43,10 @@ struct WindowRecord {
 
   const char* help_name = nullptr;   // its help topic (F1)
 
-  // menus
-  MenuBar* menu_bar = nullptr;       // application window: its template
-  Menu* menu = nullptr;              // a pop-down: its menu
-  int menu_selection = 0;
-
   // each class's own state, one object per type, freed with the record
   std::vector<WindowState> class_data;
 
-  // core (window manager): stacking, caret, scroll extent, drag state, menus
+  // core (window manager): stacking, caret, scroll extent, drag state
   std::vector<Window> z_order;       // children, back to front
   int caret_col = -1, caret_row = -1;// screen cell of the text cursor
   bool caret_visible = false;
@@ -66,13 +61,6 @@ struct WindowRecord {
   std::string status_note;           // status bar: a note until the next key or click
   std::deque<std::string> status_notes_waiting;  // status bar: notes shown after it, in turn
   std::string status_mode;           // status bar: the edit mode at the right end
-  int menu_selected = -1;            // menu bar: selected title, -1 none
-  Window menu_popdown = nullptr;     // menu bar / pop-down: the open pop-down below it
-  Window menu_return_focus = nullptr;// menu bar: focus before the menu was entered
-  Window menu_owner = nullptr;       // pop-down: the menu bar or pop-down that opened it
-  Window menu_target = nullptr;      // system menu: the window it acts on
-  PopDownMenu* popdown_items = nullptr;  // pop-down: the items shown
-  bool menu_dragging = false;        // a button went down on the bar or an item
 };
 
 // The kit's own classes reach their state directly: the record is there
