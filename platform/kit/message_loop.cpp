@@ -273,7 +273,7 @@ void drop_capture_behind_modal() {
   if (!window_exists(held)) return;
   Window modal = visible_root_modal();
   if (!modal || belongs_to_modal(modal, held)) return;
-  held->drag_mode = 0;
+  stop_moving_or_sizing(held);
   k.keyboard_capture = nullptr;
   if (k.mouse_capture == held) k.mouse_capture = nullptr;
   invalidate_window(held);
@@ -314,7 +314,7 @@ std::size_t put_back_from(const QueuedMessage& run, std::size_t index) {
 // Returns how many messages it put back at the front of the queue.
 std::size_t deliver_typed(const QueuedMessage& m, Window target) {
   KitState& k = kit();
-  const bool typing_box = target->window_class == EDITBOX && target->drag_mode == 0;
+  const bool typing_box = target->window_class == EDITBOX && !moving_or_sizing(target);
   if (!typing_box) {
     for (std::size_t i = m.typed.size(); i-- > 0;) k.queue.push_front(typed_key(m, m.typed[i], i == 0));
     return m.typed.size();
@@ -384,7 +384,7 @@ std::size_t deliver(const QueuedMessage& m) {
   if (m.message == MSG_KEYBOARD && m.route == Route::Focus) k.key_bytes = m.key_bytes;
   if (m.message == MSG_TYPED_TEXT) {
     put_back = deliver_typed(m, target);
-  } else if (m.route == Route::Focus && target == k.keyboard_capture && target->drag_mode != 0) {
+  } else if (m.route == Route::Focus && target == k.keyboard_capture && moving_or_sizing(target)) {
     // Moving or sizing by keyboard: the arrows belong to the frame, not to
     // the window's own class.
     class_procedure(NORMAL)(target, m.message, p1, p2);

@@ -21,6 +21,18 @@ namespace {
 
 enum DragMode { DRAG_NONE = 0, DRAG_MOVE, DRAG_SIZE, KEY_MOVE, KEY_SIZE };
 
+// A move or size by mouse or keyboard in progress.
+struct MoveSizeState {
+  int mode = DRAG_NONE;
+  int grab_col = 0, grab_row = 0;  // DRAG_MOVE: the cell of the title line held
+  Rect before;                     // KEY_MOVE, KEY_SIZE: where Esc puts it back
+};
+
+int drag_mode(Window w) {
+  const MoveSizeState* drag = find_class_state<MoveSizeState>(w);
+  return drag ? drag->mode : DRAG_NONE;
+}
+
 constexpr int kIconHeight = 3;
 constexpr int kIconWidth = 16;
 constexpr int kMinHeight = 3;
@@ -259,7 +271,7 @@ void size_to(Window w, int right, int bottom) {
 
 void end_drag(Window w) {
   KitState& k = kit();
-  w->drag_mode = DRAG_NONE;
+  class_state<MoveSizeState>(w).mode = DRAG_NONE;
   if (k.mouse_capture == w) k.mouse_capture = nullptr;
   if (k.keyboard_capture == w) k.keyboard_capture = nullptr;
 }
@@ -268,14 +280,15 @@ void start_keyboard_drag(Window w, int mode) {
   if (w->condition != WindowCondition::Normal) return;
   if (mode == KEY_MOVE && !(w->attributes & MOVEABLE)) return;
   if (mode == KEY_SIZE && !(w->attributes & SIZEABLE)) return;
-  w->drag_mode = mode;
-  w->drag_rect = w->rect;
+  MoveSizeState& drag = class_state<MoveSizeState>(w);
+  drag.mode = mode;
+  drag.before = w->rect;
   kit().keyboard_capture = w;
 }
 
 bool keyboard_drag_key(Window w, int key) {
   const Rect& r = w->rect;
-  const bool moving = w->drag_mode == KEY_MOVE;
+  const bool moving = drag_mode(w) == KEY_MOVE;
   switch (key) {
     case VK_UP:
       moving ? move_within_screen(w, r.left, r.top - 1) : size_to(w, r.right, r.bottom - 1);
@@ -293,7 +306,7 @@ bool keyboard_drag_key(Window w, int key) {
       end_drag(w);
       return true;
     case VK_ESC: {
-      const Rect back = w->drag_rect;
+      const Rect back = class_state<MoveSizeState>(w).before;
       end_drag(w);
       send_message(w, MSG_MOVE, back.left, back.top);
       send_message(w, MSG_SIZE, back.right, back.bottom);
@@ -357,16 +370,17 @@ bool left_button(Window w, int col, int row) {
       }
     }
     if ((w->attributes & MOVEABLE) && w->condition == WindowCondition::Normal) {
-      w->drag_mode = DRAG_MOVE;
-      w->drag_col = col - r.left;
-      w->drag_row = row - r.top;
+      MoveSizeState& drag = class_state<MoveSizeState>(w);
+      drag.mode = DRAG_MOVE;
+      drag.grab_col = col - r.left;
+      drag.grab_row = row - r.top;
       k.mouse_capture = w;
       return true;
     }
   }
   if ((w->attributes & SIZEABLE) && w->condition == WindowCondition::Normal && col == r.right &&
       row == r.bottom) {
-    w->drag_mode = DRAG_SIZE;
+    class_state<MoveSizeState>(w).mode = DRAG_SIZE;
     k.mouse_capture = w;
     return true;
   }
@@ -388,9 +402,10 @@ bool double_click(Window w, int col, int row) {
 }
 
 bool mouse_moved(Window w, int col, int row) {
-  if (w->drag_mode == DRAG_MOVE) {
-    move_within_screen(w, col - w->drag_col, row - w->drag_row);
-  } else if (w->drag_mode == DRAG_SIZE) {
+  const MoveSizeState* drag = find_class_state<MoveSizeState>(w);
+  if (drag && drag->mode == DRAG_MOVE) {
+    move_within_screen(w, col - drag->grab_col, row - drag->grab_row);
+  } else if (drag && drag->mode == DRAG_SIZE) {
     size_to(w, col, row);
   }
   return true;
@@ -399,7 +414,7 @@ bool mouse_moved(Window w, int col, int row) {
 // --- keyboard
 
 bool key(Window w, int key_code, int modifiers) {
-  if (w->drag_mode == KEY_MOVE || w->drag_mode == KEY_SIZE) return keyboard_drag_key(w, key_code);
+  if (drag_mode(w) == KEY_MOVE || drag_mode(w) == KEY_SIZE) return keyboard_drag_key(w, key_code);
   if (key_code == VK_F1 && modifiers == 0) {
     send_message(w, MSG_COMMAND, ID_HELP, 0);
     return true;
@@ -418,6 +433,12 @@ bool key(Window w, int key_code, int modifiers) {
 // --- commands
 
 }  // namespace
+
+bool moving_or_sizing(Window window) { return drag_mode(window) != DRAG_NONE; }
+
+void stop_moving_or_sizing(Window window) {
+  if (MoveSizeState* drag = find_class_state<MoveSizeState>(window)) drag->mode = DRAG_NONE;
+}
 
 const char* window_help_name(Window window) {
   return window_exists(window) ? window->help_name : nullptr;
@@ -512,7 +533,7 @@ int normal_proc(Window window, int message, Param p1, Param p2) {
     case MSG_MOUSE_MOVED:
       return mouse_moved(w, static_cast<int>(p1), static_cast<int>(p2));
     case MSG_BUTTON_RELEASED:
-      if (w->drag_mode == DRAG_MOVE || w->drag_mode == DRAG_SIZE) end_drag(w);
+      if (drag_mode(w) == DRAG_MOVE || drag_mode(w) == DRAG_SIZE) end_drag(w);
       return true;
     case MSG_MOVE:
       move_window(w, static_cast<int>(p1), static_cast<int>(p2));

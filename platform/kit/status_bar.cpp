@@ -2,6 +2,7 @@
 // menu's own status text instead), a note that stays until the next key or
 // click, and the edit mode at the right end.
 #include <algorithm>
+#include <deque>
 #include <string>
 
 #include "platform/kit/basic_types.h"
@@ -16,6 +17,15 @@
 
 namespace {
 
+struct StatusBarState {
+  std::string text;                  // at the left
+  std::string note;                  // until the next key or click
+  std::deque<std::string> notes_waiting;  // shown after it, in turn
+  std::string mode;                  // the edit mode at the right end
+};
+
+StatusBarState& bar_state(Window bar) { return class_state<StatusBarState>(bar); }
+
 const char* shown_text(Window bar) {
   Window menus = menu_bar_window();
   MenuBar* t = application_menu_bar();
@@ -24,23 +34,25 @@ const char* shown_text(Window bar) {
     const char* text = t->menus[selected].status_text;
     return text ? text : "";
   }
-  return bar->status_text.c_str();
+  return bar_state(bar).text.c_str();
 }
 
 std::string* field(Window bar, Param which) {
+  StatusBarState& state = bar_state(bar);
   switch (which) {
     case STATUS_NOTE:
-      return &bar->status_note;
+      return &state.note;
     case STATUS_MODE:
-      return &bar->status_mode;
+      return &state.mode;
     default:
-      return &bar->status_text;
+      return &state.text;
   }
 }
 
 Window status_bar() { return child_of_class(application_window(), STATUSBAR); }
 
 void paint(Window bar) {
+  const StatusBarState& state = bar_state(bar);
   const std::uint8_t attr = window_color(bar, STD_COLOR);
   const Rect& r = bar->rect;
   fill_rect(r, ' ', attr);
@@ -48,16 +60,16 @@ void paint(Window bar) {
   // The mode keeps its place at the right end; the note stands just before it
   // and covers the text where the bar is too narrow for both.
   int right = r.right - 1;
-  const int mode_length = static_cast<int>(bar->status_mode.size());
+  const int mode_length = static_cast<int>(state.mode.size());
   if (mode_length > 0 && mode_length + 2 <= rect_width(r)) {
     right -= mode_length;
-    write_text({right + 1, r.top}, bar->status_mode.c_str(), attr, mode_length);
+    write_text({right + 1, r.top}, state.mode.c_str(), attr, mode_length);
     right -= 2;
   }
   const int room = right - r.left;
-  const int note_length = std::min(static_cast<int>(bar->status_note.size()), room);
+  const int note_length = std::min(static_cast<int>(state.note.size()), room);
   if (note_length > 0) {
-    write_text({right - note_length + 1, r.top}, bar->status_note.c_str(), attr, note_length);
+    write_text({right - note_length + 1, r.top}, state.note.c_str(), attr, note_length);
   }
 }
 
@@ -70,20 +82,21 @@ void status_note(const char* text) {
 
 void add_status_note(const char* text) {
   Window bar = status_bar();
-  if (!bar || bar->status_note.empty()) return status_note(text);
-  bar->status_notes_waiting.emplace_back(text);
+  if (!bar || bar_state(bar).note.empty()) return status_note(text);
+  bar_state(bar).notes_waiting.emplace_back(text);
 }
 
 void clear_status_note() {
   Window bar = status_bar();
-  if (bar && !bar->status_note.empty()) {
-    bar->status_note.clear();
-    if (!bar->status_notes_waiting.empty()) {
-      bar->status_note = std::move(bar->status_notes_waiting.front());
-      bar->status_notes_waiting.pop_front();
-    }
-    invalidate_window(bar);
+  if (!bar) return;
+  StatusBarState& state = bar_state(bar);
+  if (state.note.empty()) return;
+  state.note.clear();
+  if (!state.notes_waiting.empty()) {
+    state.note = std::move(state.notes_waiting.front());
+    state.notes_waiting.pop_front();
   }
+  invalidate_window(bar);
 }
 
 int statusbar_proc(Window window, int message, Param p1, Param p2) {

@@ -136,6 +136,11 @@ Window child_of_class(Window parent, int window_class);
 Window menu_bar_window();
 bool menu_active();
 
+// moving and sizing (normal_window.cpp): a move or size by mouse or keyboard
+// in progress, and ending one where the window stands now
+bool moving_or_sizing(Window window);
+void stop_moving_or_sizing(Window window);
+
 // focus and stacking (focus.cpp)
 void change_focus(Window window);  // the default of MSG_SETFOCUS with p1 = 1
 void bring_to_front(Window window);

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,9 @@
 
 enum class WindowCondition { Normal, Minimized, Maximized, Closing };
 
+// What every window has. What a class keeps beyond it (an edit box's cursor,
+// a list's current item, a dialog's template, a menu's selection) is that
+// class's own state in the slot, class_data.
 struct WindowRecord {
   // identity
   int window_class = NORMAL;
@@ -34,33 +35,25 @@ struct WindowRecord {
   bool enabled = true;
   Window last_focus_child = nullptr; // for the front document window
   std::uint8_t colors[4][2] = {{7, 0}, {7, 0}, {7, 0}, {7, 0}};  // fg/bg per colour slot
+  const char* help_name = nullptr;   // its help topic (F1)
 
-  // text (text boxes, list boxes, edit boxes, labels, buttons): screen codes,
-  // lines separated by 0x0A
+  // text (MSG_SETTEXT): screen codes, lines separated by 0x0A; what the
+  // scroll bars show of it
   std::string text;
   int top_line = 0;                  // first line shown
   int left_col = 0;                  // first column shown (horizontal scroll)
+  int scroll_lines = -1;             // vertical scroll extent; -1: lines of text
+  int scroll_columns = -1;           // horizontal extent; -1: longest line of text
 
-  const char* help_name = nullptr;   // its help topic (F1)
-
-  // each class's own state, one object per type, freed with the record
-  std::vector<WindowState> class_data;
-
-  // core (window manager): stacking, caret, scroll extent, drag state
+  // core (window manager): stacking, caret, timer
   std::vector<Window> z_order;       // children, back to front
   int caret_col = -1, caret_row = -1;// screen cell of the text cursor
   bool caret_visible = false;
-  int scroll_lines = -1;             // vertical scroll extent; -1: lines of text
-  int scroll_columns = -1;           // horizontal extent; -1: longest line of text
-  int drag_mode = 0;                 // move/size by mouse or keyboard in progress
-  int drag_col = 0, drag_row = 0;
-  Rect drag_rect;
   int timer_period_ms = 0;
   std::int64_t timer_next_ms = 0;
-  std::string status_text;           // status bar: the text at the left
-  std::string status_note;           // status bar: a note until the next key or click
-  std::deque<std::string> status_notes_waiting;  // status bar: notes shown after it, in turn
-  std::string status_mode;           // status bar: the edit mode at the right end
+
+  // each class's own state, one object per type, freed with the record
+  std::vector<WindowState> class_data;
 };
 
 // The kit's own classes reach their state directly: the record is there
