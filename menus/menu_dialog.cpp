@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "commands/commands.h"
 #include "menus/command_tables.h"
@@ -13,19 +14,19 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 #include "platform/kit/windows.h"
 
 namespace {
 
 Window (*g_program_window_source)() = nullptr;
 
-// One state per menu: at most one dialog of a menu is open at a time.
+// What a menu's dialog keeps while it is open (each opening starts afresh).
 struct MenuState {
   std::string name;  // the initial name, in layout B the current group
   std::string work;  // the text about to be inserted
 };
 
-std::array<MenuState, MENU_COUNT> g_states;
 std::array<DialogTemplate, MENU_COUNT> g_templates;
 std::array<bool, MENU_COUNT> g_template_built{};
 
@@ -195,29 +196,30 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
 
 void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
                char* text_buffer) {
-  MenuState& state = g_states[menu_index(menu)];
+  MenuState state;
   state.name = menu_text(initial_name ? initial_name : "");
   state.work = state.name;
-  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc, menu.window_class);
+  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc,
+             owned_state(std::move(state)), menu.window_class);
   if (text_buffer) text_buffer[0] = '\0';
 }
 
 int menu_dialog_proc(Window dialog, int message, Param p1, Param p2) {
   const MenuDescription* menu = find_menu_by_class(window_class(dialog));
-  if (!menu) return default_dialog_proc(dialog, message, p1, p2);
-  MenuState& state = g_states[menu_index(*menu)];
+  MenuState* state = window_state<MenuState>(dialog);
+  if (!menu || !state) return default_dialog_proc(dialog, message, p1, p2);
   switch (message) {
     case MSG_INIT_DIALOG:
-      initialise(dialog, *menu, state);
+      initialise(dialog, *menu, *state);
       break;
     case MSG_COMMAND: {
       int control = static_cast<int>(p1);
       int code = static_cast<int>(p2);
       if (control == ID_OK) {
-        if (code == 0) return handle_ok(dialog, *menu, state, p1, p2);
+        if (code == 0) return handle_ok(dialog, *menu, *state, p1, p2);
         break;
       }
-      if (handle_notification(dialog, *menu, state, control, code)) return true;
+      if (handle_notification(dialog, *menu, *state, control, code)) return true;
       break;
     }
     default:
