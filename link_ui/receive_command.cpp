@@ -20,6 +20,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 #include "platform/kit/windows.h"
 #include "platform/path_parts.h"
 #include "ti85file/file_replace.h"
@@ -144,27 +145,29 @@ int transfer_under_notice(const char* notice_text, Transfer transfer) {
 
 // --- the captured screen ----------------------------------------------------
 
-std::uint8_t g_picture[TI_SCREEN_BYTES];
-bool g_picture_checksum_ok = true;
-int g_view_col = 0, g_view_row = 0;  // the top left cell shown
-int g_view_cols = TI_SCREEN_WIDTH, g_view_rows = PICTURE_ROWS;
-DialogTemplate g_capture;
+// The picture a capture brought and the part of it the dialog shows.
+struct CapturedScreen {
+  std::uint8_t picture[TI_SCREEN_BYTES] = {};
+  bool checksum_ok = true;
+  int view_col = 0, view_row = 0;  // the top left cell shown
+  int view_cols = TI_SCREEN_WIDTH, view_rows = PICTURE_ROWS;
+};
 
-std::string visible_cells() {
-  const std::string all = screen_block_text(g_picture);
+std::string visible_cells(const CapturedScreen& screen) {
+  const std::string all = screen_block_text(screen.picture);
   std::string out;
-  for (int row = g_view_row; row < g_view_row + g_view_rows; ++row) {
-    out += all.substr(static_cast<std::size_t>(row * (TI_SCREEN_WIDTH + 1) + g_view_col),
-                      static_cast<std::size_t>(g_view_cols));
-    if (row + 1 < g_view_row + g_view_rows) out += '\n';
+  for (int row = screen.view_row; row < screen.view_row + screen.view_rows; ++row) {
+    out += all.substr(static_cast<std::size_t>(row * (TI_SCREEN_WIDTH + 1) + screen.view_col),
+                      static_cast<std::size_t>(screen.view_cols));
+    if (row + 1 < screen.view_row + screen.view_rows) out += '\n';
   }
   return out;
 }
 
-void save_picture() {
+void save_picture(const CapturedScreen& screen) {
   std::string path;
   if (!ask_save_path("SCREEN.PNG", &path)) return;
-  const std::vector<std::uint8_t> bytes = screen_file_bytes(path, g_picture);
+  const std::vector<std::uint8_t> bytes = screen_file_bytes(path, screen.picture);
   const std::uint16_t result = replace_file_contents(path, bytes);
   if (result != WRITE_OK) {
     error_message(write_text(path, result).c_str());
@@ -174,14 +177,16 @@ void save_picture() {
 }
 
 int capture_procedure(Window dialog, int message, Param p1, Param p2) {
+  CapturedScreen* screen = window_state<CapturedScreen>(dialog);
+  if (!screen) return default_dialog_proc(dialog, message, p1, p2);
   if (message == MSG_CREATE) {
     const int result = default_dialog_proc(dialog, message, p1, p2);
-    set_control_text(dialog, ID_SCREENPICTURE, visible_cells().c_str());
+    set_control_text(dialog, ID_SCREENPICTURE, visible_cells(*screen).c_str());
     return result;
   }
   if (message == MSG_KEYBOARD) {
     // A picture wider or taller than the screen scrolls with the arrows.
-    int col = g_view_col, row = g_view_row;
+    int col = screen->view_col, row = screen->view_row;
     switch (static_cast<int>(p1)) {
       case VK_LEFT: col -= 8; break;
       case VK_RIGHT: col += 8; break;
@@ -189,33 +194,32 @@ int capture_procedure(Window dialog, int message, Param p1, Param p2) {
       case VK_DOWN: row += 4; break;
       default: return default_dialog_proc(dialog, message, p1, p2);
     }
-    g_view_col = std::clamp(col, 0, TI_SCREEN_WIDTH - g_view_cols);
-    g_view_row = std::clamp(row, 0, PICTURE_ROWS - g_view_rows);
-    set_control_text(dialog, ID_SCREENPICTURE, visible_cells().c_str());
+    screen->view_col = std::clamp(col, 0, TI_SCREEN_WIDTH - screen->view_cols);
+    screen->view_row = std::clamp(row, 0, PICTURE_ROWS - screen->view_rows);
+    set_control_text(dialog, ID_SCREENPICTURE, visible_cells(*screen).c_str());
     return true;
   }
   if (message == MSG_COMMAND && p1 == ID_SCREENSAVE && p2 == 0) {
-    save_picture();
+    save_picture(*screen);
     return true;
   }
   return default_dialog_proc(dialog, message, p1, p2);
 }
 
-void show_picture() {
+void show_picture(CapturedScreen& screen) {
   // 128 x 32 cells where the screen has room; a part of them otherwise.
-  g_view_cols = std::clamp(screen_cols() - 4, 16, TI_SCREEN_WIDTH);
-  g_view_rows = std::clamp(screen_rows() - 8, 4, PICTURE_ROWS);
-  g_view_col = g_view_row = 0;
-  const int width = g_view_cols + 4;
-  const int height = g_view_rows + 6;
-  const char* note = g_picture_checksum_ok ? "" : "The picture's checksum did not match.";
-  g_capture = DialogTemplate{
-      "ScreenCapture", "TI-85 Screen", -1, -1, height, width,
-      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, g_view_rows, g_view_cols),
-       control_slot(TEXT, note, ID_RECEIVENAME, 1, g_view_rows, 1, std::min(g_view_cols, 40)),
-       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, g_view_rows + 2, 1, 10),
-       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, g_view_rows + 2, 1, 9)}};
-  dialog_box(nullptr, &g_capture, true, capture_procedure);
+  screen.view_cols = std::clamp(screen_cols() - 4, 16, TI_SCREEN_WIDTH);
+  screen.view_rows = std::clamp(screen_rows() - 8, 4, PICTURE_ROWS);
+  screen.view_col = screen.view_row = 0;
+  const int cols = screen.view_cols, rows = screen.view_rows;
+  const char* note = screen.checksum_ok ? "" : "The picture's checksum did not match.";
+  DialogTemplate capture{
+      "ScreenCapture", "TI-85 Screen", -1, -1, rows + 6, cols + 4,
+      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, rows, cols),
+       control_slot(TEXT, note, ID_RECEIVENAME, 1, rows, 1, std::min(cols, 40)),
+       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, rows + 2, 1, 10),
+       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, rows + 2, 1, 9)}};
+  dialog_box(nullptr, &capture, true, capture_procedure, lent_state(&screen));
 }
 
 }  // namespace
@@ -287,13 +291,14 @@ void receive_from_calculator() {
 
 void capture_calculator_screen() {
   if (!port_ready()) return;
+  CapturedScreen screen;
   const int result = transfer_under_notice(
-      CAPTURE_NOTICE, [] { return ti_capture_screen(g_picture, &g_picture_checksum_ok); });
+      CAPTURE_NOTICE, [&] { return ti_capture_screen(screen.picture, &screen.checksum_ok); });
   if (result == LINK_ABORTED) {
     message_box("Capture TI85 Screen", "Capture Cancelled");
   } else if (result != LINK_OK) {
     error_message(link_receive_message(result));
   } else {
-    show_picture();
+    show_picture(screen);
   }
 }
