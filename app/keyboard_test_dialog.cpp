@@ -9,6 +9,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 #include "platform/kit/windows.h"
 
 namespace {
@@ -38,7 +39,6 @@ DialogTemplate g_keyboard_test{
 struct TestState {
   bool esc_pressed = false;  // the last key was Esc: one more ends the test
 };
-TestState g_state;
 
 // Shift+Ctrl with a letter arrives distinctly, or as the plain control byte
 // that Ctrl with the letter also sends (the terminal drops the Shift).
@@ -67,28 +67,29 @@ void show(Window dialog, const std::string& name, const std::string& bytes) {
 }
 
 int keyboard_test_proc(Window dialog, int message, Param p1, Param p2) {
+  TestState* state = window_state<TestState>(dialog);
+  if (!state) return default_dialog_proc(dialog, message, p1, p2);
   switch (message) {
     case MSG_INIT_DIALOG:
       // Every key comes here, Tab, Enter and Alt with a letter too.
-      g_state = TestState{};
       send_message(dialog, MSG_CAPTURE_KEYBOARD, 1);
       break;
     case MSG_KEYBOARD: {
       const int key = static_cast<int>(p1);
       const int modifiers = static_cast<int>(p2);
       const std::string& bytes = kit_key_bytes();
-      if (key == VK_ESC && modifiers == 0 && g_state.esc_pressed) {
+      if (key == VK_ESC && modifiers == 0 && state->esc_pressed) {
         send_message(dialog, MSG_COMMAND, ID_OK, 0);
         return 1;
       }
-      g_state.esc_pressed = key == VK_ESC && modifiers == 0;
+      state->esc_pressed = key == VK_ESC && modifiers == 0;
       show(dialog, keyboard_test_key_name(key, modifiers), keyboard_test_bytes(bytes));
       judge_shift_ctrl(dialog, key, modifiers, bytes);
       return 1;
     }
     case MSG_PASTE_TEXT: {
       const auto* pasted = reinterpret_cast<const PastedText*>(p1);
-      g_state.esc_pressed = false;
+      state->esc_pressed = false;
       const std::string name = "a paste of " + std::to_string(pasted->utf8.size()) + " bytes";
       show(dialog, name, keyboard_test_bytes(pasted->utf8));
       return 1;
@@ -133,5 +134,6 @@ std::string keyboard_test_bytes(const std::string& bytes) {
 }
 
 void run_keyboard_test(Window application) {
-  dialog_box(application, &g_keyboard_test, true, keyboard_test_proc);
+  TestState state;
+  dialog_box(application, &g_keyboard_test, true, keyboard_test_proc, lent_state(&state));
 }
