@@ -13,6 +13,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
+#include "platform/kit/window_state.h"
 #include "platform/kit/windows.h"
 
 void show_line_and_column(Window program_window) {
@@ -102,20 +103,19 @@ int display_dialog_proc(Window dialog, int message, Param p1, Param p2) {
 void run_display_dialog(Window application) {
   DialogTemplate* dialog = display_dialog();
   remove_lines_group(dialog);
-  Window created = nullptr;
   // The dialog procedure reads the radio buttons before the window goes.
   struct Choice {
     int scheme = 0;
   };
-  static Choice choice;
+  Choice choice{configuration().color_scheme};
   auto proc = [](Window dlg, int message, Param p1, Param p2) -> int {
-    if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
-      choice.scheme = radio_button_set(dlg, ID_MONO) ? 1 : radio_button_set(dlg, ID_REVERSE) ? 2 : 0;
+    Choice* chosen = window_state<Choice>(dlg);
+    if (chosen && message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
+      chosen->scheme = radio_button_set(dlg, ID_MONO) ? 1 : radio_button_set(dlg, ID_REVERSE) ? 2 : 0;
     }
     return display_dialog_proc(dlg, message, p1, p2);
   };
-  choice.scheme = configuration().color_scheme;
-  if (dialog_box(application, dialog, true, proc, DIALOG, &created)) {
+  if (dialog_box(application, dialog, true, proc, lent_state(&choice))) {
     configuration().color_scheme = static_cast<std::uint8_t>(choice.scheme);
     apply_color_scheme();
     repaint_all();
