@@ -54,11 +54,6 @@ void bring_into_view(Window dialog, Window control) {
 
 void kit_set_modal_idle_hook(ModalIdleHook hook) { g_modal_idle_hook = hook; }
 
-DialogTemplate*& pending_dialog_template() {
-  static DialogTemplate* pending = nullptr;
-  return pending;
-}
-
 bool is_dialog(Window window) { return window_exists(window) && is_derived_from(window, DIALOG); }
 
 ControlTemplate* control_slot_of(Window window) {
@@ -227,19 +222,21 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   if (parent && !window_exists(parent)) parent = nullptr;
   const Rect r = dialog_rect(*dialog);
   // The dialog's class behaviour builds the controls on MSG_CREATE from the
-  // template it finds here.
-  pending_dialog_template() = dialog;
-  kit().next_window_state = std::move(state);
+  // template in its state.
+  DialogState built_from;
+  built_from.dialog = dialog;
+  std::vector<WindowState>& states = kit().next_window_states;
+  states.clear();
+  states.push_back(owned_state(std::move(built_from)));
+  if (state.type) states.push_back(std::move(state));
   Window w = create_window(window_class, dialog->title, r.left, r.top, rect_height(r),
                            rect_width(r), dialog, parent, proc, 0);
-  pending_dialog_template() = nullptr;
-  kit().next_window_state = WindowState{};  // a window that was not made leaves it
+  kit().next_window_states.clear();  // a window that was not made leaves them
   if (!w) return run;
   DialogState& d = class_state<DialogState>(w);
   d.owned_dialog = std::move(own);
   d.modal = modal;
   d.no_focus = !take_focus;
-  if (!d.dialog) d.dialog = dialog;
   run.dialog = w;
   post_message(w, MSG_INIT_DIALOG, 0, 0);
   if (take_focus) {

@@ -120,13 +120,9 @@ bool system_menu_key(int key, int modifiers) { return key == '-' && modifiers ==
 int dialog_proc(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_CREATE: {
-      DialogTemplate* t = pending_dialog_template();
-      pending_dialog_template() = nullptr;  // controls created below are not dialogs of it
       const int result = base_window_proc(DIALOG, window, message, p1, p2);
-      if (t && window_exists(window)) {
-        class_state<DialogState>(window).dialog = t;
-        create_controls(window, t);
-      }
+      if (!window_exists(window)) return result;
+      if (DialogTemplate* t = class_state<DialogState>(window).dialog) create_controls(window, t);
       return result;
     }
     case MSG_INIT_DIALOG:

@@ -73,9 +73,6 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
                      int window_class, std::shared_ptr<DialogTemplate> own, bool take_focus,
                      WindowState state = {});
 
-// The template the dialog being created builds its controls from.
-DialogTemplate*& pending_dialog_template();
-
 // The procedure every dialog control gets: sends the focus notifications to
 // the dialog, then the control's class behaviour.
 int dialog_control_proc(Window control, int message, Param p1, Param p2);

@@ -105,8 +105,8 @@ Window create_window(int window_class, const char* title, int left, int top, int
   if (window_class < 0 || window_class >= CLASS_TABLE_SIZE) return nullptr;
   if (parent && !window_exists(parent)) return nullptr;
   Window w = new WindowRecord();
-  // A dialog's own state is there from its first message on.
-  if (k.next_window_state.type) w->class_data.push_back(std::exchange(k.next_window_state, WindowState{}));
+  // A dialog's template and its own state are there from its first message on.
+  w->class_data = std::exchange(k.next_window_states, {});
   w->window_class = window_class;
   w->title = title ? title : "";
   w->parent = parent;

@@ -104,7 +104,8 @@ struct KitState {
   Rect clip{0, 0, -1, -1};
 
   int window_menu_choice = 0;        // the last ID_WINDOW entry chosen (1..9)
-  WindowState next_window_state;     // run_dialog's: the next window takes it into its slot
+  // run_dialog's: the states the next window created takes into its slot
+  std::vector<WindowState> next_window_states;
 };
 
 KitState& kit();
