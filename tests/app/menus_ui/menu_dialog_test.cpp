@@ -6,6 +6,8 @@
 
 #include "commands/commands.h"
 #include "help/help_file.h"
+#include "menus/menu_descriptions.h"
+#include "menus/menu_dialog.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
@@ -345,6 +347,36 @@ TEST_F(MenuDialogs, MenuReopensAtItsInitialName) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(name_field(dialog), "NUM");
   EXPECT_EQ(lines(dialog, ID_STRINGS)[0], command_entry(147));
+}
+
+// Each dialog keeps its own group: two of one menu (the guard that refuses the
+// second is the application window's) never show or insert the other's.
+TEST_F(MenuDialogs, TwoDialogsOfOneMenuKeepTheirOwnGroups) {
+  start();
+  Window program = program_window_with("");
+  const MenuDescription* math = find_menu_by_class(MATH);
+  ASSERT_NE(math, nullptr);
+  char buffer[64];
+  open_menu(application_window(), *math, "NUM", buffer);
+  Window first = dialog_of_class(MATH);
+  open_menu(application_window(), *math, "NUM", buffer);
+  kit_run_until_idle();
+  ASSERT_EQ(dialogs_of_class(MATH), 2);
+  Window second = nullptr;
+  for (Window w = first_child(application_window()); w; w = next_sibling(w)) {
+    if (w != first && window_class(w) == MATH) second = w;
+  }
+  ASSERT_NE(second, nullptr);
+
+  send_message(list_of(first, ID_GROUPS), MSG_KEYBOARD, VK_DOWN, 0);
+  kit_run_until_idle();
+  EXPECT_EQ(name_field(first), "PROB");
+  set_focus_control(second, ID_GROUPS);  // shows its own group again
+  kit_run_until_idle();
+  EXPECT_EQ(name_field(second), "NUM");
+  key('O', MOD_ALT);
+  EXPECT_EQ(window_text(program), "NUM");
+  EXPECT_EQ(name_field(first), "PROB");
 }
 
 // Cancel, Esc and the dialog's close command insert nothing and leave the
