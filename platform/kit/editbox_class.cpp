@@ -346,6 +346,8 @@ int edit_command(Window box, int command) {
 }
 
 void reset_cursor(Window box) {
+  // First: a box given its first text indexes it as its state is made.
+  edit_text_replaced(box);
   EditState& state = edit_state(box);
   state.cursor_line = 0;
   state.cursor_col = 0;
@@ -353,7 +355,6 @@ void reset_cursor(Window box) {
   state.mouse_marking = false;
   state.wanted_column = -1;
   state.text_changed = false;
-  edit_text_replaced(box);
   edit_update_extent(box);
   // A one-line field starts with its text marked, so that typing replaces it.
   if (!edit_is_multiline(box) && !box->text.empty())
