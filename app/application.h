@@ -6,16 +6,9 @@
 
 int application_proc_of_program(Window window, int message, Param p1, Param p2);
 
-// True when a child of the application window of this class is open
-// ("Dialog Type Already Open" is shown).
-bool dialog_type_already_open(Window application, int window_class);
-
-void show_about_box();
-
 // The save-on-exit flag of the exit dialog.
 bool save_on_exit();
 void set_save_on_exit(bool on);
-int exit_dialog_proc(Window dialog, int message, Param p1, Param p2);
 
 // Operations of other subsystems that the dispatch calls, set at start-up
 // (startup.cpp) or by a test; a command whose operation is not set is left

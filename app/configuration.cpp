@@ -139,9 +139,14 @@ void decode_configuration(std::span<const std::uint8_t> bytes, Configuration* re
   record->comm_port[sizeof record->comm_port - 1] = '\0';
 }
 
+namespace {
+
+// $XDG_CONFIG_HOME/vornak/VORNAK.cfg, or ~/.config/vornak/VORNAK.cfg.
 std::string configuration_path() {
   return g_path_override.empty() ? default_path() : g_path_override;
 }
+
+}  // namespace
 
 void set_configuration_path(const std::string& path) { g_path_override = path; }
 

@@ -45,9 +45,6 @@ std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configur
 // Overlays the first bytes.size() bytes of the image on the record (a short file
 // replaces only what it holds).
 void decode_configuration(std::span<const std::uint8_t> bytes, Configuration* record);
-
-// $XDG_CONFIG_HOME/vornak/VORNAK.cfg, or ~/.config/vornak/VORNAK.cfg.
-std::string configuration_path();
 void set_configuration_path(const std::string& path);  // tests
 
 // 1 when a configuration file was found (valid or not), 0 when none opened.

@@ -37,6 +37,29 @@ Menu menu(const char* title, const char* status, MenuPrepare prepare, std::vecto
   return m;
 }
 
+void prepare_file_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  if (is_program_window(front)) {
+    activate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  }
+}
+
+void prepare_edit_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
+  if (!is_program_window(front)) return;
+  if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
+  if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
+  if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
+  if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
+    activate_items(menu, {ID_PASTE});
+  }
+}
+
+void prepare_search_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+  if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+}
+
 PopDownMenu make_tabs_menu() {
   PopDownMenu tabs;
   tabs.items = {item("~2 tab stops", ID_TAB2), item("~4 tab stops", ID_TAB4),
@@ -127,27 +150,4 @@ void reset_main_menu_bar() {
 bool is_program_window(Window window) {
   return window && window_exists(window) && window_class(window) == EDITBOX &&
          (window_attributes(window) & MULTILINE) != 0;
-}
-
-void prepare_file_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
-  if (is_program_window(front)) {
-    activate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
-  }
-}
-
-void prepare_edit_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
-  if (!is_program_window(front)) return;
-  if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
-  if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
-  if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
-  if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
-    activate_items(menu, {ID_PASTE});
-  }
-}
-
-void prepare_search_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
-  if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
 }

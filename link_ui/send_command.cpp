@@ -115,6 +115,9 @@ void show(SendMessageId id) {
   }
 }
 
+// The transfer of one program window, with its messages.
+void send_program_window(Window window, const std::string& file_name);
+
 }  // namespace
 
 void set_send_command_context(const SendCommandContext& context) { g_context = context; }
@@ -141,6 +144,8 @@ void send_current_program() {
   send_program_window(window, name);
 }
 
+namespace {
+
 void send_program_window(Window window, const std::string& file_name) {
   // A ports file others could change names no device to use.
   const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -161,7 +166,11 @@ void send_program_window(Window window, const std::string& file_name) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+}  // namespace
+
 DialogTemplate* send_setup_dialog() { return &g_send_setup; }
+
+namespace {
 
 int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
@@ -182,5 +191,7 @@ int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   }
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_comm_setup() { dialog_box(nullptr, &g_send_setup, true, comm_setup_procedure); }

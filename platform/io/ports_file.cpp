@@ -58,6 +58,8 @@ std::string ports_file_path(const char* xdg_config_home, const char* home) {
   return {};
 }
 
+namespace {
+
 std::string ports_file_distrust(const std::string& path) {
   OpenFault fault = OpenFault::NONE;
   const int fd = open_regular_file(path, &fault);
@@ -66,6 +68,8 @@ std::string ports_file_distrust(const std::string& path) {
   ::close(fd);
   return why;
 }
+
+}  // namespace
 
 std::string ports_file_distrust(const char* xdg_config_home, const char* home) {
   const std::string path = ports_file_path(xdg_config_home, home);

@@ -18,8 +18,6 @@ std::string read_ports_file(const char* xdg_config_home, const char* home);
 // and its mode: when either is writable by anyone but the user, or is owned
 // by someone other than the user or root. Empty when it may be used, or when
 // there is no such file.
-std::string ports_file_distrust(const std::string& path);
-// The same for the file the environment names.
 std::string ports_file_distrust(const char* xdg_config_home, const char* home);
 
 // Calls entry(number, value) for every line whose key is the prefix ("Com",

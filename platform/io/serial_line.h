@@ -19,8 +19,6 @@ struct SerialPortTable {
   std::array<std::string, SERIAL_PORT_COUNT> devices;  // index 0 is COM1
 };
 
-// /dev/ttyS0 to /dev/ttyS3 for index 0 to 3.
-std::string serial_default_device(int index);
 SerialPortTable serial_default_ports();
 
 // $XDG_CONFIG_HOME/vornak/ports (an absolute XDG_CONFIG_HOME only), else
