@@ -46,7 +46,7 @@ bool dialog_type_already_open(Window application, int window_class) {
 void show_about_box() { message_box(kAboutTitle, kAboutText); }
 
 bool is_function_menu_command(int command) {
-  return command >= ID_MODE && command <= ID_SPECIALS;
+  return function_menu(command) != nullptr;
 }
 
 bool handle_command(Window window, int command) {

@@ -20,7 +20,7 @@ struct CommandHandlers {
   void (*comm_setup)() = nullptr;                         // ID_SENDSETUP
   void (*receive)() = nullptr;                            // ID_TI_RECEIVE
   void (*capture)() = nullptr;                            // ID_TI_CAPTURE
-  // ID_MODE .. ID_SPECIALS: opens the function-menu dialog of the command.
+  // A function menu's command (FUNCTION_MENUS): opens its dialog.
   void (*open_function_menu)(Window application, int command) = nullptr;
   // The dialog class of a function-menu command, or NO_CLASS.
   int (*function_menu_class)(int command) = nullptr;
