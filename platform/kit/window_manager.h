@@ -151,6 +151,9 @@ bool is_separator(const MenuItem& item);
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
 void open_system_menu(Window target, Point cell);
+// True for the accelerator of the system menu's Close (Ctrl+F4), which
+// closes the front document window, or a modal dialog, with its menu closed.
+bool system_close_key(int key, int modifiers);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
 void run_menu_preparation(Menu* menu);
