@@ -16,26 +16,26 @@
 // in identifier order. NAME is the window class's name; the identifier is
 // ID_NAME. The key is the item's accelerator (VK_NONE: none); the help topic
 // is the dialog's (its item's is the identifier's name).
-#define FUNCTION_MENU_LIST(X)                                                 \
-  X(MODE, 19, 32, MENUS, "MO~DE", VK_NONE, "Mode")                            \
-  X(STAT, 20, 33, MENUS, "S~TAT", VK_NONE, "Stats")                           \
-  X(GRAPH, 21, 28, MENUS, "~GRAPH", VK_NONE, "Graph")                         \
-  X(TOLER, 22, 36, MENUS, "TO~LER", VK_NONE, "Toler")                         \
-  X(CALC, 23, 23, MENUS, "~CALC", VK_NONE, "Calc")                            \
-  X(MATRX, 24, 31, MENUS, "MATR~X", VK_NONE, "Matrx")                         \
-  X(VECTR, 25, 26, MENUS, "~VECTR", VK_NONE, "Vectr")                         \
-  X(CPLX, 26, 27, MENUS, "C~PLX", VK_NONE, "Cplx")                            \
-  X(MATH, 27, 30, MENUS, "~MATH", VK_NONE, "Math")                            \
-  X(CONS, 28, 25, MENUS, "CON~S", VK_NONE, "Cons")                            \
-  X(CONV, 29, 21, MENUS, "C~ONV", VK_NONE, "Conv")                            \
-  X(STRNG, 30, 34, MENUS, "ST~RNG", VK_NONE, "Strng")                         \
-  X(LIST, 31, 29, MENUS, "L~IST", VK_NONE, "List")                            \
-  X(BASE, 32, 22, MENUS, "~BASE", VK_NONE, "Base")                            \
-  X(TEST, 33, 35, MENUS, "T~EST", VK_NONE, "Test")                            \
-  X(VARS, 34, 37, MENUS, "V~ARS", VK_NONE, "Vars")                            \
-  X(PRGM, 35, 42, MENUS, "~PRGM", VK_NONE, "Prgm")                            \
-  X(CHAR, 36, 24, MENUS, "C~HAR", VK_NONE, "Char")                            \
-  X(CATALOG, 37, 38, CATALOGS, "~Catalog", VK_F8, "Catalog")                  \
+#define FUNCTION_MENU_LIST(X)                                \
+  X(MODE, 19, 32, MENUS, "MO~DE", VK_NONE, "Mode")           \
+  X(STAT, 20, 33, MENUS, "S~TAT", VK_NONE, "Stats")          \
+  X(GRAPH, 21, 28, MENUS, "~GRAPH", VK_NONE, "Graph")        \
+  X(TOLER, 22, 36, MENUS, "TO~LER", VK_NONE, "Toler")        \
+  X(CALC, 23, 23, MENUS, "~CALC", VK_NONE, "Calc")           \
+  X(MATRX, 24, 31, MENUS, "MATR~X", VK_NONE, "Matrx")        \
+  X(VECTR, 25, 26, MENUS, "~VECTR", VK_NONE, "Vectr")        \
+  X(CPLX, 26, 27, MENUS, "C~PLX", VK_NONE, "Cplx")           \
+  X(MATH, 27, 30, MENUS, "~MATH", VK_NONE, "Math")           \
+  X(CONS, 28, 25, MENUS, "CON~S", VK_NONE, "Cons")           \
+  X(CONV, 29, 21, MENUS, "C~ONV", VK_NONE, "Conv")           \
+  X(STRNG, 30, 34, MENUS, "ST~RNG", VK_NONE, "Strng")        \
+  X(LIST, 31, 29, MENUS, "L~IST", VK_NONE, "List")           \
+  X(BASE, 32, 22, MENUS, "~BASE", VK_NONE, "Base")           \
+  X(TEST, 33, 35, MENUS, "T~EST", VK_NONE, "Test")           \
+  X(VARS, 34, 37, MENUS, "V~ARS", VK_NONE, "Vars")           \
+  X(PRGM, 35, 42, MENUS, "~PRGM", VK_NONE, "Prgm")           \
+  X(CHAR, 36, 24, MENUS, "C~HAR", VK_NONE, "Char")           \
+  X(CATALOG, 37, 38, CATALOGS, "~Catalog", VK_F8, "Catalog") \
   X(SPECIALS, 38, 39, CATALOGS, "~Special Characters", VK_F9, "Special")
 
 #define FUNCTION_MENU_COMMAND(name, command, ...) inline constexpr int ID_##name = command;
@@ -45,9 +45,9 @@ FUNCTION_MENU_LIST(FUNCTION_MENU_COMMAND)
 enum class FunctionMenuPulldown { MENUS, CATALOGS };
 
 struct FunctionMenu {
-  int command;             // ID_MODE ...
-  int window_class;        // its dialog's class: 21 to 39, the programming menu 42
-  const char* class_name;  // "MODE"
+  int command;               // ID_MODE ...
+  int window_class;          // its dialog's class: 21 to 39, the programming menu 42
+  const char* class_name;    // "MODE"
   const char* command_name;  // "ID_MODE", also its item's help topic
   FunctionMenuPulldown pulldown;
   const char* item_text;  // "MO~DE"

@@ -138,39 +138,35 @@ constexpr MenuDialog groups(const char* title, const MenuTemplate* controls, con
 }
 
 // The special characters: the whole character table, one character inserted.
-constexpr MenuDialog characters(const char* title, const MenuTemplate* controls,
-                                const char* label, const char* initial) {
+constexpr MenuDialog characters(const char* title, const MenuTemplate* controls, const char* label,
+                                const char* initial) {
   return {title, A, controls, label, initial, CHARACTERS, {}, {}, FIRST_BYTE_ONLY, {}};
 }
 
-constexpr MenuDialog text_groups(const char* title, const MenuTemplate* controls,
-                                 const char* label, const char* initial,
-                                 std::span<const MenuTextGroup> group_table) {
+constexpr MenuDialog text_groups(const char* title, const MenuTemplate* controls, const char* label,
+                                 const char* initial, std::span<const MenuTextGroup> group_table) {
   return {title, B, controls, label, initial, TEXTS, {}, {}, STANDARD, group_table};
 }
 
 // Each menu's dialog, named after its class. Initial names are screen codes:
 // EF is the δ of TOLER, FD the store arrow.
 constexpr MenuDialog MODE_DIALOG = one_list("Mode", &LAYOUT_A, " Mode:", "Normal", MODE_ITEMS);
-constexpr MenuDialog STAT_DIALOG =
-    groups("Stat", &LAYOUT_B, " Statistic:", "CALC", STAT_GROUPS);
+constexpr MenuDialog STAT_DIALOG = groups("Stat", &LAYOUT_B, " Statistic:", "CALC", STAT_GROUPS);
 constexpr MenuDialog GRAPH_DIALOG =
     groups("Graph", &LAYOUT_B_GRAPH, "Graphs:", "VARS", GRAPH_GROUPS);
 constexpr MenuDialog TOLER_DIALOG =
     one_list("Tolerances", &LAYOUT_A, " Tolerances:", "\xEF", TOLER_ITEMS);
 constexpr MenuDialog CALC_DIALOG =
     one_list("Calculus", &LAYOUT_A_CALC, " Calculus:", "evalF", CALC_ITEMS);
-constexpr MenuDialog MATRX_DIALOG =
-    groups("Matrix", &LAYOUT_B, " Matrix:", "MATH", MATRX_GROUPS);
-constexpr MenuDialog VECTR_DIALOG =
-    groups("Vectors", &LAYOUT_B, " Vectors", "MATH", VECTR_GROUPS);
+constexpr MenuDialog MATRX_DIALOG = groups("Matrix", &LAYOUT_B, " Matrix:", "MATH", MATRX_GROUPS);
+constexpr MenuDialog VECTR_DIALOG = groups("Vectors", &LAYOUT_B, " Vectors", "MATH", VECTR_GROUPS);
 constexpr MenuDialog CPLX_DIALOG = one_list("Complex", &LAYOUT_A, " Complex:", "conj", CPLX_ITEMS);
 constexpr MenuDialog MATH_DIALOG =
     groups("Math Functions", &LAYOUT_B, " Math:", "NUM", MATH_GROUPS);
 constexpr MenuDialog CONS_DIALOG =
     one_list("Constants", &LAYOUT_A, " Characters:", "Na", CONS_ITEMS);
-constexpr MenuDialog CONV_DIALOG = groups("Conversions", &LAYOUT_B_NARROW_MENU, "Characters:",
-                                          "LNGTH", CONV_GROUPS, KEEP_FOCUS);
+constexpr MenuDialog CONV_DIALOG =
+    groups("Conversions", &LAYOUT_B_NARROW_MENU, "Characters:", "LNGTH", CONV_GROUPS, KEEP_FOCUS);
 constexpr MenuDialog STRNG_DIALOG =
     one_list("Strings", &LAYOUT_A, " Characters:", "\"", STRNG_ITEMS);
 constexpr MenuDialog LIST_DIALOG = groups("List", &LAYOUT_B, " Characters:", "NAMES", LIST_GROUPS);
@@ -190,10 +186,10 @@ constexpr MenuDialog SPECIALS_DIALOG =
     characters("Special Characters", &LAYOUT_A_SPECIALS, " Function:", "\xFD");
 
 constexpr MenuDescription describe(const FunctionMenu& menu, const MenuDialog& dialog) {
-  return {menu.command,      menu.window_class, menu.class_name,  menu.item_text,
-          dialog.title,      menu.help_name,    dialog.layout,    dialog.controls,
-          dialog.name_label, dialog.initial_name, dialog.source,  dialog.positions,
-          dialog.groups,     dialog.behaviour,  dialog.text_groups};
+  return {menu.command,      menu.window_class,   menu.class_name,   menu.item_text,
+          dialog.title,      menu.help_name,      dialog.layout,     dialog.controls,
+          dialog.name_label, dialog.initial_name, dialog.source,     dialog.positions,
+          dialog.groups,     dialog.behaviour,    dialog.text_groups};
 }
 
 #define DESCRIBE(name, ...) describe(*function_menu(ID_##name), name##_DIALOG),
