@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 
+#include "environment/xdg_directories.h"
 #include "platform/io/regular_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -98,16 +98,11 @@ struct Decoder {
   }
 };
 
+// Without a configuration directory (no absolute HOME) the options are kept
+// below the current directory rather than not at all.
 std::string default_path() {
-  std::string dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dir = std::string(home) + "/.config";
-  } else {
-    dir = ".";
-  }
-  return dir + "/vornak/VORNAK.cfg";
+  const std::string directory = configuration_directory();
+  return (directory.empty() ? std::string("./vornak") : directory) + "/VORNAK.cfg";
 }
 
 void make_parent_directories(const std::string& path) {

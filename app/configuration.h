@@ -46,6 +46,7 @@ std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configur
 // replaces only what it holds).
 void decode_configuration(std::span<const std::uint8_t> bytes, Configuration* record);
 
+// VORNAK.cfg in the configuration directory (environment/xdg_directories.h):
 // $XDG_CONFIG_HOME/vornak/VORNAK.cfg, or ~/.config/vornak/VORNAK.cfg.
 std::string configuration_path();
 void set_configuration_path(const std::string& path);  // tests

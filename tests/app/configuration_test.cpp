@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/environment_variable.h"
 
 namespace {
 
@@ -149,6 +150,45 @@ TEST_F(ConfigurationFile, ASaveThatCannotCreateTheFileWritesNothing) {
   save_configuration();
   EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Where VORNAK.cfg goes when no path is set: the configuration directory by
+// the XDG rules, HOME's ~/.config when XDG_CONFIG_HOME is unset, empty or
+// relative; below the current directory when no directory is known.
+TEST_F(ConfigurationFile, TheFileLiesInTheConfigurationDirectory) {
+  const std::string home = (dir_ / "home").string();
+  const std::string config_home = (dir_ / "config").string();
+  struct Case {
+    const char* config_home;
+    const char* home;
+    std::string path;
+  };
+  const Case cases[] = {
+      {nullptr, home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {"", home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {"relative", home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {config_home.c_str(), home.c_str(), config_home + "/vornak/VORNAK.cfg"},
+      {nullptr, nullptr, "./vornak/VORNAK.cfg"},
+  };
+  set_configuration_path("");
+  EnvironmentVariable xdg("XDG_CONFIG_HOME", nullptr);
+  EnvironmentVariable home_variable("HOME", nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    xdg.set(c.config_home);
+    home_variable.set(c.home);
+    EXPECT_EQ(configuration_path(), c.path);
+  }
+
+  // The HOME default is where Save Opts writes and the next start reads.
+  xdg.set(nullptr);
+  home_variable.set(home.c_str());
+  configuration().tab_width = 8;
+  save_configuration();
+  EXPECT_TRUE(fs::is_regular_file(home + "/.config/vornak/VORNAK.cfg"));
+  reset_configuration_state();
+  EXPECT_EQ(load_configuration(), 1);
+  EXPECT_EQ(configuration().tab_width, 8);
 }
 
 }  // namespace
