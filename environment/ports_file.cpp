@@ -82,6 +82,29 @@ void for_each_port_entry(std::string_view text, std::string_view prefix, int cou
   }
 }
 
+struct PortsFileLook {
+  std::string distrust;  // why it is not used; empty when it may be
+  std::string text;      // read only when it may be used
+};
+
+// The file checked is the file read: one descriptor for both. No file (or
+// none that opens as a regular file) is no distrust and no text.
+PortsFileLook look_at_ports_file(const XdgVariables& variables, bool read_text) {
+  PortsFileLook look;
+  const std::string path = ports_file_path(variables);
+  if (path.empty()) return look;
+  OpenFault fault = OpenFault::NONE;
+  const int fd = open_regular_file(path, &fault);
+  if (fd < 0) return look;
+  look.distrust = distrust_of_open(path, fd);
+  if (look.distrust.empty() && read_text) {
+    bool more = false;
+    read_at_most(fd, PORTS_FILE_LIMIT, &look.text, &more);  // a read error keeps what came before it
+  }
+  ::close(fd);
+  return look;
+}
+
 }  // namespace
 
 std::string ports_file_path(const XdgVariables& variables) {
@@ -90,30 +113,11 @@ std::string ports_file_path(const XdgVariables& variables) {
 }
 
 std::string ports_file_distrust(const XdgVariables& variables) {
-  const std::string path = ports_file_path(variables);
-  if (path.empty()) return {};
-  OpenFault fault = OpenFault::NONE;
-  const int fd = open_regular_file(path, &fault);
-  if (fd < 0) return {};
-  std::string why = distrust_of_open(path, fd);
-  ::close(fd);
-  return why;
+  return look_at_ports_file(variables, false).distrust;
 }
 
 std::string read_ports_file(const XdgVariables& variables) {
-  const std::string path = ports_file_path(variables);
-  if (path.empty()) return {};
-  OpenFault fault = OpenFault::NONE;
-  const int fd = open_regular_file(path, &fault);
-  if (fd < 0) return {};
-  // The file checked is the file read: one descriptor for both.
-  std::string text;
-  if (distrust_of_open(path, fd).empty()) {
-    bool more = false;
-    read_at_most(fd, PORTS_FILE_LIMIT, &text, &more);  // a read error keeps what came before it
-  }
-  ::close(fd);
-  return text;
+  return look_at_ports_file(variables, true).text;
 }
 
 void serial_apply_ports_file(std::string_view text, SerialPortTable& table) {
