@@ -53,7 +53,7 @@ TEST(ConfigurationRecord, DefaultsLayOutAsTheFileRecord) {
   EXPECT_EQ(image[26] | image[27] << 8, 1);        // textured desktop
   EXPECT_EQ(image[28] | image[29] << 8, 25);       // screen lines
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[30])), "Lpt1");
-  EXPECT_EQ(image[35] | image[36] << 8, 66);       // reserved, at an odd offset
+  EXPECT_EQ(image[35] | image[36] << 8, 66);       // editor flags: none, at an odd offset
   EXPECT_EQ(image[37] | image[38] << 8, 80);
   EXPECT_EQ(image[39] | image[40] << 8, 6);        // left margin
   EXPECT_EQ(image[41] | image[42] << 8, 70);
@@ -192,3 +192,24 @@ TEST_F(ConfigurationFile, TheFileLiesInTheConfigurationDirectory) {
 }
 
 }  // namespace
+
+// The editor's own options sit in the high byte of the field at offset 35,
+// which earlier files hold as 66: such a file sets none, and setting them
+// keeps the byte those files had.
+TEST_F(ConfigurationFile, EditorFlagsLeaveTheReservedByteAsItWas) {
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_MAXIMISED));
+  set_editor_flag(EDITOR_FLAG_MAXIMISED, true);
+  set_editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS, true);
+  set_editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS, false);
+  save_configuration();
+  const std::vector<std::uint8_t> image = read_file();
+  ASSERT_EQ(image.size(), 390u);
+  EXPECT_EQ(image[35], 66);
+  EXPECT_EQ(image[36], 0x02);
+  reset_configuration_state();
+  set_configuration_path(path_);
+  ASSERT_EQ(load_configuration(), 1);
+  EXPECT_TRUE(editor_flag(EDITOR_FLAG_MAXIMISED));
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
+}
