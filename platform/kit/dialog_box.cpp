@@ -54,7 +54,11 @@ void bring_into_view(Window dialog, Window control) {
 
 void kit_set_modal_idle_hook(ModalIdleHook hook) { g_modal_idle_hook = hook; }
 
+namespace {
+
 bool is_dialog(Window window) { return window_exists(window) && is_derived_from(window, DIALOG); }
+
+}  // namespace
 
 ControlTemplate* control_slot_of(Window window) {
   const ControlState* state = find_class_state<ControlState>(window);

@@ -82,9 +82,13 @@ bool edit_is_multiline(Window edit_box) {
   return (window_attributes(edit_box) & MULTILINE) != 0;
 }
 
+namespace {
+
 bool edit_read_only(Window edit_box) {
   return (window_attributes(edit_box) & READONLY) != 0;
 }
+
+}  // namespace
 
 const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).lines; }
 
@@ -109,12 +113,16 @@ int edit_offset(Window edit_box, int line, int col) {
   return line_index_start(lines, line) + std::clamp(col, 0, line_index_length(lines, line));
 }
 
+namespace {
+
 void edit_position(Window edit_box, int offset, int* line, int* col) {
   const LineIndex& lines = edit_lines(edit_box);
   offset = std::clamp(offset, 0, static_cast<int>(edit_box->text.size()));
   *line = line_index_line_of(lines, offset);
   *col = offset - line_index_start(lines, *line);
 }
+
+}  // namespace
 
 int edit_cursor_offset(Window edit_box) {
   const EditState& state = edit_state(edit_box);
@@ -292,11 +300,15 @@ bool edit_delete_block(Window edit_box) {
   return edit_replace(edit_box, from, to, {});
 }
 
+namespace {
+
 std::string edit_block_text(Window edit_box) {
   int from = 0, to = 0;
   if (!edit_block_offsets(edit_box, &from, &to)) return {};
   return edit_box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
+
+}  // namespace
 
 // --- the kit's edit box API
 
