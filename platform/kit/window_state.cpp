@@ -12,16 +12,3 @@ void* find_window_state(Window window, WindowStateType type) {
   }
   return nullptr;
 }
-
-void* set_window_state(Window window, WindowState state) {
-  if (!window_exists(window) || !state.type) return nullptr;
-  void* object = state.object.get();
-  for (WindowState& held : window->class_data) {
-    if (held.type == state.type) {
-      held = std::move(state);
-      return object;
-    }
-  }
-  window->class_data.push_back(std::move(state));
-  return object;
-}

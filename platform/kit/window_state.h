@@ -48,11 +48,9 @@ WindowState owned_state(State state) {
                      {new State(std::move(state)), &window_state_detail::destroy<State>}};
 }
 
-// The window's object of a type; nullptr when it has none or is gone.
+// The window's object of a type; nullptr when it has none or is gone. A
+// dialog is given its own with dialog_box (dialogs.h).
 void* find_window_state(Window window, WindowStateType type);
-// Puts the object in the window's slot in place of one of the same type; a
-// window that is gone frees an owned one at once. The object, or nullptr.
-void* set_window_state(Window window, WindowState state);
 
 template <class State>
 State* window_state(Window window) {

@@ -28,38 +28,40 @@ struct Counted {
   }
 };
 
-using WindowStates = DialogTest;
-
-TEST_F(WindowStates, OneObjectOfEachTypeFreedWithTheWindowUnlessLent) {
-  int ends = 0;
-  int lent = 7;
-  Window w = create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, nullptr, 0);
-  auto* first = static_cast<Counted*>(set_window_state(w, owned_state(Counted{&ends, 1})));
-  EXPECT_EQ(set_window_state(w, lent_state(&lent)), &lent);
-  EXPECT_EQ(window_state<Counted>(w), first);
-  EXPECT_EQ(window_state<int>(w), &lent);
-  EXPECT_EQ(window_state<std::string>(w), nullptr);
-
-  set_window_state(w, owned_state(Counted{&ends, 2}));
-  EXPECT_EQ(ends, 1) << "a state in place of one of its type frees the old one";
-  ASSERT_NE(window_state<Counted>(w), nullptr);
-  EXPECT_EQ(window_state<Counted>(w)->value, 2);
-
-  send_message(w, MSG_CLOSE);
-  kit_run_until_idle();
-  EXPECT_EQ(ends, 2);
-  EXPECT_EQ(lent, 7) << "a lent state is its owner's";
-  EXPECT_EQ(window_state<Counted>(w), nullptr) << "a closed window has none";
-  EXPECT_EQ(set_window_state(w, owned_state(Counted{&ends, 3})), nullptr);
-  EXPECT_EQ(ends, 3) << "one given to a closed window is freed at once";
-}
-
 enum : int { ID_FIELD = 300 };
 
 DialogTemplate field_template() {
   return DialogTemplate{"FieldDB", "Field", -1, -1, 7, 30,
                         {ctl(EDITBOX, nullptr, ID_FIELD, 1, 1, 1, 20),
                          ctl(BUTTON, "   ~OK   ", ID_OK, 1, 3, 1, 8)}};
+}
+
+using WindowStates = DialogTest;
+
+TEST_F(WindowStates, ADialogFreesTheStateItOwnsAndLeavesALentOneToItsOwner) {
+  int ends = 0;
+  DialogTemplate owning_template = field_template();
+  Window owning = nullptr;
+  ASSERT_TRUE(dialog_box(nullptr, &owning_template, false, nullptr, owned_state(Counted{&ends, 1}),
+                         DIALOG, &owning));
+  ASSERT_NE(window_state<Counted>(owning), nullptr);
+  EXPECT_EQ(window_state<Counted>(owning)->value, 1);
+  EXPECT_EQ(window_state<std::string>(owning), nullptr) << "one object of each type";
+  EXPECT_EQ(ends, 0);
+
+  Counted lent{&ends, 2};
+  DialogTemplate lending_template = field_template();
+  Window lending = nullptr;
+  ASSERT_TRUE(dialog_box(nullptr, &lending_template, false, nullptr, lent_state(&lent), DIALOG,
+                         &lending));
+  EXPECT_EQ(window_state<Counted>(lending), &lent);
+
+  send_message(owning, MSG_CLOSE);
+  send_message(lending, MSG_CLOSE);
+  kit_run_until_idle();
+  EXPECT_EQ(ends, 1) << "the owned state went with its dialog, the lent one stays";
+  EXPECT_EQ(window_state<Counted>(owning), nullptr) << "a closed window has none";
+  EXPECT_EQ(lent.value, 2);
 }
 
 struct Answer {
