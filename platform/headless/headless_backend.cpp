@@ -3,6 +3,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/testing/kit_testing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,9 +102,8 @@ Backend headless_backend(int rows, int cols) {
   b.resume = resume;
   b.forget_screen = [](void* context) { ++of(context).screens_forgotten; };
   b.now_ms = now_ms;
-  b.input_pending = input_pending;
   b.set_system_clipboard = [](void*, const std::string& utf8) { headless().system_clipboard = utf8; };
-  b.run_begins = run_begins;
+  kit_set_scripted_input({&h, input_pending, run_begins});
   return b;
 }
 

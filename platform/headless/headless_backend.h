@@ -1,5 +1,6 @@
 // The test backend: a virtual screen, scripted input and a virtual clock.
-// Linked only by tests, benchmarks and fuzz targets, never by the program.
+// Linked only by tests, benchmarks and fuzz targets, never by the program;
+// the kit's test seams come with it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/testing/kit_testing.h"
 
 // A fresh headless screen of the given size; every earlier script, beep count
 // and clock is forgotten.

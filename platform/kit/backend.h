@@ -32,11 +32,6 @@ struct Backend {
   // True when the screen shows no colours (the counterpart of the PC's
   // monochrome text modes); nullptr: it does.
   bool (*monochrome)(void* context) = nullptr;
-  // True while scripted input waits to be read (a test backend); nullptr: the
-  // kit never counts on input arriving without a wait.
-  bool (*input_pending)(void* context) = nullptr;
-  // kit_run_until_idle starts a run (a test backend's hang watch starts anew).
-  void (*run_begins)(void* context) = nullptr;
   // Puts UTF-8 text on the system clipboard where the terminal takes it (a
   // terminal that does not just ignores it); nullptr: no system clipboard.
   void (*set_system_clipboard)(void* context, const std::string& utf8) = nullptr;

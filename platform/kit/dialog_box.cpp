@@ -14,10 +14,6 @@
 
 namespace {
 
-ModalIdleHook g_modal_idle_hook = nullptr;
-
-bool modal_loop_idle() { return kit().queue.empty() && !backend_input_pending(); }
-
 // Centred, or where the template says; a dialog larger than the screen keeps
 // its size (its controls stand where the template puts them) and starts at
 // the screen's corner, moving as the focus goes to controls beyond the edge.
@@ -51,8 +47,6 @@ void bring_into_view(Window dialog, Window control) {
 }
 
 }  // namespace
-
-void kit_set_modal_idle_hook(ModalIdleHook hook) { g_modal_idle_hook = hook; }
 
 DialogTemplate*& pending_dialog_template() {
   static DialogTemplate* pending = nullptr;
@@ -242,8 +236,9 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   w->modal_outcome = &outcome;
   while (window_exists(w) && !w->dialog_ended) {
     if (!dispatch_messages()) break;
-    if (g_modal_idle_hook && window_exists(w) && !w->dialog_ended && modal_loop_idle()) {
-      g_modal_idle_hook(w);
+    const KitState& k = kit();
+    if (k.seams.modal_idle && window_exists(w) && !w->dialog_ended && k.queue.empty()) {
+      k.seams.modal_idle(w);
     }
   }
   if (window_exists(w)) {

@@ -25,7 +25,6 @@ namespace {
 constexpr int kDoubleClickMs = 300;
 constexpr int kMaxEventsPerCall = 256;
 constexpr std::size_t kMaxTypedPerCall = 65536;  // keys of typed runs gathered per call
-constexpr int kIdleRunLimit = 100000;    // a window that posts to itself forever
 
 struct DepthGuard {
   explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -466,20 +465,3 @@ const std::string& kit_key_bytes() { return kit().key_bytes; }
 bool dispatch_messages() { return dispatch(true); }
 
 bool dispatch_messages_without_waiting() { return dispatch(false); }
-
-bool backend_input_pending() {
-  const Backend& backend = kit().backend;
-  return backend.input_pending && backend.input_pending(backend.context);
-}
-
-void kit_run_until_idle() {
-  KitState& k = kit();
-  if (k.backend.run_begins) k.backend.run_begins(k.backend.context);
-  for (int i = 0; i < kIdleRunLimit; ++i) {
-    if (!dispatch_messages()) break;
-    if (k.queue.empty() && !backend_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
-      break;
-    }
-  }
-  if (k.initialised) update_screen();
-}

@@ -64,11 +64,7 @@ int fork_shell(const std::string& banner, const std::string& shell) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-ShellRunner g_runner = fork_shell;
-
 }  // namespace
-
-void kit_set_shell_runner(ShellRunner runner) { g_runner = runner ? runner : fork_shell; }
 
 std::string shell_program() {
   for (const char* name : {"COMSPEC", "SHELL"}) {
@@ -87,7 +83,7 @@ void run_shell_command() {
   Window application = application_window();
   if (application) send_message(application, MSG_HIDE, 0, 0);
   if (k.backend.suspend) k.backend.suspend(k.backend.context);
-  const int result = g_runner(banner, shell);
+  const int result = k.seams.run_shell ? k.seams.run_shell(banner, shell) : fork_shell(banner, shell);
   if (k.backend.resume) k.backend.resume(k.backend.context);
   if (window_exists(application)) send_message(application, MSG_SHOW, 0, 0);
   // The terminal may have been resized meanwhile, and the shell's programs

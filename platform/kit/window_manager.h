@@ -52,6 +52,14 @@ struct ClassRow {
   void (*input_arrived)() = nullptr;
 };
 
+// What only tests set (platform/kit/testing); kit_init keeps them.
+struct KitSeams {
+  // A modal dialog's loop found nothing queued.
+  void (*modal_idle)(Window dialog) = nullptr;
+  // Runs the shell command's program; nullptr: fork and exec it.
+  int (*run_shell)(const std::string& banner, const std::string& shell) = nullptr;
+};
+
 struct KitState {
   Backend backend{};
   bool initialised = false;
@@ -104,6 +112,9 @@ struct KitState {
   Rect clip{0, 0, -1, -1};
 
   int window_menu_choice = 0;        // the last ID_WINDOW entry chosen (1..9)
+  // Where the next file dialog starts; empty: the process's current directory.
+  std::string file_dialog_directory;
+  KitSeams seams;
 };
 
 KitState& kit();
@@ -159,6 +170,3 @@ void fill_window_menu(Menu* menu);
 void run_menu_preparation(Menu* menu);
 // Finds an accelerator in the bar; nullptr when none.
 MenuItem* find_accelerator(MenuBar* bar, int key, int modifiers, Menu** menu);
-
-// backend (message_loop.cpp)
-bool backend_input_pending();  // input the backend holds ready, without a wait

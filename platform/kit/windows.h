@@ -78,8 +78,6 @@ bool dispatch_messages();
 // The same without waiting for input when nothing is queued (a long
 // operation's progress box looks for Cancel between steps).
 bool dispatch_messages_without_waiting();
-// Headless tests: dispatch until nothing is pending (no input, no message).
-void kit_run_until_idle();
 
 Window create_window(int window_class, const char* title, int left, int top, int height,
                      int width, void* extension, Window parent, WindowProc proc,
