@@ -149,7 +149,7 @@ bool key(Window app, int key_code, int modifiers) {
     open_system_menu(app, {app->rect.left, app->rect.top + 1});
     return true;
   }
-  if (key_code == VK_ESC && modifiers == 0 && kit().esc_as_alt) {
+  if (key_code == VK_ESC && modifiers == 0 && kit().hooks.esc_as_alt) {
     // Nothing to cancel here: for terminals that send no Meta, Esc then a
     // key is Alt with that key.
     kit().esc_means_alt = true;
@@ -277,7 +277,7 @@ int application_proc(Window window, int message, Param p1, Param p2) {
       create_bars(app);
       return true;
     case MSG_PAINT:
-      fill_rect(client_rect(app), kit().textured_desktop ? std::uint8_t{GLYPH_LIGHT_SHADE} : std::uint8_t{' '},
+      fill_rect(client_rect(app), kit().hooks.textured_desktop ? std::uint8_t{GLYPH_LIGHT_SHADE} : std::uint8_t{' '},
                 window_color(app, STD_COLOR));
       return true;
     case MSG_KEYBOARD:

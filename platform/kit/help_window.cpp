@@ -21,11 +21,6 @@
 
 namespace {
 
-HelpTopicSource& help_source() {
-  static HelpTopicSource source = nullptr;
-  return source;
-}
-
 std::string without_line_end(const std::string& line) {
   std::string s = line;
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
@@ -59,7 +54,7 @@ void run_help_box(Window asking) {
   HelpSession& s = help_session();
   int widest = 0;
   for (const std::string& line : s.shown.lines)
-    widest = std::max(widest, display_width(line, kit_tab_width()));
+    widest = std::max(widest, display_width(line, kit_hooks().tab_width));
   int line_count = std::max(1, static_cast<int>(s.shown.lines.size()));
   int text_rows = std::clamp(line_count, 1, std::max(1, screen_rows() - 10));
   int text_width = std::max(widest + 2, 40);
@@ -135,14 +130,10 @@ ShownHelpText strip_help_markup(const std::vector<std::string>& lines) {
 }
 
 bool fetch_help_topic(const std::string& name, HelpTopic* topic) {
-  HelpTopicSource source = help_source();
+  const auto source = kit_hooks().help_topic;
   if (!source || name.empty()) return false;
   *topic = HelpTopic{};
   return source(name.c_str(), topic);
-}
-
-void kit_set_help_source(HelpTopicSource source) {
-  help_source() = source;
 }
 
 void show_help(Window asking, const char* topic) {

@@ -47,7 +47,7 @@ bool input_box(Window parent, const char* title, const char* prompt, std::string
   DialogTemplate t = kit_templates::InputBoxDB;
   t.title = title;
   const std::string_view shown = prompt ? prompt : "";
-  const int prompt_width = widest_line(shown, kit_tab_width());
+  const int prompt_width = widest_line(shown, kit_hooks().tab_width);
   const int field_width = std::min(length + 1, std::max(8, screen_cols() - 8));
   const int buttons = 2 * kButtonWidth + kButtonGap;
   const int title_width = title ? static_cast<int>(std::string_view(title).size()) + 2 : 0;

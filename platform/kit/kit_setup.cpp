@@ -51,22 +51,22 @@ bool kit_init(const Backend& backend) {
   k.focus_history.clear();
   k.mouse_capture = k.mouse_target = k.keyboard_capture = nullptr;
   k.application = nullptr;
-  k.hooks = KitHooks{};
-  k.tab_width = 4;
-  k.textured_desktop = true;
-  k.application_name = "the application";
   k.insert_cursor = true;
   k.last_press_ms = -1000000;
   k.window_menu_choice = 0;
   k.delivering_forwarded = false;
   k.key_bytes.clear();
   k.calculator_prefix = nullptr;
-  k.esc_as_alt = k.esc_means_alt = false;
-  k.system_clipboard = true;
+  k.esc_means_alt = false;
   reset_class_table(kKitClasses);
   k.report_out_of_memory = out_of_memory;
   reset_color_table();
   reset_display_map();
+  k.hooks = KitHooks{};
+  k.application_name = k.hooks.application_name;
+  k.hooks.application_name = k.application_name.c_str();
+  k.hooks.display_map = k.display_map;
+  k.hooks.color_table = k.colors;
   if (!backend.rows || !backend.cols || !backend.flush || !backend.poll_event) {
     k.initialised = false;
     return false;

@@ -38,7 +38,7 @@ TextSize measure(const char* text) {
   TextSize size;
   const std::string_view t = text ? text : "";
   size.lines = std::max(1, text_line_count(t));
-  size.width = widest_line(t, kit_tab_width());
+  size.width = widest_line(t, kit_hooks().tab_width);
   return size;
 }
 

@@ -52,7 +52,7 @@ Window slider_box(int length, const char* title, const char* text) {
   length = std::clamp(length, 1, std::min(kMaxBar, std::max(1, screen_cols() - 8)));
   auto t = std::make_shared<DialogTemplate>(kit_templates::SliderBoxDB);
   t->title = title;
-  const int text_width = widest_line(text ? text : "", kit_tab_width());
+  const int text_width = widest_line(text ? text : "", kit_hooks().tab_width);
   const int title_width = title ? static_cast<int>(std::string_view(title).size()) + 2 : 0;
   int client = std::max({length, text_width, title_width, kButtonWidth}) + 4;
   client = std::min(client, std::max(4, screen_cols() - 2));

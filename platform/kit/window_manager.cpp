@@ -69,32 +69,40 @@ void kit_shutdown() {
   k.initialised = false;
 }
 
-void kit_set_hooks(const KitHooks& hooks) { kit().hooks = hooks; }
 const KitHooks& kit_hooks() { return kit().hooks; }
-void kit_set_tab_width(int width) {
-  if (width > 0 && width <= 16) kit().tab_width = width;
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
-}
-int kit_tab_width() { return kit().tab_width; }
-void kit_set_textured_desktop(bool on) {
-  kit().textured_desktop = on;
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
-}
-void kit_set_system_clipboard(bool on) { kit().system_clipboard = on; }
-bool kit_system_clipboard() { return kit().system_clipboard; }
-void kit_set_esc_as_alt(bool on) {
-  kit().esc_as_alt = on;
-  kit().esc_means_alt = false;
-}
-void kit_set_application_name(const char* name) { kit().application_name = name ? name : ""; }
 
-void kit_set_display_map(const char32_t* map256) {
-  if (!map256) {
-    reset_display_map();
-  } else {
-    std::memcpy(kit().display_map, map256, sizeof(kit().display_map));
+void kit_set_hooks(const KitHooks& hooks) {
+  KitState& k = kit();
+  const KitHooks before = k.hooks;
+  KitHooks& now = k.hooks;
+  now = hooks;
+  if (now.tab_width < 1 || now.tab_width > 16) now.tab_width = before.tab_width;
+  bool redraw = now.tab_width != before.tab_width || now.textured_desktop != before.textured_desktop;
+  // What the caller passes is copied; what kit_hooks() gave it is the copy.
+  if (now.display_map != k.display_map) {
+    if (now.display_map) {
+      std::memcpy(k.display_map, now.display_map, sizeof(k.display_map));
+    } else {
+      reset_display_map();
+    }
+    now.display_map = k.display_map;
+    redraw = true;
   }
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
+  if (now.color_table != k.colors) {
+    if (now.color_table) {
+      std::memcpy(k.colors, now.color_table, sizeof(k.colors));
+    } else {
+      reset_color_table();
+    }
+    now.color_table = k.colors;
+    recolor_windows();
+  }
+  if (now.application_name != k.application_name.c_str()) {
+    k.application_name = now.application_name ? now.application_name : "";
+    now.application_name = k.application_name.c_str();
+  }
+  if (now.esc_as_alt != before.esc_as_alt) k.esc_means_alt = false;
+  if (redraw) invalidate_rect(make_rect(0, 0, k.cols - 1, k.rows - 1));
 }
 
 Window create_window(int window_class, const char* title, int left, int top, int height,

@@ -92,19 +92,16 @@ struct KitState {
   std::deque<QueuedMessage> queue;
   std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
-  bool esc_as_alt = false;             // kit_set_esc_as_alt
-  bool system_clipboard = true;        // kit_set_system_clipboard
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 
   ClassRow classes[CLASS_TABLE_SIZE];
   std::uint8_t colors[COLOR_ROWS][8] = {};
-  char32_t display_map[256] = {};
+  // The program's hooks; their tables and name point at the copies here.
   KitHooks hooks{};
+  char32_t display_map[256] = {};
   void (*report_out_of_memory)() = nullptr;  // the "Out of Memory!" box
-  int tab_width = 4;
-  bool textured_desktop = true;
-  std::string application_name = "the application";  // the program names itself
+  std::string application_name;
   bool insert_cursor = true;         // MSG_CURSOR_SHAPE
 
   // composition

@@ -243,7 +243,7 @@ TEST_F(Shell, TheTabsItemShowsTheWidth) {
   command(ID_TAB2);
   EXPECT_STREQ(menu_item_text(main_menu_bar(), ID_TABS), "~Tabs (2)");
   EXPECT_EQ(configuration().tab_width, 2);
-  EXPECT_EQ(kit_tab_width(), 2);
+  EXPECT_EQ(kit_hooks().tab_width, 2);
 }
 
 TEST_F(Shell, TheStoredColourSchemeIsCopiedAtStart) {

@@ -37,7 +37,9 @@ TEST_F(FrameTest, ApplicationShowsTitleMenuBarDesktopAndStatusText) {
 
 TEST_F(FrameTest, PlainDesktopWhenTextureIsOff) {
   make_application();
-  kit_set_textured_desktop(false);
+  KitHooks hooks = kit_hooks();
+  hooks.textured_desktop = false;
+  kit_set_hooks(hooks);
   kit_run_until_idle();
   EXPECT_EQ(row(10), std::string(80, ' '));
 }

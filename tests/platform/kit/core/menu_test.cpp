@@ -282,14 +282,15 @@ bool recording_source(const char* name, HelpTopic*) {
 
 TEST_F(MenuTest, F1OnAnItemAsksForItsHelpTopic) {
   asked_topics().clear();
-  kit_set_help_source(recording_source);
+  KitHooks hooks = kit_hooks();
+  hooks.help_topic = recording_source;
+  kit_set_hooks(hooks);
   make_application();
   press('F', MOD_ALT);
   press(VK_DOWN);
   press(VK_F1);
   EXPECT_EQ(asked_topics(), (std::vector<std::string>{"ID_OPEN"}));
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
-  kit_set_help_source(nullptr);
 }
 
 TEST_F(MenuTest, SystemMenusOpenFromTheKeyboardAndTheControlBox) {

@@ -279,7 +279,9 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
   const std::uint8_t dialog_row[8] = {14, 4, 15, 1, 2, 3, 8, 4};
   std::copy(dialog_row, dialog_row + 8, table[DIALOG]);
   table[TEXT][0] = 0xFF;
-  kit_set_color_table(table);
+  KitHooks hooks = kit_hooks();
+  hooks.color_table = table;
+  kit_set_hooks(hooks);
   Window dialog = create_window(DIALOG, "d", 0, 0, 10, 30, nullptr, nullptr, nullptr, 0);
   Window label = create_window(TEXT, "t", 1, 1, 1, 5, nullptr, dialog, nullptr, 0);
   EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(14, 4));
@@ -289,9 +291,38 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
   // A new table (another colour scheme) recolours the windows already open.
   table[DIALOG][0] = 0;
   table[DIALOG][1] = 7;
-  kit_set_color_table(table);
+  hooks.color_table = table;
+  kit_set_hooks(hooks);
   EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(0, 7));
   EXPECT_EQ(window_color(label, STD_COLOR), pc_attribute(0, 7));
+}
+
+// A hook changed through a copy of kit_hooks() leaves the others as they
+// were, and the tables the kit was given may go once they are set.
+TEST_F(WindowTest, HooksChangedThroughACopyKeepTheRestAndTheirTables) {
+  {
+    std::uint8_t reverse[COLOR_ROWS][8];
+    copy_color_scheme(2, reverse);
+    char32_t map[256];
+    for (int code = 0; code < 256; ++code) map[code] = U'A' + code % 26;
+    KitHooks hooks = kit_hooks();
+    hooks.color_table = reverse;
+    hooks.display_map = map;
+    hooks.tab_width = 6;
+    kit_set_hooks(hooks);
+  }
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = 17;  // beyond the widths there are: the last one stays
+  hooks.textured_desktop = false;
+  kit_set_hooks(hooks);
+  EXPECT_EQ(kit_hooks().tab_width, 6);
+  EXPECT_FALSE(kit_hooks().textured_desktop);
+  EXPECT_EQ(kit_hooks().command_name, hooks.command_name);
+  EXPECT_EQ(kit_hooks().display_map[1], U'B');
+  std::uint8_t reverse[COLOR_ROWS][8];
+  copy_color_scheme(2, reverse);
+  Window dialog = create_window(DIALOG, "d", 0, 0, 10, 30, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(reverse[DIALOG][0], reverse[DIALOG][1]));
 }
 
 int timer_logger(Window w, int m, Param p1, Param p2) { return logging_proc(w, m, p1, p2); }

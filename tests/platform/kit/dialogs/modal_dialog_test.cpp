@@ -129,7 +129,9 @@ TEST_F(ModalTest, ProcedureCanKeepTheDialogOpen) {
 }
 
 TEST_F(ModalTest, HelpButtonShowsTheDialogsTopic) {
-  kit_set_help_source(recording_help_source);
+  KitHooks hooks = kit_hooks();
+  hooks.help_topic = recording_help_source;
+  kit_set_hooks(hooks);
   then_keys({{'H', MOD_ALT}});
   then([](Window dialog) {
     EXPECT_TRUE(window_exists(dialog));  // Help leaves the dialog open
@@ -138,7 +140,6 @@ TEST_F(ModalTest, HelpButtonShowsTheDialogsTopic) {
   EXPECT_FALSE(run());
   ASSERT_FALSE(help_asked().empty());
   EXPECT_EQ(help_asked().front(), "AskDB");
-  kit_set_help_source(nullptr);
 }
 
 TEST_F(ModalTest, DisabledOkIgnoresEnter) {

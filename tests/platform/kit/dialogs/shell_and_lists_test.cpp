@@ -74,7 +74,9 @@ TEST_F(ShellTest, ShellIsComspecThenShellThenBinSh) {
 TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   ::unsetenv("COMSPEC");
   ::setenv("SHELL", "/bin/true", 1);
-  kit_set_application_name("VORNAK");
+  KitHooks hooks = kit_hooks();
+  hooks.application_name = "VORNAK";
+  kit_set_hooks(hooks);
   Window app = create_window(APPLICATION, "App", 0, 0, 25, 80, nullptr, nullptr, nullptr, 0);
   Window w = create_window(EDITBOX, "Doc", 5, 5, 5, 20, nullptr, app, nullptr,
                            HASBORDER | MULTILINE);

@@ -269,26 +269,32 @@ TEST_F(EditBox, ATextSetBeyondTheLimitIsKeptWholeButDoesNotGrow) {
   EXPECT_EQ(window_text(box).size(), text.size() - 1);
 }
 
+void set_tab_width(int width) {
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
+}
+
 TEST_F(EditBox, TabInsertsSpacesToTheNextStop) {
   set_text("");
-  kit_set_tab_width(4);
+  set_tab_width(4);
   type("ab");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab  ");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      ");
-  kit_set_tab_width(8);
+  set_tab_width(8);
   type("c");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      c       ");
 }
 
 TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
-  kit_set_tab_width(4);
+  set_tab_width(4);
   set_text("a\tb\n\tc");
   EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
   EXPECT_EQ(text_row(1).substr(0, 6), "    c ");
-  kit_set_tab_width(2);
+  set_tab_width(2);
   repaint_all();
   kit_run_until_idle();
   EXPECT_EQ(text_row(0).substr(0, 4), "a b ");

@@ -71,11 +71,12 @@ class HelpWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kit_init(headless_backend(25, 80)));
-    kit_set_help_source(memory_source);
+    KitHooks hooks;
+    hooks.help_topic = memory_source;
+    kit_set_hooks(hooks);
   }
   void TearDown() override {
     kit_set_modal_idle_hook(nullptr);
-    kit_set_help_source(nullptr);
     kit_shutdown();
   }
 };
