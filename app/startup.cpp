@@ -225,8 +225,9 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   hooks.textured_desktop = config.textured_desktop != 0;
   hooks.esc_as_alt = true;
   kit_set_hooks(hooks);
-  Window application = create_window(APPLICATION, APPLICATION_TITLE, 0, 0, -1, -1, main_menu_bar(),
-                                     nullptr, application_proc_of_program, HASSTATUSBAR);
+  Window application =
+      create_window(APPLICATION, APPLICATION_TITLE, {0, 0}, {-1, -1}, main_menu_bar(), nullptr,
+                    application_proc_of_program, HASSTATUSBAR);
   if (!application) {
     kit_shutdown();
     return false;

@@ -88,7 +88,7 @@ void remove_lines_group(DialogTemplate* dialog) {
     kept.push_back(control);
   }
   for (ControlTemplate& control : kept) {
-    if (control.window_class != BUTTON) control.col += 8;
+    if (control.window_class != BUTTON) control.at.col += 8;
   }
   dialog->controls = kept;
 }

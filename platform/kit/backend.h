@@ -11,10 +11,9 @@
 // (platform/term) and the test backend (platform/headless) fill this in.
 struct Backend {
   void* context = nullptr;
-  int (*rows)(void* context) = nullptr;
-  int (*cols)(void* context) = nullptr;
+  Size (*size)(void* context) = nullptr;
   // Show the grid: only the cells that changed since the last flush need writing.
-  void (*flush)(void* context, const std::vector<Cell>& cells, int rows, int cols) = nullptr;
+  void (*flush)(void* context, const std::vector<Cell>& cells, Size size) = nullptr;
   // Place the text cursor; visible false hides it; insert selects its shape.
   void (*set_cursor)(void* context, Point at, bool visible, bool insert) = nullptr;
   // Next input event, waiting at most timeout_ms (0: do not wait; -1: until an

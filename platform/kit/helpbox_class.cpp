@@ -102,8 +102,8 @@ void show_definition(Window box, const HelpReference& ref) {
       }
     }
   }
-  Window popup = create_window(TEXTBOX, topic.title.c_str(), left, top, height, width, nullptr, box,
-                               popup_proc, HASBORDER | SHADOW | NOCLIP);
+  Window popup = create_window(TEXTBOX, topic.title.c_str(), Point{left, top}, Size{width, height},
+                               nullptr, box, popup_proc, HASBORDER | SHADOW | NOCLIP);
   if (!popup) return;
   std::string text = joined(shown.lines);
   send_message(popup, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));

@@ -67,17 +67,16 @@ bool kit_init(const Backend& backend) {
   k.hooks.application_name = k.application_name.c_str();
   k.hooks.display_map = k.display_map;
   k.hooks.color_table = k.colors;
-  if (!backend.rows || !backend.cols || !backend.flush || !backend.poll_event) {
+  if (!backend.size || !backend.flush || !backend.poll_event) {
     k.initialised = false;
     return false;
   }
-  const int rows = backend.rows(backend.context);
-  const int cols = backend.cols(backend.context);
-  if (rows <= 0 || cols <= 0) {
+  const Size size = backend.size(backend.context);
+  if (size.rows <= 0 || size.cols <= 0) {
     k.initialised = false;
     return false;
   }
-  resize_grid(rows, cols);
+  resize_grid(size);
   k.initialised = true;
   return true;
 }

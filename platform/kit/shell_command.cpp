@@ -88,9 +88,10 @@ void run_shell_command() {
   if (window_exists(application)) send_message(application, MSG_SHOW, 0, 0);
   // The terminal may have been resized meanwhile, and the shell's programs
   // wrote to it.
-  const int rows = k.backend.rows ? k.backend.rows(k.backend.context) : k.rows;
-  const int cols = k.backend.cols ? k.backend.cols(k.backend.context) : k.cols;
-  if (rows > 0 && cols > 0 && (rows != k.rows || cols != k.cols)) relayout_screen(rows, cols);
+  const Size size = k.backend.size ? k.backend.size(k.backend.context) : Size{k.cols, k.rows};
+  if (size.rows > 0 && size.cols > 0 && (size.rows != k.rows || size.cols != k.cols)) {
+    relayout_screen(size);
+  }
   redraw_screen();
   if (window_exists(focus)) send_message(focus, MSG_SETFOCUS, 1, 0);
   if (result < 0) {

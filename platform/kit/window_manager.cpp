@@ -105,9 +105,8 @@ void kit_set_hooks(const KitHooks& hooks) {
   if (redraw) invalidate_rect(make_rect(0, 0, k.cols - 1, k.rows - 1));
 }
 
-Window create_window(int window_class, const char* title, int left, int top, int height,
-                     int width, void* extension, Window parent, WindowProc proc,
-                     std::uint32_t attributes) {
+Window create_window(int window_class, const char* title, Point at, Size size, void* extension,
+                     Window parent, WindowProc proc, std::uint32_t attributes) {
   KitState& k = kit();
   if (window_class < 0 || window_class >= CLASS_TABLE_SIZE) return nullptr;
   if (parent && !window_exists(parent)) return nullptr;
@@ -120,14 +119,12 @@ Window create_window(int window_class, const char* title, int left, int top, int
   w->extension = extension;
   if (window_class == APPLICATION && extension) w->menu_bar = static_cast<MenuBar*>(extension);
   const Rect area = parent ? client_rect(parent) : make_rect(0, 0, k.cols - 1, k.rows - 1);
-  height = whole_or(height, rect_height(area));
-  width = whole_or(width, rect_width(area));
   // Sizes beyond any screen only risk overflowing the coordinates.
-  height = std::clamp(height, 1, kMaxWindowSize);
-  width = std::clamp(width, 1, kMaxWindowSize);
-  left = std::clamp(left, -kMaxWindowSize, kMaxWindowSize);
-  top = std::clamp(top, -kMaxWindowSize, kMaxWindowSize);
-  w->rect = make_rect(left, top, left + width - 1, top + height - 1);
+  size.rows = std::clamp(whole_or(size.rows, rect_height(area)), 1, kMaxWindowSize);
+  size.cols = std::clamp(whole_or(size.cols, rect_width(area)), 1, kMaxWindowSize);
+  at.col = std::clamp(at.col, -kMaxWindowSize, kMaxWindowSize);
+  at.row = std::clamp(at.row, -kMaxWindowSize, kMaxWindowSize);
+  w->rect = rect_at(at, size);
   w->restored_rect = w->rect;
   apply_class_colors(w);
 
@@ -258,10 +255,10 @@ void free_all_windows() {
   collect_garbage(true);
 }
 
-void move_window(Window window, int left, int top) {
+void move_window(Window window, Point top_left) {
   if (!window_exists(window)) return;
-  const int dx = left - window->rect.left;
-  const int dy = top - window->rect.top;
+  const int dx = top_left.col - window->rect.left;
+  const int dy = top_left.row - window->rect.top;
   if (dx == 0 && dy == 0) return;
   invalidate_window(window);
   // The window carries its descendants along.
@@ -279,28 +276,27 @@ void move_window(Window window, int left, int top) {
   invalidate_window(window);
 }
 
-void resize_window(Window window, int right, int bottom) {
+void resize_window(Window window, Size size) {
   if (!window_exists(window)) return;
-  if (right < window->rect.left) right = window->rect.left;
-  if (bottom < window->rect.top) bottom = window->rect.top;
   invalidate_window(window);
-  window->rect.right = right;
-  window->rect.bottom = bottom;
+  window->rect.right = window->rect.left + std::clamp(size.cols, 1, kMaxWindowSize) - 1;
+  window->rect.bottom = window->rect.top + std::clamp(size.rows, 1, kMaxWindowSize) - 1;
   invalidate_window(window);
 }
 
-void relayout_screen(int rows, int cols) {
+void relayout_screen(Size size) {
   KitState& k = kit();
   const int grid_rows = k.rows, grid_cols = k.cols;
-  resize_grid(rows, cols);
+  resize_grid(size);
   // Too small: the windows keep their places for when the terminal grows.
   if (k.too_small) {
     k.rows = std::max(grid_rows, MIN_SCREEN_ROWS);
     k.cols = std::max(grid_cols, MIN_SCREEN_COLS);
     k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
   } else if (Window app = k.application) {
-    send_message(app, MSG_MOVE, 0, 0);
-    send_message(app, MSG_SIZE, cols - 1, rows - 1);
+    const Point corner{0, 0};
+    send_message(app, MSG_MOVE, reinterpret_cast<Param>(&corner));
+    send_message(app, MSG_SIZE, reinterpret_cast<Param>(&size));
   }
   repaint_all();
 }

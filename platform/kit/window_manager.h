@@ -33,7 +33,7 @@ struct QueuedMessage {
   Param p1 = 0, p2 = 0;
   Route route = Route::Direct;
   bool forwarded = false;  // a command the application window passed on
-  int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
+  Point cell;              // Route::Mouse: the cell under the pointer
   std::shared_ptr<const PastedText> pasted;  // MSG_PASTE_TEXT: what p1 points to
   std::string typed;       // MSG_TYPED_TEXT: the keys of the run (line ends for Enter)
   std::string key_bytes;   // MSG_KEYBOARD from the backend: what the terminal sent
@@ -87,7 +87,7 @@ struct KitState {
   Window mouse_target = nullptr;     // window a button went down on, until release
   Window keyboard_capture = nullptr;
   std::int64_t last_press_ms = -1000000;
-  int last_press_col = -1, last_press_row = -1;
+  Point last_press_cell{-1, -1};
 
   std::deque<QueuedMessage> queue;
   std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
@@ -133,9 +133,9 @@ void free_all_windows();
 void collect_garbage(bool everything = false);
 std::vector<Window>& sibling_list(Window window);  // the z-order list holding it
 bool is_ancestor(Window ancestor, Window window);  // ancestor or the window itself
-void move_window(Window window, int left, int top);
-void resize_window(Window window, int right, int bottom);
-void relayout_screen(int rows, int cols);
+void move_window(Window window, Point top_left);
+void resize_window(Window window, Size size);  // the top left corner stays
+void relayout_screen(Size size);
 // The first child of the class (the application window's bars).
 Window child_of_class(Window parent, int window_class);
 // The application window's menu bar, and whether a menu is selected or open
@@ -152,7 +152,7 @@ Window visible_root_modal();         // the front modal dialog still running, or
 
 // composition (drawing.cpp)
 void compose_screen();
-void resize_grid(int rows, int cols);
+void resize_grid(Size size);
 void reset_display_map();
 
 // menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
@@ -160,7 +160,7 @@ const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
 bool key_matches(const KeyCombo& combo, int key, int modifiers);
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
-Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
+Window open_popdown(PopDownMenu* items, Point at, Window owner, Window target);
 void open_system_menu(Window target, Point cell);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);

@@ -91,9 +91,11 @@ bool dispatch_messages();
 // operation's progress box looks for Cancel between steps).
 bool dispatch_messages_without_waiting();
 
-Window create_window(int window_class, const char* title, int left, int top, int height,
-                     int width, void* extension, Window parent, WindowProc proc,
-                     std::uint32_t attributes);
+// A window of the class at a screen cell (its top left corner) with a size;
+// a negative size takes the whole of the parent's client area (or the
+// screen) in that direction.
+Window create_window(int window_class, const char* title, Point at, Size size, void* extension,
+                     Window parent, WindowProc proc, std::uint32_t attributes);
 int send_message(Window window, int message, Param p1 = 0, Param p2 = 0);
 void post_message(Window window, int message, Param p1 = 0, Param p2 = 0);
 // The class behaviour of the window's own class (what a window procedure calls

@@ -297,7 +297,7 @@ TEST_F(Shell, TheDisplayDialogHasNoLinesGroupAndSetsTheScheme) {
 namespace {
 
 TEST_F(Shell, AScreenWithoutColoursTurnsTheColourSchemeMonochrome) {
-  Backend backend = headless_backend(25, 80);
+  Backend backend = headless_backend({80, 25});
   backend.monochrome = [](void*) { return true; };
   char name[] = "vornak";
   char* argv[] = {name, nullptr};

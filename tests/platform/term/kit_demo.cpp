@@ -123,7 +123,7 @@ int main() {
   hooks.application_name = "Kit Demo";
   kit_set_hooks(hooks);
   static MenuBar bar = demo_menu_bar();
-  Window app = create_window(APPLICATION, "Kit Demo", 0, 0, -1, -1, &bar, nullptr, demo_proc,
+  Window app = create_window(APPLICATION, "Kit Demo", {0, 0}, {-1, -1}, &bar, nullptr, demo_proc,
                              HASMENUBAR | HASSTATUSBAR);
   send_message(app, MSG_SETFOCUS, 1, 0);
   show(app, "Ready");

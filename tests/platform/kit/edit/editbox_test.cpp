@@ -335,7 +335,7 @@ class OneLineField : public EditFixture {
  protected:
   void SetUp() override {
     EditFixture::SetUp();
-    field = create_window(EDITBOX, nullptr, 10, 15, 1, 10, nullptr, parent, nullptr, 0);
+    field = create_window(EDITBOX, nullptr, {10, 15}, {10, 1}, nullptr, parent, nullptr, 0);
     send_message(field, MSG_SETFOCUS, 1);
     kit_run_until_idle();
   }
@@ -411,7 +411,7 @@ TEST_F(EditBox, ClosingAnyEditBoxCallsTheHook) {
   hooks.edit_box_closed = count_closed;
   kit_set_hooks(hooks);
   closed_edit_boxes = 0;
-  Window field = create_window(EDITBOX, nullptr, 50, 20, 1, 10, nullptr, parent, nullptr, 0);
+  Window field = create_window(EDITBOX, nullptr, {50, 20}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(field, MSG_CLOSE);
   EXPECT_EQ(closed_edit_boxes, 1);
   send_message(parent, MSG_CLOSE);  // the program-window-like box closes with its parent
@@ -423,12 +423,12 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("abc"));
   kit_run_until_idle();
   std::uint8_t selected = window_color(field, SELECT_COLOR);
-  EXPECT_EQ(attr_at(15, 10), selected);
-  Window other = create_window(EDITBOX, nullptr, 10, 17, 1, 10, nullptr, parent, nullptr, 0);
+  EXPECT_EQ(attr_at({10, 15}), selected);
+  Window other = create_window(EDITBOX, nullptr, {10, 17}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(other, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_NE(attr_at(15, 10), selected);
+  EXPECT_NE(attr_at({10, 15}), selected);
 
   send_message(field, MSG_SETFOCUS, 1);
   key(VK_END);
@@ -437,5 +437,5 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_EQ(attr_at(15, 12), selected);
+  EXPECT_EQ(attr_at({12, 15}), selected);
 }
