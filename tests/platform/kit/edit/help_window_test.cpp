@@ -270,7 +270,7 @@ TEST_F(HelpWindow, SizedToTheWidestLineAndPlacedBesideTheAskingWindow) {
 
 TEST_F(HelpWindow, AControlAsksOnBehalfOfItsDialog) {
   static DialogTemplate form{"Form", "Form", {0, 0}, {20, 8}, {}};
-  form.controls = {ControlTemplate{EDITBOX, nullptr, ID_INPUTTEXT, 1, 1, 1, 10, false, "first"}};
+  form.controls = {ControlTemplate{EDITBOX, nullptr, ID_INPUTTEXT, {1, 1}, {10, 1}, false, "first"}};
   Rect help{};
   script_modal({
       [](Window) { headless_post_key(VK_F1); },  // in the field: its help name
