@@ -22,7 +22,8 @@ struct HelpTopic;  // platform/kit/help.h
 // and choices it draws and behaves by. kit_init starts from these defaults;
 // kit_set_hooks replaces them whole (to change one, change a copy of
 // kit_hooks()) and redraws what the change shows. The tables and the name
-// are copied: kit_hooks() points at the kit's own copies.
+// are copied: kit_hooks() points at the kit's own copies, which hold until
+// the hooks are set again.
 struct KitHooks {
   // The name of one of the program's command identifiers (its help topic).
   const char* (*command_name)(int command) = nullptr;
