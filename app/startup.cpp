@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "app/program_window.h"
 #include "app/status_line.h"
 #include "charset/display_map.h"
+#include "environment/ports_file.h"
 #include "help/help_file.h"
 #include "link/link_driver.h"
 #include "link_ui/receive_command.h"
@@ -24,7 +24,6 @@
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
-#include "platform/io/ports_file.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -238,7 +237,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
   // Said once at start: its commands and devices are not used.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);

@@ -29,6 +29,9 @@ std::string wrap_box_text(const std::string& text);
 
 // ID_TI_SEND.
 void send_current_program();
+// The step before every transfer of the editor (link_prepare_port on the
+// selected port); false, after its error box, when the port is not ready.
+bool comm_port_ready();
 // The transfer of one program window, with its messages.
 void send_program_window(Window window, const std::string& file_name);
 // Opens the configured port; shows "No Comm Port selected" when the text names none.

@@ -1,15 +1,14 @@
 #include "print_ui/print_dialogs.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "environment/ports_file.h"
 #include "platform/file_error_text.h"
-#include "platform/io/ports_file.h"
 #include "platform/io/printer_port.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -157,7 +156,7 @@ void print_window(Window window) {
   };
 
   // A ports file others could change names no command or device to use.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) {
     error_message(distrust.c_str());
     return;

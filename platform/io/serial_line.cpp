@@ -1,7 +1,5 @@
 #include "platform/io/serial_line.h"
 
-#include "platform/io/ports_file.h"
-
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -29,23 +27,6 @@ SerialPortTable serial_default_ports() {
   for (int index = 0; index < SERIAL_PORT_COUNT; ++index) {
     table.devices[static_cast<std::size_t>(index)] = serial_default_device(index);
   }
-  return table;
-}
-
-std::string serial_ports_path(const char* xdg_config_home, const char* home) {
-  return ports_file_path(xdg_config_home, home);
-}
-
-void serial_apply_ports_file(std::string_view text, SerialPortTable& table) {
-  for_each_port_entry(text, "Com", SERIAL_PORT_COUNT, [&](int port, std::string_view value) {
-    // Commands are for printers; a serial port is a device.
-    if (value.front() != '|') table.devices[static_cast<std::size_t>(port)] = std::string(value);
-  });
-}
-
-SerialPortTable serial_load_ports(const char* xdg_config_home, const char* home) {
-  SerialPortTable table = serial_default_ports();
-  serial_apply_ports_file(read_ports_file(xdg_config_home, home), table);
   return table;
 }
 

@@ -77,7 +77,8 @@ TEST(LinkCommandLine, MisusesAreRefused) {
   }
 }
 
-// A ports file others can change names no device for the link either.
+// A ports file others can change names no device for the link either: each
+// mode refuses it, naming the file and its mode.
 TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   char pattern[] = "/tmp/vornak-link-cli-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -85,10 +86,18 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   fs::create_directories(dir / "config/vornak");
   std::ofstream(dir / "config/vornak/ports") << "Com1 = /dev/null\n";
   ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
-  const Outcome outcome = run_vornak(dir, "--receive --port Com1 " + dir.string());
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos)
-      << outcome.errors;
+  std::ofstream(dir / "p.txt") << "Disp 1\n";
+  ASSERT_EQ(run_vornak(dir, "--pack " + (dir / "p.txt").string() + " " + (dir / "P.85P").string()).status, 0);
+  for (const std::string& mode : {"--receive --port Com1 " + dir.string(),
+                                  "--capture --port Com1 " + (dir / "s.png").string(),
+                                  "--send " + (dir / "P.85P").string() + " --port Com1"}) {
+    const Outcome outcome = run_vornak(dir, mode);
+    EXPECT_EQ(outcome.status, 1) << mode;
+    EXPECT_EQ(outcome.errors, "vornak: The ports file " + (dir / "config/vornak/ports").string() +
+                                  " is writable by others (mode 0666): its ports are not used\n")
+        << mode;
+  }
+  EXPECT_FALSE(fs::exists(dir / "s.png"));
   fs::remove_all(dir);
 }
 
