@@ -7,9 +7,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/configuration.h"
 #include "link/link_driver.h"
+#include "link/link_protocol.h"
 #include "link/link_receive.h"
 #include "link/link_results.h"
 #include "link/link_service.h"
@@ -20,6 +24,7 @@
 #include "text_conversion/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -81,33 +86,31 @@ int outcome_status(int result) {
   return result == LINK_ABORTED ? EXIT_CANCELLED : 1;
 }
 
-// One image holding the entries of every file, in order: one transmission.
-bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t>& image) {
-  std::vector<std::uint8_t> section;
-  for (const std::string& file : files) {
+// The variables of every file, in order, for one transmission; their data
+// point into the files' bytes, which bytes keeps.
+bool files_variables(const std::vector<std::string>& files, std::vector<std::string>& bytes,
+                     std::vector<FileVariable>& variables) {
+  bytes.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
     // Only a regular file is read: a named pipe or a device would block or
     // never end.
-    std::string read;
-    if (const std::uint16_t code = read_program_bytes(file, &read); code != READ_OK) {
+    if (const std::uint16_t code = read_program_bytes(file, &bytes[i]); code != READ_OK) {
       say(file + ": " + read_error_text(code));
       return false;
     }
-    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
-    if (ti_check_image(bytes.data(), bytes.size()) != LINK_OK) {
-      say(file + ": not a TI-85 variable file (" + read_error_text(READ_BAD_FORMAT) + ")");
+    const std::span<const std::uint8_t> image(
+        reinterpret_cast<const std::uint8_t*>(bytes[i].data()), bytes[i].size());
+    const std::size_t first = variables.size();
+    std::uint16_t code = read_file_variables(image, &variables);
+    for (std::size_t v = first; code == READ_OK && v < variables.size(); ++v) {
+      if (!ti_sendable(variables[v])) code = READ_BAD_FORMAT;
+    }
+    if (code != READ_OK) {
+      say(file + ": not a TI-85 variable file (" + read_error_text(code) + ")");
       return false;
     }
-    const std::size_t length = bytes[DATA_LENGTH_OFFSET] | (bytes[DATA_LENGTH_OFFSET + 1] << 8);
-    section.insert(section.end(), bytes.begin() + DATA_SECTION_OFFSET,
-                   bytes.begin() + static_cast<long>(DATA_SECTION_OFFSET + length));
   }
-  if (section.size() > 0xFFFF) {
-    say("too much for one transmission; send the files in smaller groups");
-    return false;
-  }
-  image.assign(IMAGE_OVERHEAD + section.size(), 0);
-  std::copy(section.begin(), section.end(), image.begin() + DATA_SECTION_OFFSET);
-  finish_image(image.data(), section.size());
   return true;
 }
 
@@ -127,15 +130,16 @@ std::string receive_directory_problem(const std::string& directory) {
 }  // namespace
 
 int run_link_send(const std::vector<std::string>& files, const std::string& port) {
-  std::vector<std::uint8_t> image;
-  if (!group_image(files, image)) return 1;
+  std::vector<std::string> bytes;
+  std::vector<FileVariable> variables;
+  if (!files_variables(files, bytes, variables)) return 1;
   LinkSession session;
   int status = 0;
   if (!open_port(port, &status)) return status;
   const std::string counted = std::to_string(files.size()) + (files.size() == 1 ? " file" : " files");
   say("sending " + counted + " to " + link_port_shown() +
       "; on the calculator: 2nd LINK, RECV (Ctrl-C cancels)");
-  const int result = link_send_image(image.data(), image.size());
+  const int result = link_send_variables(variables);
   const SendMessageId message = send_result_message(result);
   if (message == SEND_MSG_NONE) {
     say("the calculator took " + counted);

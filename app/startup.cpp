@@ -38,9 +38,6 @@
 
 namespace {
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
 void install_kit_hooks() {
@@ -147,11 +144,7 @@ void report_table_messages() {
   for (const std::string& message : take_table_messages()) error_message(message.c_str());
 }
 
-}  // namespace
-
-int argument_count() { return g_argc; }
-char** argument_vector() { return g_argv; }
-
+// Opens every normal file an argument matches, in name order.
 void open_argument_matches(const std::string& argument, Window application) {
   // Relative names are completed from the current directory, so a file
   // called "Un-Named" opens as a file and not as a new window.
@@ -200,10 +193,10 @@ void open_argument_matches(const std::string& argument, Window application) {
   }
 }
 
+}  // namespace
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
-  g_argc = argc;
-  g_argv = argv;
   register_program_classes();
   install_kit_hooks();
   install_subsystems();

@@ -20,8 +20,9 @@ constexpr CableName CABLE_NAMES[] = {
     {"parallel", LinkCableModel::Parallel, "parallel link"},
 };
 
-}  // namespace
-
+// A ports-file value that names a cable of the library ("silverlink",
+// "SilverLink:2", "virtual:1", "graylink", "parallel:1"); nothing for a
+// device path or anything else.
 std::optional<LinkCableSpec> link_parse_cable(std::string_view value) {
   const std::size_t colon = value.find(':');
   const std::string_view name = value.substr(0, colon);
@@ -36,6 +37,8 @@ std::optional<LinkCableSpec> link_parse_cable(std::string_view value) {
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 LinkPortTarget link_port_target(int port) {
   LinkPortTarget target;

@@ -47,6 +47,10 @@ int link_send_image(const std::uint8_t* image, std::size_t length) {
   return at_rest_after(ti_send_image(image, length));
 }
 
+int link_send_variables(std::span<const FileVariable> variables) {
+  return at_rest_after(ti_send_variables(variables));
+}
+
 int link_receive_variables(TiReceived& received) {
   return at_rest_after(ti_receive_variables(received));
 }

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "link/link_receive.h"
+#include "ti85file/variable_file.h"
 
 enum class LinkPortFault {
   NONE,
@@ -34,6 +36,7 @@ LinkPortReadiness link_prepare_port(const char* port_text = nullptr);
 
 // The transfers on the prepared port (link_protocol.h, link_receive.h).
 int link_send_image(const std::uint8_t* image, std::size_t length);
+int link_send_variables(std::span<const FileVariable> variables);
 int link_receive_variables(TiReceived& received);
 int link_capture_screen(std::uint8_t picture[TI_SCREEN_BYTES], bool* checksum_ok);
 

@@ -222,6 +222,10 @@ std::string screen_block_text(const std::uint8_t picture[TI_SCREEN_BYTES]) {
   return text;
 }
 
+namespace {
+
+// Where received files go: the directory of the current program window's
+// file, else the current directory.
 std::string receive_directory() {
   const SendCommandContext& context = send_command_context();
   Window window = context.current_program_window ? context.current_program_window() : nullptr;
@@ -232,6 +236,8 @@ std::string receive_directory() {
   char here[PATH_MAX];
   return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
 }
+
+}  // namespace
 
 void receive_from_calculator() {
   if (!comm_port_ready()) return;

@@ -112,6 +112,9 @@ void show(SendMessageId id) {
   }
 }
 
+// The transfer of one program window, with its messages.
+void send_program_window(Window window, const std::string& file_name);
+
 }  // namespace
 
 void set_send_command_context(const SendCommandContext& context) { g_context = context; }
@@ -145,6 +148,8 @@ bool comm_port_ready() {
   return false;
 }
 
+namespace {
+
 void send_program_window(Window window, const std::string& file_name) {
   if (!comm_port_ready()) return;
   Window notice = momentary_message(SEND_NOTICE);
@@ -155,7 +160,11 @@ void send_program_window(Window window, const std::string& file_name) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+}  // namespace
+
 DialogTemplate* send_setup_dialog() { return &g_send_setup; }
+
+namespace {
 
 int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
@@ -176,5 +185,7 @@ int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   }
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_comm_setup() { dialog_box(nullptr, &g_send_setup, true, comm_setup_procedure); }

@@ -32,12 +32,9 @@ void send_current_program();
 // The step before every transfer of the editor (link_prepare_port on the
 // selected port); false, after its error box, when the port is not ready.
 bool comm_port_ready();
-// The transfer of one program window, with its messages.
-void send_program_window(Window window, const std::string& file_name);
 // Opens the configured port; shows "No Comm Port selected" when the text names none.
 void select_configured_comm_port();
 
 // The SendSetup dialog and its procedure (run modally with no parent).
 DialogTemplate* send_setup_dialog();
-int comm_setup_procedure(Window dialog, int message, Param p1, Param p2);
 void run_comm_setup();

@@ -92,6 +92,8 @@ void set_print_command_context(const PrintCommandContext& context) { g_context =
 
 DialogTemplate* printer_setup_dialog() { return &g_printer_setup; }
 
+namespace {
+
 int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
     int result = default_dialog_proc(dialog, message, p1, p2);
@@ -101,6 +103,8 @@ int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && !confirm_dialog(dialog)) return 0;
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_printer_setup(Window application) {
   dialog_box(application, &g_printer_setup, true, printer_setup_procedure);

@@ -16,11 +16,12 @@ int open_device(const std::string& device) {
   return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-}  // namespace
-
+// /dev/ttyS0 to /dev/ttyS3 for index 0 to 3.
 std::string serial_default_device(int index) {
   return "/dev/ttyS" + std::to_string(index);
 }
+
+}  // namespace
 
 SerialPortTable serial_default_ports() {
   SerialPortTable table;

@@ -18,8 +18,6 @@ struct SerialPortTable {
   std::array<std::string, SERIAL_PORT_COUNT> devices;  // index 0 is COM1
 };
 
-// /dev/ttyS0 to /dev/ttyS3 for index 0 to 3.
-std::string serial_default_device(int index);
 SerialPortTable serial_default_ports();
 
 // One opened device. The saved state is what serial_line_restore puts back.

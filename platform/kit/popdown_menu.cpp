@@ -464,6 +464,15 @@ void forget_menu_target(Window window) {
   }
 }
 
+bool system_close_key(int key, int modifiers) {
+  for (const MenuItem& item : g_system_menu.items) {
+    if (item.command == ID_SYSCLOSE) {
+      return item.accelerator.key == key && item.accelerator.modifiers == modifiers;
+    }
+  }
+  return false;
+}
+
 void open_system_menu(Window target, Point cell) {
   if (!window_exists(target)) return;
   if (menu_active()) send_message(menu_bar_window(), MSG_CLOSE_POPDOWN, 0, 0);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "tests/app/parse_words.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/special_files.h"
+#include "ti85file/program_file.h"
 
 namespace {
 
@@ -141,6 +143,13 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
   ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.85P", dir / "ZERO.85P"));
   std::ofstream(dir / "HUGE.85P") << std::string(40000, 'x');
   std::ofstream(dir / "TEXT.85P") << "not a variable file\n";
+  // A program file with a byte after its checksum, which no reader takes.
+  std::uint8_t image[128];
+  const std::size_t length = build_program_image(reinterpret_cast<const std::uint8_t*>("A"),
+                                                 "TAIL.85P", 1, image, sizeof image);
+  std::ofstream(dir / "TAIL.85P", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image), static_cast<std::streamsize>(length))
+      .put('\0');
   const struct {
     const char* file;
     const char* message;
@@ -149,7 +158,8 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"ZERO.85P", "Cannot Open File"},
       {"MISSING.85P", "Cannot Open File"},
       {"HUGE.85P", "Program Too Big"},
-      {"TEXT.85P", "not a TI-85 variable file"},
+      {"TEXT.85P", "not a TI-85 variable file (Bad Header Section)"},
+      {"TAIL.85P", "not a TI-85 variable file (Bad File Format)"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());
