@@ -42,7 +42,9 @@ void take_insert_setting_from_menu() {
 
 void set_tab_width(int width) {
   configuration().tab_width = static_cast<std::int16_t>(width);
-  kit_set_tab_width(width);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
   update_tabs_item();
 }
 
@@ -62,7 +64,9 @@ void apply_color_scheme() {
   // On a screen without colours the colour scheme becomes monochrome.
   if (c.color_scheme == 0 && screen_monochrome()) c.color_scheme = 1;
   copy_color_scheme(c.color_scheme, c.colors);
-  kit_set_color_table(c.colors);
+  KitHooks hooks = kit_hooks();
+  hooks.color_table = c.colors;
+  kit_set_hooks(hooks);
 }
 
 namespace {
@@ -85,7 +89,7 @@ void remove_lines_group(DialogTemplate* dialog) {
     kept.push_back(control);
   }
   for (ControlTemplate& control : kept) {
-    if (control.window_class != BUTTON) control.col += 8;
+    if (control.window_class != BUTTON) control.at.col += 8;
   }
   dialog->controls = kept;
 }
@@ -111,7 +115,9 @@ void run_display_dialog(Window application) {
   auto proc = [](Window dlg, int message, Param p1, Param p2) -> int {
     Choice* chosen = window_state<Choice>(dlg);
     if (chosen && message == MSG_COMMAND && p1 == ID_OK && p2 == 0) {
-      chosen->scheme = radio_button_set(dlg, ID_MONO) ? 1 : radio_button_set(dlg, ID_REVERSE) ? 2 : 0;
+      chosen->scheme = radio_button_set(dlg, ID_MONO)      ? 1
+                       : radio_button_set(dlg, ID_REVERSE) ? 2
+                                                           : 0;
     }
     return display_dialog_proc(dlg, message, p1, p2);
   };

@@ -196,12 +196,14 @@ void show_picture(CapturedScreen& screen) {
   screen.view_col = screen.view_row = 0;
   const int cols = screen.view_cols, rows = screen.view_rows;
   const char* note = screen.checksum_ok ? "" : "The picture's checksum did not match.";
+  // clang-format off
   DialogTemplate capture{
-      "ScreenCapture", "TI-85 Screen", -1, -1, rows + 6, cols + 4,
-      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, rows, cols),
-       control_slot(TEXT, note, ID_RECEIVENAME, 1, rows, 1, std::min(cols, 40)),
-       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, rows + 2, 1, 10),
-       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, rows + 2, 1, 9)}};
+      "ScreenCapture", "TI-85 Screen", DIALOG_CENTRED, {cols + 4, rows + 6},
+      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, {1, 0}, {cols, rows}),
+       control_slot(TEXT, note, ID_RECEIVENAME, {1, rows}, {std::min(cols, 40), 1}),
+       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, {1, rows + 2}, {10, 1}),
+       control_slot(BUTTON, "  Close  ", ID_CANCEL, {13, rows + 2}, {9, 1})}};
+  // clang-format on
   dialog_box(nullptr, &capture, true, capture_procedure, lent_state(&screen));
 }
 

@@ -14,7 +14,8 @@ int checkbox_proc(Window window, int message, Param p1, Param p2) {
       const Rect client = client_rect(window);
       const std::uint8_t attr = window_color(window, in_focus() == window ? SELECT_COLOR : STD_COLOR);
       fill_rect(client, ' ', attr);
-      write_text({client.left, client.top}, is_checked(window) ? "[X]" : "[ ]", attr, rect_width(client));
+      write_text({client.left, client.top}, is_checked(window) ? "[X]" : "[ ]", attr,
+                 rect_width(client));
       return true;
     }
     case MSG_SETCHECK:

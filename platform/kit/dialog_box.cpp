@@ -14,20 +14,16 @@
 
 namespace {
 
-ModalIdleHook g_modal_idle_hook = nullptr;
-
-bool modal_loop_idle() { return kit().queue.empty() && !backend_input_pending(); }
-
 // Centred, or where the template says; a dialog larger than the screen keeps
 // its size (its controls stand where the template puts them) and starts at
 // the screen's corner, moving as the focus goes to controls beyond the edge.
 Rect dialog_rect(const DialogTemplate& t) {
   const int rows = screen_rows();
   const int cols = screen_cols();
-  const int height = std::max(t.height, 3);
-  const int width = std::max(t.width, 3);
-  int left = t.col;
-  int top = t.row;
+  const int height = std::max(t.size.rows, 3);
+  const int width = std::max(t.size.cols, 3);
+  int left = t.at.col;
+  int top = t.at.row;
   if (left < 0) left = std::max(0, (cols - width) / 2);
   if (top < 0) top = std::max(0, (rows - height) / 2);
   return make_rect(left, top, left + width - 1, top + height - 1);
@@ -47,12 +43,12 @@ void bring_into_view(Window dialog, Window control) {
   int dy = shift(c.top, c.bottom, screen_rows() - 1);
   if (c.left + dx < 0) dx = -c.left;  // wider than the screen: its start shows
   if (c.top + dy < 0) dy = -c.top;
-  if (dx != 0 || dy != 0) send_message(dialog, MSG_MOVE, dialog->rect.left + dx, dialog->rect.top + dy);
+  if (dx == 0 && dy == 0) return;
+  const Point at{dialog->rect.left + dx, dialog->rect.top + dy};
+  send_message(dialog, MSG_MOVE, reinterpret_cast<Param>(&at));
 }
 
 }  // namespace
-
-void kit_set_modal_idle_hook(ModalIdleHook hook) { g_modal_idle_hook = hook; }
 
 namespace {
 
@@ -76,7 +72,8 @@ bool is_dialog_control(Window window) {
 }
 
 const char* dialog_name(Window dialog) {
-  const DialogState* state = window_exists(dialog) ? find_class_state<DialogState>(dialog) : nullptr;
+  const DialogState* state =
+      window_exists(dialog) ? find_class_state<DialogState>(dialog) : nullptr;
   return state && state->dialog ? state->dialog->name : nullptr;
 }
 
@@ -233,8 +230,8 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   states.clear();
   states.push_back(owned_state(std::move(built_from)));
   if (state.type) states.push_back(std::move(state));
-  Window w = create_window(window_class, dialog->title, r.left, r.top, rect_height(r),
-                           rect_width(r), dialog, parent, proc, 0);
+  Window w = create_window(window_class, dialog->title, Point{r.left, r.top}, rect_size(r), dialog,
+                           parent, proc, 0);
   kit().next_window_states.clear();  // a window that was not made leaves them
   if (!w) return run;
   DialogState& d = class_state<DialogState>(w);
@@ -257,7 +254,8 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   const auto running = [w] { return window_exists(w) && !class_state<DialogState>(w).ended; };
   while (running()) {
     if (!dispatch_messages()) break;
-    if (g_modal_idle_hook && running() && modal_loop_idle()) g_modal_idle_hook(w);
+    const KitState& k = kit();
+    if (k.seams.modal_idle && running() && k.queue.empty()) k.seams.modal_idle(w);
   }
   if (window_exists(w)) {
     // Ended by end_dialog while the loop ran: the window goes now.

@@ -16,14 +16,14 @@
 
 // A dialog: the template it was built from, and how its run stands.
 struct DialogState {
-  DialogTemplate* dialog = nullptr;             // its template
-  std::shared_ptr<DialogTemplate> owned_dialog; // the template copy it was shown from, if any
+  DialogTemplate* dialog = nullptr;              // its template
+  std::shared_ptr<DialogTemplate> owned_dialog;  // the template copy it was shown from, if any
   bool modal = false;
   bool ended = false;
   bool result = false;
-  int* modal_outcome = nullptr;                 // its running modal loop's: -1 running, 0, 1 OK
-  Window focus_control = nullptr;               // the control that has (or last had) the focus
-  bool no_focus = false;                        // notices and the busy box never take the focus
+  int* modal_outcome = nullptr;    // its running modal loop's: -1 running, 0, 1 OK
+  Window focus_control = nullptr;  // the control that has (or last had) the focus
+  bool no_focus = false;           // notices and the busy box never take the focus
 };
 
 // A control built from a template: its slot there.
@@ -34,8 +34,8 @@ ControlTemplate* control_slot_of(Window window);  // nullptr: not a dialog contr
 
 // A list box (and a spin button, and a combo box's drop-down list).
 struct ListState {
-  int selection = -1;                // the current item, -1 none
-  Window combo_owner = nullptr;      // a drop-down list: the combo box it belongs to
+  int selection = -1;            // the current item, -1 none
+  Window combo_owner = nullptr;  // a drop-down list: the combo box it belongs to
 };
 
 // A combo box: the entries of its drop-down list, and the list while it is open.

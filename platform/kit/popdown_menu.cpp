@@ -40,7 +40,8 @@ bool is_system_menu(Window w) {
 // The open system menu's top pop-down (there is one at a time), or nullptr.
 Window open_system_popdown() {
   for (Window w : kit().top_level) {
-    const PopdownState* state = w->window_class == POPDOWNMENU ? find_class_state<PopdownState>(w) : nullptr;
+    if (w->window_class != POPDOWNMENU) continue;
+    const PopdownState* state = find_class_state<PopdownState>(w);
     if (state && state->system_menu) return w;
   }
   return nullptr;
@@ -147,8 +148,8 @@ void open_cascade(Window w, int index) {
   if (!item.cascade) return;
   PopdownState& state = popdown_state(w);
   destroy_chain(std::exchange(state.popdown, nullptr));
-  Window sub = open_popdown(item.cascade, w->rect.right, w->rect.top + 1 + index - w->top_line, w,
-                            state.target);
+  Window sub = open_popdown(
+      item.cascade, Point{w->rect.right, w->rect.top + 1 + index - w->top_line}, w, state.target);
   if (!sub) return;
   popdown_state(sub).menu = state.menu;
   state.popdown = sub;
@@ -449,13 +450,14 @@ int popdown_menu_selection(Window popdown) {
   return state && state->items ? state->selection : -1;
 }
 
-Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target) {
+Window open_popdown(PopDownMenu* items, Point at, Window owner, Window target) {
   if (!items) return nullptr;
   const KitState& k = kit();
   const Layout l = measure(items);
   int width = inner_width(l) + 2;
   if (target) width = std::max(width, static_cast<int>(std::strlen("System Menu")) + 4);
   int height = static_cast<int>(items->items.size()) + 2;
+  int left = at.col, top = at.row;
   width = std::min(width, k.cols);
   if (left + width > k.cols) left = k.cols - width;
   if (top + height > k.rows) {
@@ -469,8 +471,8 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
     }
   }
   left = std::max(left, 0);
-  Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", left, top, height, width,
-                           nullptr, nullptr, nullptr, 0);
+  Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", Point{left, top},
+                           Size{width, height}, nullptr, nullptr, nullptr, 0);
   if (!w) return nullptr;
   PopdownState& state = popdown_state(w);
   state.items = items;
@@ -495,13 +497,12 @@ bool system_close_key(int key, int modifiers) {
 }
 
 void open_system_menu(Window target, Point cell) {
-  const int col = cell.col, row = cell.row;
   if (!window_exists(target)) return;
   if (menu_active()) send_message(menu_bar_window(), MSG_CLOSE_POPDOWN, 0, 0);
   Window back = in_focus();
   close_system_menu(false);
   prepare_system_menu(target);
-  Window w = open_popdown(&g_system_menu, col, row, nullptr, target);
+  Window w = open_popdown(&g_system_menu, cell, nullptr, target);
   if (!w) return;
   PopdownState& state = popdown_state(w);
   state.system_menu = true;

@@ -99,7 +99,8 @@ int spinbutton_proc(Window window, int message, Param p1, Param p2) {
       }
       break;
     case MSG_LIST_GETSEL:
-      return has_entries(window) ? class_state<ListState>(window).selection : spin_state(window).value;
+      if (has_entries(window)) return class_state<ListState>(window).selection;
+      return spin_state(window).value;
     case MSG_KEYBOARD:
       if (spin_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
       if (p1 == VK_F1 && p2 == 0) break;  // help on the spin button itself

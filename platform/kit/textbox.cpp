@@ -35,7 +35,7 @@ static int textbox_line_start(Window window, int line) {
 
 static int textbox_widest(Window window) {
   const LineIndex* lines = lent_lines(window);
-  return lines ? line_index_widest(*lines) : widest_line(window->text, kit_tab_width());
+  return lines ? line_index_widest(*lines) : widest_line(window->text, kit_hooks().tab_width);
 }
 
 int textbox_visible_lines(Window window) {
@@ -106,7 +106,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn,
   std::uint8_t selected = window_color(window, SELECT_COLOR);
   const bool marked = marked_block != nullptr;
   const TextBlock block = marked ? *marked_block : TextBlock{};
-  int tab = kit_tab_width();
+  int tab = kit_hooks().tab_width;
   std::string_view text = window->text;
 
   // Walk the text once from the top line instead of finding every row's start.

@@ -22,7 +22,8 @@ struct Counted {
   int* ends = nullptr;
   int value = 0;
   Counted(int* counter, int v) : ends(counter), value(v) {}
-  Counted(Counted&& other) noexcept : ends(std::exchange(other.ends, nullptr)), value(other.value) {}
+  Counted(Counted&& other) noexcept
+      : ends(std::exchange(other.ends, nullptr)), value(other.value) {}
   ~Counted() {
     if (ends) ++*ends;
   }
@@ -31,9 +32,9 @@ struct Counted {
 enum : int { ID_FIELD = 300 };
 
 DialogTemplate field_template() {
-  return DialogTemplate{"FieldDB", "Field", -1, -1, 7, 30,
-                        {ctl(EDITBOX, nullptr, ID_FIELD, 1, 1, 1, 20),
-                         ctl(BUTTON, "   ~OK   ", ID_OK, 1, 3, 1, 8)}};
+  return DialogTemplate{"FieldDB", "Field", DIALOG_CENTRED, {30, 7},
+                        {ctl(EDITBOX, nullptr, ID_FIELD, {1, 1}, {20, 1}),
+                         ctl(BUTTON, "   ~OK   ", ID_OK, {1, 3}, {8, 1})}};
 }
 
 using WindowStates = DialogTest;
