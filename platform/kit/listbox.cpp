@@ -49,8 +49,9 @@ int letter_match(Window list, int key) {
   }
   const int count = static_cast<int>(first_bytes.size());
   const int wanted = key_letter(key) ? key_letter(key) : key;
+  const int from = std::max(list_state(list).selection, 0);
   for (int step = 1; step <= count; ++step) {
-    const int index = (std::max(list_state(list).selection, 0) + step) % count;
+    const int index = (from + step) % count;
     const int first = first_bytes[static_cast<std::size_t>(index)];
     if (first >= 0 && (key_letter(first) == wanted || first == key)) return index;
   }

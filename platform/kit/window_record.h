@@ -66,10 +66,16 @@ State* find_class_state(Window window) {
   return nullptr;
 }
 
+// Out of line: the lookup, done on every message, stays small enough to inline.
+template <class State>
+[[gnu::noinline]] State& made_class_state(Window window) {
+  window->class_data.push_back(owned_state(State{}));
+  return *static_cast<State*>(window->class_data.back().object.get());
+}
+
 // The class's state, made the first time it is asked for.
 template <class State>
 State& class_state(Window window) {
   if (State* state = find_class_state<State>(window)) return *state;
-  window->class_data.push_back(owned_state(State{}));
-  return *static_cast<State*>(window->class_data.back().object.get());
+  return made_class_state<State>(window);
 }
