@@ -272,12 +272,56 @@ bool painting() { return kit().composing; }
 
 // --- damage and composition
 
+namespace {
+
+// At most this many separate areas wait; more are joined.
+constexpr std::size_t MAX_DAMAGE_AREAS = 8;
+
+long rect_area(const Rect& r) { return static_cast<long>(rect_width(r)) * rect_height(r); }
+
+// Cells that joining a and b would compose although neither asked for them
+// (an estimate: overlaps count twice).
+long join_waste(const Rect& a, const Rect& b) {
+  return rect_area(union_rects(a, b)) - rect_area(a) - rect_area(b);
+}
+
+}  // namespace
+
 void invalidate_rect(const Rect& r) {
   KitState& k = kit();
   if (k.composing) return;  // drawing in progress covers it
-  const Rect area = intersect_rects(r, screen_rect());
-  if (!rect_empty(area)) k.damage = union_rects(k.damage, area);
+  Rect area = intersect_rects(r, screen_rect());
+  if (rect_empty(area)) return;
+  // Areas that overlap or touch the new one so that joining them wastes
+  // nothing become one, until none is left to join.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < k.damage.size(); ++i) {
+      if (join_waste(area, k.damage[i]) <= 0) {
+        area = union_rects(area, k.damage[i]);
+        k.damage.erase(k.damage.begin() + static_cast<std::ptrdiff_t>(i));
+        joined = true;
+        break;
+      }
+    }
+  }
+  k.damage.push_back(area);
+  while (k.damage.size() > MAX_DAMAGE_AREAS) {
+    // The two whose joining wastes least.
+    std::size_t best_a = 0, best_b = 1;
+    long best = join_waste(k.damage[0], k.damage[1]);
+    for (std::size_t a = 0; a < k.damage.size(); ++a) {
+      for (std::size_t b = a + 1; b < k.damage.size(); ++b) {
+        const long waste = join_waste(k.damage[a], k.damage[b]);
+        if (waste < best) best = waste, best_a = a, best_b = b;
+      }
+    }
+    k.damage[best_a] = union_rects(k.damage[best_a], k.damage[best_b]);
+    k.damage.erase(k.damage.begin() + static_cast<std::ptrdiff_t>(best_b));
+  }
 }
+
+bool screen_damaged() { return !kit().damage.empty(); }
 
 void invalidate_window(Window window) {
   if (!window_exists(window)) return;
@@ -365,15 +409,19 @@ void draw_overflow_marks() {
 
 void compose_screen() {
   KitState& k = kit();
-  const Rect damage = intersect_rects(k.damage, screen_rect());
-  k.damage = Rect{0, 0, -1, -1};
-  if (rect_empty(damage) || k.composing) return;
+  if (k.damage.empty() || k.composing) return;
+  const std::vector<Rect> areas = std::move(k.damage);
+  k.damage.clear();
   k.composing = true;
   try {
-    k.clip = damage;
-    fill_rect(damage, ' ', 0x07);
-    const std::vector<Window> roots = k.top_level;
-    for (Window w : roots) paint_tree(w, damage, damage);
+    for (const Rect& area : areas) {
+      const Rect damage = intersect_rects(area, screen_rect());
+      if (rect_empty(damage)) continue;
+      k.clip = damage;
+      fill_rect(damage, ' ', 0x07);
+      const std::vector<Window> roots = k.top_level;
+      for (Window w : roots) paint_tree(w, damage, damage);
+    }
     // Drawn whatever the damage: the focus may have moved since the last mark.
     k.clip = screen_rect();
     draw_overflow_marks();
@@ -420,7 +468,7 @@ void resize_grid(int rows, int cols) {
   k.rows = std::max(rows, MIN_SCREEN_ROWS);
   k.cols = std::max(cols, MIN_SCREEN_COLS);
   k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
-  k.damage = screen_rect();
+  k.damage.assign(1, screen_rect());
   k.flush_needed = true;
 }
 

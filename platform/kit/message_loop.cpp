@@ -429,7 +429,7 @@ void out_of_memory_shutdown() {
 
 bool dispatch_once(bool may_wait) {
   KitState& k = kit();
-  const bool idle = may_wait && k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
+  const bool idle = may_wait && k.queue.empty() && !screen_damaged() && !k.flush_needed;
   collect_input(idle ? idle_wait_ms() : 0);
   fire_timers();
   std::size_t budget = k.queue.size();
@@ -477,7 +477,7 @@ void kit_run_until_idle() {
   if (k.backend.run_begins) k.backend.run_begins(k.backend.context);
   for (int i = 0; i < kIdleRunLimit; ++i) {
     if (!dispatch_messages()) break;
-    if (k.queue.empty() && !backend_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
+    if (k.queue.empty() && !backend_input_pending() && !screen_damaged() && !k.flush_needed) {
       break;
     }
   }
