@@ -65,6 +65,28 @@ bool row_changed(const ScreenWriter& w, const std::vector<Cell>& cells, int r) {
   return std::memcmp(cells.data() + at, w.last.data() + at, sizeof(Cell) * w.cols) != 0;
 }
 
+bool dirty_row(const ScreenWriter& w, int r) { return w.dirty[static_cast<std::size_t>(r)] != 0; }
+
+// Finds again which of rows [from, to] differ from what the terminal shows.
+void mark_dirty_rows(ScreenWriter* w, const std::vector<Cell>& cells, int from, int to) {
+  for (int r = from; r <= to; ++r) w->dirty[static_cast<std::size_t>(r)] = row_changed(*w, cells, r);
+}
+
+// A copy of the writer's pen, cursor and modes for writing a trial, without
+// the record of the terminal's cells (trials read w's and leave it alone).
+ScreenWriter trial_copy(ScreenWriter* w) {
+  std::vector<Cell> shown = std::move(w->last);
+  ScreenWriter copy = *w;
+  w->last = std::move(shown);
+  return copy;
+}
+
+// Takes on a trial's pen and cursor: it was written instead.
+void adopt_trial(ScreenWriter* w, ScreenWriter&& trial) {
+  trial.last = std::move(w->last);
+  *w = std::move(trial);
+}
+
 // The SGR that changes the pen from `from` to `to` in the writer's colours.
 void append_pen_change(const ScreenWriter& w, int from, std::uint8_t to, std::string* out) {
   append_sgr(out, w.color_mode, from, to, w.in_palette, w.in_cube);
@@ -245,16 +267,11 @@ void show_cursor(ScreenWriter* w, std::string* out) {
 }
 
 
-// Writes the changed cells of row r (all of them when the terminal's row is
-// unknown) and records the row as shown.
-void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
+// Writes the cells of row r that differ from `before` (all of them for
+// nullptr: the terminal's row is unknown).
+void write_cells(ScreenWriter* w, const Cell* now, const Cell* before, int r, std::string* out) {
   const int cols = w->cols;
-  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
-  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
-  auto same = [&](int c) {
-    return !all && same_cell(now[c], before[c]);
-  };
-  if (!all && !row_changed(*w, cells, r)) return;
+  auto same = [&](int c) { return before && same_cell(now[c], before[c]); };
   int first = 0, last = cols - 1;
   while (first < cols && same(first)) ++first;
   if (first == cols) return;
@@ -283,7 +300,145 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
     }
     put_cell(w, now[c], out);
   }
+}
+
+// Characters inserted (ICH) or deleted (DCH) at one place of a row shift the
+// rest of it, up to the screen's edge, this far at most.
+constexpr int MAX_ROW_SHIFT = 8;
+// A shift has to keep at least this many cells from being written.
+constexpr int MIN_SHIFT_RUN = 4;
+
+int differing_cells(const Cell* a, const Cell* b, int from, int to) {
+  int n = 0;
+  for (int c = from; c < to; ++c) n += !same_cell(a[c], b[c]);
+  return n;
+}
+
+// Cells [from, ...) of now that are the old cells k places to the left
+// (k > 0) or right (k < 0): the length of that run.
+int shifted_run(const Cell* now, const Cell* before, int cols, int from, int k) {
+  int c = from;
+  while (c < cols && c - k >= 0 && c - k < cols && same_cell(now[c], before[c - k])) ++c;
+  return c - from;
+}
+
+// Inserting or deleting characters at `at`; count < 0 deletes -count.
+struct RowShift {
+  int at = 0;
+  int count = 0;
+};
+
+// What the terminal's row shows after the shifts, in order; `filled` gives
+// what it fills in at column c.
+template <typename Filled>
+void apply_row_shifts(const RowShift* shifts, int n, int cols, Filled filled, Cell* row) {
+  for (int i = 0; i < n; ++i) {
+    const int at = shifts[i].at, k = shifts[i].count;
+    if (k > 0) {
+      for (int c = cols - 1; c >= at; --c) row[c] = c - k >= at ? row[c - k] : filled(c);
+    } else {
+      for (int c = at; c < cols; ++c) row[c] = c - k < cols ? row[c - k] : filled(c);
+    }
+  }
+}
+
+// Where the cells of a row from its first change on are the old ones moved
+// right (a character typed mid-line) or left (one deleted), inserting or
+// deleting characters there costs fewer bytes than writing the rest of the
+// row. When the moved run ends before the screen's edge (a window narrower
+// than the screen), the opposite shift at its end puts back what lies
+// beyond. Writes the cheapest way and returns true, or false when plain
+// writing is cheaper.
+bool write_shifted_row(ScreenWriter* w, const Cell* now, const Cell* before, int r,
+                       std::string* out) {
+  const int cols = w->cols;
+  int first = 0;
+  while (first < cols && same_cell(now[first], before[first])) ++first;
+  if (first >= cols - 1) return false;
+  // The shift whose moved run is longest, right and left.
+  int best_insert = 0, insert_run = 0, best_delete = 0, delete_run = 0;
+  for (int k = 1; k <= MAX_ROW_SHIFT && first + k < cols; ++k) {
+    if (w->insert_chars) {
+      const int run = shifted_run(now, before, cols, first + k, k);
+      if (run > insert_run) insert_run = run, best_insert = k;
+    }
+    if (w->delete_chars) {
+      const int run = shifted_run(now, before, cols, first, -k);
+      if (run > delete_run) delete_run = run, best_delete = k;
+    }
+  }
+  if (insert_run < MIN_SHIFT_RUN && delete_run < MIN_SHIFT_RUN) return false;
+  // Cells the terminal fills in: blanks in the pen's colours where it erases
+  // so; otherwise their colours are unknown, which a cell that can never be
+  // equal to the wanted one stands for.
+  const bool known_blank = erases_in_pen(*w) && w->pen >= 0;
+  auto filled = [&](int c) {
+    return known_blank ? Cell{' ', static_cast<std::uint8_t>(w->pen)}
+                       : Cell{static_cast<std::uint8_t>(now[c].code ^ 1), now[c].attr};
+  };
+  struct Candidate {
+    RowShift shifts[2];
+    int n = 0;
+  };
+  std::vector<Candidate> candidates;
+  if (insert_run >= MIN_SHIFT_RUN) {
+    const int end = first + best_insert + insert_run;
+    candidates.push_back({{{first, best_insert}}, 1});
+    if (end < cols && w->delete_chars) candidates.push_back({{{first, best_insert}, {end, -best_insert}}, 2});
+  }
+  if (delete_run >= MIN_SHIFT_RUN) {
+    const int end = first + delete_run;
+    candidates.push_back({{{first, -best_delete}}, 1});
+    if (end < cols && w->insert_chars) candidates.push_back({{{first, -best_delete}, {end, best_delete}}, 2});
+  }
+  // The candidate leaving fewest cells to write.
+  std::vector<Cell> shown(before, before + cols), best;
+  int best_count = differing_cells(now, before, first, cols);
+  const Candidate* chosen = nullptr;
+  for (const Candidate& candidate : candidates) {
+    std::copy(before, before + cols, shown.begin());
+    apply_row_shifts(candidate.shifts, candidate.n, cols, filled, shown.data());
+    const int count = differing_cells(now, shown.data(), first, cols);
+    if (count < best_count) {
+      best_count = count;
+      best = shown;
+      chosen = &candidate;
+    }
+  }
+  if (!chosen) return false;
+  ScreenWriter plain_writer = trial_copy(w);
+  std::string plain_out;
+  write_cells(&plain_writer, now, before, r, &plain_out);
+  ScreenWriter shift_writer = trial_copy(w);
+  std::string shift_out;
+  for (int i = 0; i < chosen->n; ++i) {
+    const RowShift& shift = chosen->shifts[i];
+    // A plain move: rewriting cells on the way would change the pen that
+    // the filled-in cells take.
+    move_to(&shift_writer, nullptr, r, shift.at, &shift_out);
+    Seq sequence;
+    sequence.csi(shift.count > 0 ? shift.count : -shift.count, shift.count > 0 ? '@' : 'P');
+    shift_out.append(sequence.bytes, static_cast<std::size_t>(sequence.length));
+  }
+  write_cells(&shift_writer, now, best.data(), r, &shift_out);
+  if (shift_out.size() >= plain_out.size()) return false;
+  out->append(shift_out);
+  adopt_trial(w, std::move(shift_writer));
+  return true;
+}
+
+// Writes the changed cells of row r (all of them when the terminal's row is
+// unknown) and records the row as shown.
+void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
+  const int cols = w->cols;
+  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
+  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
+  if (!all && !dirty_row(*w, r)) return;
+  const bool shifted = !all && (w->insert_chars || w->delete_chars) &&
+                       write_shifted_row(w, now, before, r, out);
+  if (!shifted) write_cells(w, now, all ? nullptr : before, r, out);
   std::memcpy(before, now, sizeof(Cell) * cols);
+  w->dirty[static_cast<std::size_t>(r)] = 0;
 }
 
 // Rows [top, bottom] of the terminal scrolled by `lines`: up (the rows move
@@ -320,7 +475,7 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
   // Most frames (a typed key: its line and the status line) change too few
   // rows to scroll: count them before hashing every row.
   int changed = 0;
-  for (int r = 0; r < rows; ++r) changed += row_changed(w, cells, r);
+  for (int r = 0; r < rows; ++r) changed += dirty_row(w, r);
   if (changed < 3) return Shift{};
   std::vector<std::uint64_t> hash_now(rows), hash_was(rows);
   for (int r = 0; r < rows; ++r) {
@@ -424,12 +579,14 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
       (*unknown)[static_cast<std::size_t>(r)] = 1;
     }
   }
+  mark_dirty_rows(w, cells, s.top, s.bottom);
 }
 
 // Writes the changed cells of the rows other than skip_row (-1: none), one
-// colour after another, and records the rows as shown.
-void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row,
-                     const std::vector<char>& unknown, std::string* out) {
+// colour after another; `shown` is what the terminal shows (the writer's
+// record, left to the caller to bring up to date).
+void write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std::vector<Cell>& cells,
+                     int skip_row, const std::vector<char>& unknown, std::string* out) {
   const int rows = w->rows, cols = w->cols;
   std::vector<int> changed;
   std::vector<std::uint8_t> colours;
@@ -438,10 +595,10 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
     if (r == skip_row) continue;
     const std::size_t at = static_cast<std::size_t>(r) * cols;
     const bool all = unknown[static_cast<std::size_t>(r)] != 0;
-    if (!all && !row_changed(*w, cells, r)) continue;
+    if (!all && !dirty_row(*w, r)) continue;
     for (int c = 0; c < cols; ++c) {
       const Cell& now = cells[at + c];
-      if (!all && same_cell(now, w->last[at + c])) continue;
+      if (!all && same_cell(now, shown[at + c])) continue;
       changed.push_back(r * cols + c);
       if (!seen[now.attr]) {
         seen[now.attr] = true;
@@ -470,30 +627,25 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
       put_cell(w, cell, out);
     }
   }
-  for (int position : changed) w->last[static_cast<std::size_t>(position)] = cells[static_cast<std::size_t>(position)];
 }
 
-// The scroll, then the changes of every row but skip_row (-1: none), row by
-// row or colour by colour.
-void write_changes(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row, const Shift& shift,
-                   std::vector<char>* unknown, bool by_colour, std::string* out) {
-  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
-  if (by_colour) {
-    write_by_colour(w, cells, skip_row, *unknown, out);
-  } else {
-    for (int r = 0; r < w->rows; ++r) {
-      if (r != skip_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], out);
-    }
-  }
-}
-
-// Save cursor, the changes of every row but main_row, restore cursor (and
-// with it the pen).
+// Save cursor, the scroll, the changes of every row but main_row, restore
+// cursor (and with it the pen): row by row, or colour by colour when fewer
+// pen changes pay for the longer moves, whichever is shorter. Either way the
+// terminal then shows the same cells.
 void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, const Shift& shift,
-                 std::vector<char>* unknown, bool by_colour, std::string* out) {
+                 std::vector<char>* unknown, std::string* out) {
   const int saved_row = w->cursor_row, saved_col = w->cursor_col, saved_pen = w->pen;
   out->append("\x1b" "7");
-  write_changes(w, cells, main_row, shift, unknown, by_colour, out);
+  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
+  ScreenWriter by_colour = trial_copy(w);
+  std::string colour_out;
+  write_by_colour(&by_colour, w->last, cells, main_row, *unknown, &colour_out);
+  std::string row_out;
+  for (int r = 0; r < w->rows; ++r) {
+    if (r != main_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], &row_out);
+  }
+  out->append(colour_out.size() < row_out.size() ? colour_out : row_out);
   out->append("\x1b" "8");
   w->cursor_row = saved_row;
   w->cursor_col = saved_col;
@@ -546,6 +698,9 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
     std::fill(unknown.begin(), unknown.end(), 0);
   }
+  // Which rows differ, found once: the rest of the frame reads it.
+  w->dirty.resize(static_cast<std::size_t>(rows));
+  mark_dirty_rows(w, cells, 0, rows - 1);
   const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(*w, cells);
 
   // With the text cursor showing, changes away from it (the status line, a
@@ -563,26 +718,13 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   }
   bool block_changes = shift.lines != 0;
   for (int r = 0; block && r < rows && !block_changes; ++r)
-    block_changes = r != main_row && row_changed(*w, cells, r);
+    block_changes = r != main_row && dirty_row(*w, r);
   if (block && block_changes) {
-    // Row by row, or colour by colour when fewer pen changes pay for the
-    // longer moves: whichever is shorter.
-    ScreenWriter by_colour = *w;
-    std::vector<char> unknown_by_colour = unknown;
-    std::string colour_out;
-    write_block(&by_colour, cells, main_row, shift, &unknown_by_colour, true, &colour_out);
-    std::string row_out;
-    write_block(w, cells, main_row, shift, &unknown, false, &row_out);
-    if (colour_out.size() < row_out.size()) {
-      *w = std::move(by_colour);
-      unknown = std::move(unknown_by_colour);
-      out->append(colour_out);
-    } else {
-      out->append(row_out);
-    }
+    write_block(w, cells, main_row, shift, &unknown, out);
     if (main_row >= 0) write_row(w, cells, main_row, unknown[static_cast<std::size_t>(main_row)], out);
   } else {
-    write_changes(w, cells, -1, shift, &unknown, false, out);
+    if (shift.lines != 0) apply_shift(w, shift, cells, &unknown, out);
+    for (int r = 0; r < rows; ++r) write_row(w, cells, r, unknown[static_cast<std::size_t>(r)], out);
   }
   // The pen the next key wants, which later save and restore cursor blocks
   // keep: the colour under the cursor.

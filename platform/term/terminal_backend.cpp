@@ -383,6 +383,8 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.scroll_by_count = t->info.scroll_by_count;
   t->writer.erase_in_pen = t->info.erases_in_background;
   t->writer.erase_chars = t->info.erases_chars;
+  t->writer.insert_chars = t->info.inserts_chars;
+  t->writer.delete_chars = t->info.deletes_chars;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   build_sequences(*t);

@@ -61,6 +61,8 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.scroll_by_count = info.scroll_region && is("indn", "\x1b[%p1%dS") && is("rin", "\x1b[%p1%dT");
   info.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
   info.erases_chars = is("ech", "\x1b[%p1%dX");
+  info.inserts_chars = is("ich", "\x1b[%p1%d@");
+  info.deletes_chars = is("dch", "\x1b[%p1%dP");
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

@@ -18,6 +18,8 @@ struct TerminalInfo {
   bool scroll_by_count = false;  // indn and rin are CSI n S and CSI n T
   bool erases_in_background = false;  // bce: erased cells take the background colour
   bool erases_chars = false;          // ech is CSI n X
+  bool inserts_chars = false;         // ich is CSI n @
+  bool deletes_chars = false;         // dch is CSI n P
 };
 
 // term nullptr: $TERM.
