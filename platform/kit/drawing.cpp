@@ -223,9 +223,13 @@ int shortcut_letter(const char* text) {
 }
 
 void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr) {
-  const Rect area = intersect_rects(r, kit().clip);
+  KitState& k = kit();
+  if (!k.composing) return;
+  const Rect area = intersect_rects(intersect_rects(r, k.clip), screen_rect());
+  if (rect_empty(area)) return;
   for (int row = area.top; row <= area.bottom; ++row) {
-    for (int col = area.left; col <= area.right; ++col) put_char({col, row}, code, attr);
+    Cell* first = &k.cells[static_cast<std::size_t>(row) * k.cols + area.left];
+    std::fill(first, first + rect_width(area), Cell{code, attr});
   }
 }
 

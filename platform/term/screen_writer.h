@@ -43,6 +43,9 @@ struct ScreenWriter {
   // What the terminal shows.
   std::vector<Cell> last;
   std::vector<char> dirty;  // per row, while a frame is written: it differs from last
+  std::vector<std::uint64_t> shown_hash;  // per row of last, where hash_known
+  std::vector<char> hash_known;
+  std::vector<Cell> row_scratch;  // a row as a shift would leave it
   int rows = 0, cols = 0;
   bool valid = false;   // false: contents unknown, the next flush writes all
   int cursor_row = -1;  // terminal cursor; -1: unknown

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -217,7 +218,16 @@ int backend_cols(void* context) {
 void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
-  t.frame.assign(cells.begin(), cells.end());
+  if (t.frame.size() != cells.size() || cols <= 0) {
+    t.frame.assign(cells.begin(), cells.end());
+  } else {
+    // Most frames change a few rows: only those are copied.
+    const std::size_t row = static_cast<std::size_t>(cols);
+    for (std::size_t at = 0; at < cells.size(); at += row) {
+      if (std::memcmp(&t.frame[at], &cells[at], sizeof(Cell) * row) != 0)
+        std::memcpy(&t.frame[at], &cells[at], sizeof(Cell) * row);
+    }
+  }
   t.frame_rows = rows;
   t.frame_cols = cols;
   t.frame_due = true;
