@@ -56,6 +56,90 @@ Cell* cell_at(int col, int row) {
   return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
 }
 
+bool rect_inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// Whether the rectangles together cover area: row by row, each cover that
+// reaches the first cell not yet covered takes the row on past its end.
+bool covered_by(const Rect& area, const std::vector<Rect>& covers) {
+  for (const Rect& cover : covers)
+    if (rect_inside(area, cover)) return true;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    int need = area.left;
+    for (bool moved = true; moved && need <= area.right;) {
+      moved = false;
+      for (const Rect& cover : covers) {
+        if (row >= cover.top && row <= cover.bottom && cover.left <= need && cover.right >= need) {
+          need = cover.right + 1;
+          moved = true;
+        }
+      }
+    }
+    if (need <= area.right) return false;
+  }
+  return true;
+}
+
+bool has_unclipped_descendant(Window window) {
+  for (Window child : window->children) {
+    if ((child->attributes & NOCLIP) || has_unclipped_descendant(child)) return true;
+  }
+  return false;
+}
+
+// Of children (back to front), those that siblings in front of them hide
+// entirely within clip need no painting: with many overlapping windows (a
+// cascade of programs) only the ones that show cost. A framed, visible, not
+// minimised window covers its rectangle. A shadow only darkens, and darkening
+// again changes nothing, so a child's shadow may also lie under the shadows
+// of those in front. A child with descendants drawn outside it is always
+// painted.
+std::vector<char> hidden_children(const std::vector<Window>& children, const Rect& clip) {
+  constexpr std::size_t MAX_COVERS = 16;
+  std::vector<char> hidden(children.size(), 0);
+  std::vector<Rect> covers, darkened;  // darkened: the covers and the shadows
+  auto add = [](std::vector<Rect>* list, const Rect& r) {
+    if (rect_empty(r) || list->size() >= MAX_COVERS) return;
+    for (const Rect& other : *list)
+      if (rect_inside(r, other)) return;
+    list->push_back(r);
+  };
+  for (std::size_t i = children.size(); i-- > 0;) {
+    const Window child = children[i];
+    const Rect& r = child->rect;
+    // Wholly outside (shadow included): nothing to paint, and no cover.
+    if (r.left > clip.right || r.right + 1 < clip.left || r.top > clip.bottom || r.bottom + 1 < clip.top) {
+      hidden[i] = !has_unclipped_descendant(child);
+      continue;
+    }
+    if (!window_exists(child) || !child->visible) continue;
+    const Rect body = intersect_rects(child->rect, clip);
+    const bool shadowed = (child->attributes & SHADOW) && child->condition != WindowCondition::Minimized;
+    const Rect shadow_right = intersect_rects(make_rect(r.right + 1, r.top + 1, r.right + 1, r.bottom + 1), clip);
+    const Rect shadow_below = intersect_rects(make_rect(r.left + 1, r.bottom + 1, r.right, r.bottom + 1), clip);
+    if (rect_empty(body) && (!shadowed || (rect_empty(shadow_right) && rect_empty(shadow_below)))) continue;
+    const bool covered =
+        (rect_empty(body) || covered_by(body, covers)) &&
+        (!shadowed || ((rect_empty(shadow_right) || covered_by(shadow_right, darkened)) &&
+                       (rect_empty(shadow_below) || covered_by(shadow_below, darkened))));
+    if (covered && !has_unclipped_descendant(child)) {
+      hidden[i] = 1;
+      continue;
+    }
+    if ((child->attributes & HASBORDER) && child->condition != WindowCondition::Minimized) {
+      add(&covers, body);
+      add(&darkened, body);
+    }
+    if (shadowed) {
+      add(&darkened, shadow_right);
+      add(&darkened, shadow_below);
+    }
+  }
+  return hidden;
+}
+
 void paint_tree(Window window, const Rect& clip, const Rect& damage) {
   KitState& k = kit();
   if (!window_exists(window) || !window->visible) return;
@@ -81,7 +165,10 @@ void paint_tree(Window window, const Rect& clip, const Rect& damage) {
   if (window->condition == WindowCondition::Minimized) return;
   const Rect inner = intersect_rects(client_rect(window), visible);
   const std::vector<Window> children = window->z_order;
-  for (Window child : children) paint_tree(child, inner, damage);
+  const std::vector<char> hidden = hidden_children(children, inner);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!hidden[i]) paint_tree(children[i], inner, damage);
+  }
 }
 
 void place_cursor() {
