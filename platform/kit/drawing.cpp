@@ -94,8 +94,8 @@ bool has_unclipped_descendant(Window window) {
 // cascade of programs) only the ones that show cost. A framed, visible, not
 // minimised window covers its rectangle. A shadow only darkens, and darkening
 // again changes nothing, so a child's shadow may also lie under the shadows
-// of those in front. A child with descendants drawn outside it is always
-// painted.
+// of those in front. A child drawn outside its parent, or with descendants
+// drawn outside it, is always painted.
 std::vector<char> hidden_children(const std::vector<Window>& children, const Rect& clip) {
   constexpr std::size_t MAX_COVERS = 16;
   std::vector<char> hidden(children.size(), 0);
@@ -108,6 +108,9 @@ std::vector<char> hidden_children(const std::vector<Window>& children, const Rec
   };
   for (std::size_t i = children.size(); i-- > 0;) {
     const Window child = children[i];
+    // An unclipped child is painted within the damage, not the parent: it
+    // is always painted.
+    if (child->attributes & NOCLIP) continue;
     const Rect& r = child->rect;
     // Wholly outside (shadow included): nothing to paint, and no cover.
     if (r.left > clip.right || r.right + 1 < clip.left || r.top > clip.bottom || r.bottom + 1 < clip.top) {
