@@ -19,7 +19,8 @@
 // PTY_COMPARE_ONLY=text measures only the figures whose name holds text;
 // PTY_COMPARE_REPEATS=n takes medians of n runs instead of five;
 // PTY_COMPARE_PEERS=nano,vim chooses the peers; PTY_COMPARE_BINARY=path
-// runs another build of the editor (an older one); with PTY_COMPARE_DUMP set,
+// runs another build of the editor, and PTY_COMPARE_BEFORE=path runs one
+// beside it as a peer named "before" (an older one); with PTY_COMPARE_DUMP set,
 // the bytes of every measured key go to stderr.
 #include <fcntl.h>
 #include <poll.h>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,9 @@ namespace {
 int REPEATS = 5;  // PTY_COMPARE_REPEATS may set fewer (a quick look)
 constexpr int QUIET_MS = 150;  // no output for this long: the screen is drawn
 constexpr int SHORT_QUIET_MS = 20;  // between keys whose CPU is measured
+// A "32 KB" text that still takes the keys typed into it: a window holds at
+// most 32,000 characters, and keys past that only beep.
+constexpr std::size_t ROOMY_32K = 31800;
 
 struct Size {
   int rows = 30, cols = 100;
@@ -175,6 +180,8 @@ Session spawn(const Editor& editor, const std::vector<std::string>& files, const
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  // Writes never block: a program slow to take its keys is read meanwhile.
+  if (s.fd >= 0) fcntl(s.fd, F_SETFL, fcntl(s.fd, F_GETFL) | O_NONBLOCK);
   return s;
 }
 
@@ -209,9 +216,11 @@ long settle(Session& s, int max_ms = 10000, bool show = false, int quiet_ms = QU
   return total;
 }
 
+bool write_all(Session& s, const std::string& keys);
+
 // The bytes the program writes for the keys (-1: they could not be sent).
 long press(Session& s, const std::string& keys, bool show = false) {
-  if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+  if (!write_all(s, keys)) return -1;
   return settle(s, 10000, show);
 }
 
@@ -226,7 +235,7 @@ double measured(Session& s, const std::string& keys) {
 // Sends keys and waits for their answer and then a short quiet: the next key
 // comes once the screen is drawn, as a typist's would.
 bool press_briefly(Session& s, const std::string& keys) {
-  if (write(s.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return false;
+  if (!write_all(s, keys)) return false;
   char buffer[65536];
   for (int timeout = 2000;; timeout = SHORT_QUIET_MS) {
     pollfd pfd{s.fd, POLLIN, 0};
@@ -276,18 +285,24 @@ double cpu_ms(pid_t pid) {
 }
 
 // Writes all of keys, reading (and dropping) what the program writes
-// meanwhile, so that neither side blocks on a full pty buffer.
+// meanwhile, so that neither side blocks on a full pty buffer; gives up after
+// a minute (a program that takes keys that slowly has no figure).
 bool write_all(Session& s, const std::string& keys) {
   std::size_t done = 0;
   char buffer[65536];
+  const std::int64_t deadline = now_ms() + 60000;
   while (done < keys.size()) {
+    if (now_ms() > deadline) return false;
     pollfd pfd{s.fd, POLLIN | POLLOUT, 0};
     if (poll(&pfd, 1, 10000) <= 0) return false;
     if (pfd.revents & POLLIN) {
-      if (read(s.fd, buffer, sizeof buffer) <= 0) return false;
+      const ssize_t got = read(s.fd, buffer, sizeof buffer);
+      if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;
+      if (got > 0) answer_palette_query(s, std::string_view(buffer, static_cast<std::size_t>(got)));
     }
     if (pfd.revents & POLLOUT) {
       ssize_t put = write(s.fd, keys.data() + done, std::min<std::size_t>(keys.size() - done, 4096));
+      if (put < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (put <= 0) return false;
       done += static_cast<std::size_t>(put);
     }
@@ -534,7 +549,8 @@ Outcome paste_cpu_ms(const Editor& e, const Scratch& sc, std::size_t bytes, bool
 // text, each key on its own (the screen is drawn before the next one comes).
 Outcome typed_key_cpu_us(const Editor& e, const Scratch& sc, Size size) {
   constexpr int KEYS = 100;
-  Session s = spawn(e, {Scratch::big_name(1)}, sc.dir, size);
+  const std::string file = sc.fresh("TYPED.TXT", long_text(ROOMY_32K));
+  Session s = spawn(e, {file}, sc.dir, size);
   settle(s);
   if (!e.typing.empty()) press(s, e.typing);
   for (int i = 0; i < 20; ++i) press(s, DOWN);
@@ -552,7 +568,7 @@ Outcome typed_key_cpu_us(const Editor& e, const Scratch& sc, Size size) {
 // cursor must have come down by the pages (a mark typed there is saved).
 Outcome page_down_cpu_us(const Editor& e, const Scratch& sc) {
   constexpr int PAGES = 30;
-  const std::string file = sc.fresh("PAGES.TXT", long_text(32000));
+  const std::string file = sc.fresh("PAGES.TXT", long_text(ROOMY_32K));
   Session s = spawn(e, {file}, sc.dir, LARGE_SIZE);
   settle(s);
   for (const std::string& keys : e.maximise) press(s, keys);
@@ -732,6 +748,12 @@ std::vector<Editor> the_editors(const std::string& binary, const fs::path& dir) 
   vornak.open_menu = "\x1b" "f";
   vornak.open_dialog = "\x1b" "fo";
   editors.push_back(vornak);
+  if (const char* before = std::getenv("PTY_COMPARE_BEFORE")) {
+    Editor older = vornak;
+    older.name = "before";
+    older.command = {before};
+    editors.push_back(older);
+  }
 
   const char* chosen = std::getenv("PTY_COMPARE_PEERS");
   const std::string peers = chosen ? chosen : "nano,vim,micro";

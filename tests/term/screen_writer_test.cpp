@@ -59,6 +59,16 @@ class ScreenWriterTest : public ::testing::Test {
       }
     }
   }
+  // A new terminal of rows x cols without auto-margins and a new writer for
+  // it; bce: erasing fills in the pen's colours (and the writer erases so).
+  void fresh_terminal(int rows, int cols, bool bce) {
+    vt = VtScreen(rows, cols);
+    vt.autowrap = false;
+    vt.back_color_erase = bce;
+    writer = ScreenWriter{};
+    writer.erase_in_pen = bce;
+    writer.erase_chars = bce;
+  }
   ScreenWriter writer;
   VtScreen vt{6, 20};
 };
@@ -308,12 +318,7 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
   // scattered changes: scrolling, erasing and save/restore stay in step.
   for (bool bce : {false, true}) {
     SCOPED_TRACE(bce ? "bce" : "no bce");
-    vt = VtScreen(16, 40);
-    vt.autowrap = false;
-    vt.back_color_erase = bce;
-    writer = ScreenWriter{};
-    writer.erase_in_pen = bce;
-    writer.erase_chars = bce;
+    fresh_terminal(16, 40, bce);
     writer.scroll_by_count = bce;  // both ways of scrolling
     start(ColorMode::Palette16);
     std::mt19937 random(7);
@@ -371,11 +376,7 @@ TEST_F(ScreenWriterTest, ALongLineMovesOnTheTerminalInsteadOfBeingWrittenAgain) 
   for (bool bce : {false, true}) {
     for (const Case& edit : cases) {
       SCOPED_TRACE(std::string(edit.name) + (bce ? ", bce" : ", no bce"));
-      vt = VtScreen(5, 100);
-      vt.autowrap = false;
-      vt.back_color_erase = bce;
-      writer = ScreenWriter{};
-      writer.erase_in_pen = writer.erase_chars = bce;
+      fresh_terminal(5, 100, bce);
       writer.insert_chars = writer.delete_chars = true;
       start(ColorMode::Palette16);
       std::string line = "Disp \"THE QUICK BROWN FOX\",A+B*C-D/E,F^2,sqrt(G)+H";
@@ -419,12 +420,7 @@ TEST_F(ScreenWriterTest, RandomInsertsAndDeletesKeepTheTerminalInStep) {
   for (bool bce : {false, true}) {
     for (ColorMode mode : {ColorMode::Palette16, ColorMode::TrueColor}) {
       SCOPED_TRACE(std::string(bce ? "bce" : "no bce") + (mode == ColorMode::TrueColor ? ", true colour" : ""));
-      vt = VtScreen(10, 60);
-      vt.autowrap = false;
-      vt.back_color_erase = bce;
-      writer = ScreenWriter{};
-      writer.erase_in_pen = bce;
-      writer.erase_chars = bce;
+      fresh_terminal(10, 60, bce);
       writer.insert_chars = writer.delete_chars = true;
       start(mode);
       std::mt19937 random(11);
@@ -673,15 +669,10 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
   for (const Terminal& terminal : terminals) {
     for (const Edit& edit : edits) {
       SCOPED_TRACE(std::string(terminal.name) + ": " + edit.name);
-      vt = VtScreen(EditorView::ROWS, EditorView::COLS);
-      vt.autowrap = false;
-      vt.back_color_erase = terminal.bce;
-      writer = ScreenWriter{};
+      fresh_terminal(EditorView::ROWS, EditorView::COLS, terminal.bce);
       writer.saves_cursor = terminal.saves_cursor;
       writer.scroll_region = terminal.scroll_region;
       writer.scroll_by_count = terminal.scroll_by_count;
-      writer.erase_in_pen = terminal.bce;
-      writer.erase_chars = terminal.bce;
       writer.insert_chars = writer.delete_chars = terminal.shifts_chars;
       start(ColorMode::Palette16);
 
