@@ -317,10 +317,12 @@ void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr) {
   if (!k.composing) return;
   const Rect area = intersect_rects(intersect_rects(r, k.clip), screen_rect());
   if (rect_empty(area)) return;
-  for (int row = area.top; row <= area.bottom; ++row) {
-    Cell* first = &k.cells[static_cast<std::size_t>(row) * k.cols + area.left];
-    std::fill(first, first + rect_width(area), Cell{code, attr});
-  }
+  // One row cell by cell, the others copied from it.
+  const std::size_t width = static_cast<std::size_t>(rect_width(area));
+  Cell* const top = &k.cells[static_cast<std::size_t>(area.top) * k.cols + area.left];
+  std::fill(top, top + width, Cell{code, attr});
+  for (int row = area.top + 1; row <= area.bottom; ++row)
+    std::memcpy(&k.cells[static_cast<std::size_t>(row) * k.cols + area.left], top, sizeof(Cell) * width);
 }
 
 void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* title) {

@@ -648,10 +648,17 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
   for (int r = s.top; r <= s.bottom; ++r) w->hash_known[static_cast<std::size_t>(r)] = 0;
 }
 
+// Colour by colour pays where few scattered cells change in many colours (a
+// frame, the status line); past this many changed cells (a page, a window
+// drawn anew) the rows' own order is as good, and trying costs a second
+// writing of everything.
+constexpr std::size_t MAX_CELLS_BY_COLOUR = 1024;
+
 // Writes the changed cells of the rows other than skip_row (-1: none), one
 // colour after another; `shown` is what the terminal shows (the writer's
-// record, left alone: the caller brings it up to date).
-void write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std::vector<Cell>& cells,
+// record, left alone: the caller brings it up to date). False, writing
+// nothing, where more than MAX_CELLS_BY_COLOUR changed.
+bool write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std::vector<Cell>& cells,
                      int skip_row, const std::vector<char>& unknown, std::string* out) {
   const int rows = w->rows, cols = w->cols;
   std::vector<int> changed;
@@ -667,6 +674,7 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std:
     auto next = [&](int c) { return all ? c : next_difference(row_now, row_shown, c, cols); };
     for (int c = next(0); c < cols; c = next(c + 1)) {
       const Cell& now = row_now[c];
+      if (changed.size() >= MAX_CELLS_BY_COLOUR) return false;
       changed.push_back(r * cols + c);
       if (!seen[now.attr]) {
         seen[now.attr] = true;
@@ -695,6 +703,7 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std:
       put_cell(w, cell, out);
     }
   }
+  return true;
 }
 
 // Save cursor, the scroll, the changes of every row but main_row, restore
@@ -708,13 +717,13 @@ void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, 
   if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
   const WriterPlace start = place_of(*w);
   std::string colour_out;
-  write_by_colour(w, w->last, cells, main_row, *unknown, &colour_out);
+  const bool by_colour = write_by_colour(w, w->last, cells, main_row, *unknown, &colour_out);
   go_back_to(w, start);
   std::string row_out;
   for (int r = 0; r < w->rows; ++r) {
     if (r != main_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], &row_out);
   }
-  out->append(colour_out.size() < row_out.size() ? colour_out : row_out);
+  out->append(by_colour && colour_out.size() < row_out.size() ? colour_out : row_out);
   out->append("\x1b" "8");
   w->cursor_row = saved_row;
   w->cursor_col = saved_col;
