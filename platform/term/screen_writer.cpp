@@ -776,11 +776,21 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
     std::fill(unknown.begin(), unknown.end(), 0);
   }
-  // Which rows differ, found once: the rest of the frame reads it.
+  // Which rows differ, found once: the rest of the frame reads it. Rows the
+  // caller knows unchanged are not compared.
   w->dirty.resize(static_cast<std::size_t>(rows));
+  const std::vector<char>* hint =
+      w->maybe_changed && w->maybe_changed->size() == static_cast<std::size_t>(rows) && !full
+          ? w->maybe_changed
+          : nullptr;
   if (full) w->hash_known.assign(static_cast<std::size_t>(rows), 0);
   w->shown_hash.resize(static_cast<std::size_t>(rows));
-  mark_dirty_rows(w, cells, 0, rows - 1);
+  if (hint) {
+    for (int r = 0; r < rows; ++r)
+      w->dirty[static_cast<std::size_t>(r)] = (*hint)[static_cast<std::size_t>(r)] && row_changed(*w, cells, r);
+  } else {
+    mark_dirty_rows(w, cells, 0, rows - 1);
+  }
   const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(w, cells);
 
   // With the text cursor showing, changes away from it (the status line, a

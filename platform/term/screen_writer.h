@@ -46,6 +46,9 @@ struct ScreenWriter {
   std::vector<std::uint64_t> shown_hash;  // per row of last, where hash_known
   std::vector<char> hash_known;
   std::vector<Cell> row_scratch;  // a row as a shift would leave it
+  // Set by the caller for one frame: per row, whether it may differ from what
+  // the terminal shows (a row marked 0 is taken as unchanged); nullptr: any.
+  const std::vector<char>* maybe_changed = nullptr;
   int rows = 0, cols = 0;
   bool valid = false;   // false: contents unknown, the next flush writes all
   int cursor_row = -1;  // terminal cursor; -1: unknown

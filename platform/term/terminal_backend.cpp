@@ -45,6 +45,10 @@ struct Terminal {
   std::vector<Cell> frame;
   int frame_rows = 0, frame_cols = 0;
   bool frame_due = false;
+  // Rows of the frame that differ from the one before; only good for the
+  // writer while that one is what the terminal was last given.
+  std::vector<char> changed_rows;
+  bool changed_rows_known = false;
 };
 
 Terminal* g_terminal = nullptr;
@@ -218,14 +222,21 @@ int backend_cols(void* context) {
 void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
+  // The frame before was shown (not left due) at the same size: the writer's
+  // record of the terminal is that frame, and rows equal to it are unchanged.
+  t.changed_rows_known = !t.frame_due && t.frame.size() == cells.size() && rows == t.frame_rows &&
+                         cols == t.frame_cols && cols > 0;
   if (t.frame.size() != cells.size() || cols <= 0) {
     t.frame.assign(cells.begin(), cells.end());
   } else {
     // Most frames change a few rows: only those are copied.
     const std::size_t row = static_cast<std::size_t>(cols);
-    for (std::size_t at = 0; at < cells.size(); at += row) {
-      if (std::memcmp(&t.frame[at], &cells[at], sizeof(Cell) * row) != 0)
+    t.changed_rows.assign(static_cast<std::size_t>(rows), 0);
+    for (std::size_t at = 0, r = 0; at < cells.size(); at += row, ++r) {
+      if (std::memcmp(&t.frame[at], &cells[at], sizeof(Cell) * row) != 0) {
         std::memcpy(&t.frame[at], &cells[at], sizeof(Cell) * row);
+        if (r < t.changed_rows.size()) t.changed_rows[r] = 1;
+      }
     }
   }
   t.frame_rows = rows;
@@ -237,7 +248,10 @@ void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
   const int row = at.row, col = at.col;
   if (t.frame_due && !t.suspended) {
+    t.writer.maybe_changed = t.changed_rows_known ? &t.changed_rows : nullptr;
     render_frame(&t.writer, t.frame, t.frame_rows, t.frame_cols, row, col, visible, insert, &t.out);
+    t.writer.maybe_changed = nullptr;
+    t.changed_rows_known = false;
   } else {
     render_cursor(&t.writer, row, col, visible, insert, &t.out);
   }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/kit/backend.h"
@@ -156,6 +157,40 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   EXPECT_EQ(vt.row, 4);
   EXPECT_EQ(vt.col, 5);
   EXPECT_EQ(vt.cursor_style, 1);
+}
+
+TEST_F(TerminalBackendTest, EachFrameShowsWhatWasFlushedLast) {
+  // Frames of a few changed cells, some flushed twice before the cursor is
+  // placed (the first of them is never shown): the rows the backend takes as
+  // unchanged from one frame to the next must be, whatever came between.
+  Backend b = open_backend();
+  output("\x1b[>1u");
+  VtScreen vt(10, 30);
+  vt.autowrap = false;
+  std::vector<Cell> cells(10 * 30, Cell{' ', 0x17});
+  std::mt19937 random(5);
+  auto change = [&] {
+    for (int k = 0; k < 4; ++k)
+      cells[random() % cells.size()] = Cell{static_cast<std::uint8_t>('A' + random() % 26), 0x1E};
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    change();
+    b.flush(b.context, cells, 10, 30);
+    if (frame % 3 == 1) {
+      change();
+      b.flush(b.context, cells, 10, 30);
+    }
+    const int row = static_cast<int>(random() % 10), col = static_cast<int>(random() % 30);
+    b.set_cursor(b.context, {col, row}, true, true);
+    vt.feed(output());
+    ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 30; ++c)
+        ASSERT_EQ(vt.at(r, c).ch, static_cast<char32_t>(cells[static_cast<std::size_t>(r) * 30 + c].code))
+            << "frame " << frame << " at " << r << "," << c;
+    ASSERT_EQ(vt.row, row);
+    ASSERT_EQ(vt.col, col);
+  }
 }
 
 TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {
