@@ -17,6 +17,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
 #include "platform/term/terminal_colors.h"
@@ -94,6 +95,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
   t.restore.clear();
@@ -101,8 +103,10 @@ void build_sequences(Terminal& t) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
     // Bracketed paste, so that a paste arrives as one text and not as keys.
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
-    t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    // xterm's metaSendsEscape, saved first and restored at the end (a user's
+    // own setting stays): without it stock xterm sends Alt+F as the 8-bit æ.
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u\x1b[?1036s\x1b[?1036h";
+    t.restore += "\x1b[?1036r\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours and the cube entries nearest the
       // PC's: the colours it confirms go by their shorter codes instead of
@@ -117,6 +121,7 @@ void build_sequences(Terminal& t) {
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
+  t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
 }
 
@@ -390,6 +395,9 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.erase_chars = t->info.erases_chars;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
+  decoder_set_terminal_keys(&t->decoder, t->info.keys);
+  const LocaleBytes locale = locale_bytes();
+  decoder_set_eight_bit_locale(&t->decoder, locale.utf8 ? nullptr : &locale.characters);
   build_sequences(*t);
   read_size(*t);
 
