@@ -916,9 +916,10 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
   }
   if (bytes.empty() && decoder->pending.empty()) return events;
   if (decoder->eight_bit_locale && bytes.size() == 1 && decoder->pending.empty() &&
-      !decoder->in_paste && !decoder->in_string && static_cast<unsigned char>(bytes[0]) >= 0x80) {
+      !decoder->in_paste && !decoder->in_string && static_cast<unsigned char>(bytes[0]) >= 0xA0) {
     // A key of its own (a paste brings more in one read): the locale's
-    // character, or Meta with the low seven bits.
+    // character, or Meta with the low seven bits. 0x80 to 0x9F are the C1
+    // controls, which begin and end the terminal's answers.
     const unsigned byte = static_cast<unsigned char>(bytes[0]) - 0x80u;
     const std::size_t first = events.size();
     if (const char32_t ch = decoder->locale_characters[byte]) {

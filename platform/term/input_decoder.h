@@ -13,7 +13,7 @@
 //
 // The terminal's own key strings (terminfo's, given as data) are read before
 // the fixed forms: rxvt-unicode and the Linux console send Shift+F1 as what
-// xterm sends for F11. Outside a UTF-8 locale a byte of 0x80 and above that
+// xterm sends for F11. Outside a UTF-8 locale a byte of 0xA0 and above that
 // arrives alone is the locale's character, or Meta (Alt) with its low seven
 // bits where the locale has none there (xterm without metaSendsEscape).
 //

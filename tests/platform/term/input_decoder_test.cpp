@@ -384,7 +384,7 @@ TEST(TerminfoKeys, EachTerminalsStringsAreItsKeys) {
   EXPECT_EQ(describe(decode_input("\x1b\x1b[11~", 1000, &rxvt)), "Alt+F1");
 }
 
-// Outside a UTF-8 locale a byte above 0x7F that comes alone is the locale's
+// Outside a UTF-8 locale a byte above 0x9F that comes alone is the locale's
 // character or, where it has none, Meta with the byte's low seven bits (stock
 // xterm without metaSendsEscape).
 TEST_F(InputDecoderTest, EightBitBytesOutsideUtf8) {
@@ -401,7 +401,7 @@ TEST_F(InputDecoderTest, EightBitBytesOutsideUtf8) {
       {"\xab", "Shift+Alt+="},
       {"\xd1", "Shift+Alt+Q"},
       {"\xc0", "Shift+Alt+2"},
-      {"\x81", "Ctrl+Alt+A"},
+      {"\x9d", ""},              // a C1 control: an answer's introducer (OSC)
       {"\xe9", "0x82"},          // the locale's é
       {"\xc3\xa9", "0x82"},     // a UTF-8 terminal under LANG=C still types
       {"a\xe6", "a"},            // more in one read: not a key
