@@ -271,10 +271,9 @@ constexpr KeyEntry RXVT_ARROWS[] = {
 // themselves); the keys without a second meaning give their character.
 // key is a VK_ code or the character.
 constexpr KeyEntry SS3_KEYPAD[] = {
-    {'M', VK_ENTER}, {'X', '='},        {'j', '*'},       {'k', '+'},     {'l', ','},
-    {'m', '-'},      {'n', VK_DEL},     {'o', '/'},       {'p', VK_INS},  {'q', VK_END},
-    {'r', VK_DOWN},  {'s', VK_PGDN},    {'t', VK_LEFT},   {'v', VK_RIGHT}, {'w', VK_HOME},
-    {'x', VK_UP},    {'y', VK_PGUP},
+    {'M', VK_ENTER}, {'X', '='},      {'j', '*'},     {'k', '+'},    {'l', ','},     {'m', '-'},
+    {'n', VK_DEL},   {'o', '/'},      {'p', VK_INS},  {'q', VK_END}, {'r', VK_DOWN}, {'s', VK_PGDN},
+    {'t', VK_LEFT},  {'v', VK_RIGHT}, {'w', VK_HOME}, {'x', VK_UP},  {'y', VK_PGUP},
 };
 
 // The kitty protocol's private-use numbers for the keypad's keys (after its
@@ -949,7 +948,7 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     }
     const std::size_t first = events.size();
     Result r = parse_one(out, s, i);
-    if (r.status == Parse::Done && !decoder->exact_keys.empty())
+    if (r.status == Parse::Done && s[i] == 0x1B && !decoder->exact_keys.empty())
       use_terminal_key(out, s.substr(i, r.length), first);
     // What the terminal sent for each key (the keyboard test shows it).
     for (std::size_t e = first; e < events.size(); ++e) {

@@ -54,7 +54,7 @@ constexpr NamedKey NAMED_KEYS[] = {
 
 // xterm's entries number the function keys in groups of twelve, one group
 // per set of modifiers, in this order.
-constexpr int XTERM_GROUPS[] = {0,       MOD_SHIFT, MOD_CTRL, MOD_SHIFT | MOD_CTRL,
+constexpr int XTERM_GROUPS[] = {0,       MOD_SHIFT,          MOD_CTRL, MOD_SHIFT | MOD_CTRL,
                                 MOD_ALT, MOD_SHIFT | MOD_ALT};
 constexpr int HIGHEST_FUNCTION_KEY = 63;
 
@@ -101,7 +101,7 @@ std::vector<TerminalKey> read_keys() {
   for (const NamedKey& named : NAMED_KEYS) add(named.capability, named.key);
   std::string kf13;
   read_string("kf13", &kf13);
-  const Numbering numbering = kf13.empty()              ? Numbering::Twelve
+  const Numbering numbering = kf13.empty()             ? Numbering::Twelve
                               : carries_modifier(kf13) ? Numbering::XtermGroups
                                                        : Numbering::Vt220;
   for (int n = 1; n <= HIGHEST_FUNCTION_KEY; ++n)

@@ -291,8 +291,8 @@ TEST_F(InputDecoderTest, TheTerminalsOwnKeyStrings) {
                                        {"\x1b[23~", VK_F11, 0},  // the first counts
                                        {"\x1b\t", VK_TAB, MOD_SHIFT},
                                        {"\x1bOq", VK_F12, 0},
-                                       {"\x1b[<", VK_F5, 0},     // not one sequence:
-                                       {"\x1bOPx", VK_F6, 0},    // left out
+                                       {"\x1b[<", VK_F5, 0},   // not one sequence:
+                                       {"\x1bOPx", VK_F6, 0},  // left out
                                        {"x", VK_F7, 0}});
   const Case cases[] = {
       {"\x1b[23~", "Shift+F1"},
@@ -334,13 +334,16 @@ TEST(TerminfoKeys, EachTerminalsStringsAreItsKeys) {
     std::vector<Key> keys;
   };
   const std::vector<Key> xterm_groups = {
-      {"kf13", "Shift+F1"},      {"kf22", "Shift+F10"},   {"kf25", "Ctrl+F1"},
-      {"kf28", "Ctrl+F4"},       {"kf37", "Shift+Ctrl+F1"}, {"kf39", "Shift+Ctrl+F3"},
-      {"kf49", "Alt+F1"},        {"kf61", "Shift+Alt+F1"}, {"kDC", "Shift+Del"},
-      {"kIC", "Shift+Ins"},      {"kf11", "F11"},
+      {"kf13", "Shift+F1"}, {"kf22", "Shift+F10"},     {"kf25", "Ctrl+F1"},
+      {"kf28", "Ctrl+F4"},  {"kf37", "Shift+Ctrl+F1"}, {"kf39", "Shift+Ctrl+F3"},
+      {"kf49", "Alt+F1"},   {"kf61", "Shift+Alt+F1"},  {"kDC", "Shift+Del"},
+      {"kIC", "Shift+Ins"}, {"kf11", "F11"},
   };
   const std::vector<Key> vt220 = {
-      {"kf11", "Shift+F1"}, {"kf13", "Shift+F3"}, {"kf16", "Shift+F6"}, {"kf20", "Shift+F10"},
+      {"kf11", "Shift+F1"},
+      {"kf13", "Shift+F3"},
+      {"kf16", "Shift+F6"},
+      {"kf20", "Shift+F10"},
   };
   const std::vector<Key> editing = {
       {"kdch1", "Del"}, {"kich1", "Ins"}, {"khome", "Home"}, {"kend", "End"},
@@ -356,7 +359,8 @@ TEST(TerminfoKeys, EachTerminalsStringsAreItsKeys) {
       {"st-256color", with(editing, xterm_groups)},
       {"tmux-256color", with(editing, xterm_groups)},
       {"rxvt-unicode-256color",
-       with(with(editing, vt220), {{"kDC", "Shift+Del"}, {"kHOM", "Shift+Home"}, {"kLFT", "Shift+Left"}})},
+       with(with(editing, vt220),
+            {{"kDC", "Shift+Del"}, {"kHOM", "Shift+Home"}, {"kLFT", "Shift+Left"}})},
       {"linux", with(with(editing, vt220), {{"kcbt", "Shift+Tab"}})},  // ESC Tab: Alt+Tab elsewhere
       {"screen", with(editing, {{"kf11", "F11"}, {"kf12", "F12"}})},
   };
@@ -401,10 +405,10 @@ TEST_F(InputDecoderTest, EightBitBytesOutsideUtf8) {
       {"\xab", "Shift+Alt+="},
       {"\xd1", "Shift+Alt+Q"},
       {"\xc0", "Shift+Alt+2"},
-      {"\x9d", ""},              // a C1 control: an answer's introducer (OSC)
-      {"\xe9", "0x82"},          // the locale's é
-      {"\xc3\xa9", "0x82"},     // a UTF-8 terminal under LANG=C still types
-      {"a\xe6", "a"},            // more in one read: not a key
+      {"\x9d", ""},          // a C1 control: an answer's introducer (OSC)
+      {"\xe9", "0x82"},      // the locale's é
+      {"\xc3\xa9", "0x82"},  // a UTF-8 terminal under LANG=C still types
+      {"a\xe6", "a"},        // more in one read: not a key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));

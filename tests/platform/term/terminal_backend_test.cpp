@@ -158,7 +158,9 @@ TEST_F(TerminalBackendTest, KeypadAndMetaModesOfEachTerminal) {
     const std::string rmcup = terminfo_string(terminal.term, "rmcup");
     // The last of the set-up and of the restore.
     const std::string set_up = terminal.meta ? meta_on : "\x1b[?25l";
-    const std::string restored = !rmcup.empty() ? rmcup : !keypad_off.empty() ? keypad_off : "\x1b[?7h";
+    const std::string restored = !rmcup.empty()        ? rmcup
+                                 : !keypad_off.empty() ? keypad_off
+                                                       : "\x1b[?7h";
 
     Backend b = open_backend();
     for (int round = 0; round < 2; ++round) {
