@@ -254,6 +254,14 @@ constexpr KeyEntry TILDE_KEYS[] = {
     {23, VK_F11},  {24, VK_F12},
 };
 
+// The VT220's F13 to F20, which rxvt-unicode and the Linux console send for
+// Shift with F3 to F10 (their Shift+F1 and Shift+F2 are F11 and F12, which
+// only the terminal's own key strings tell apart).
+constexpr KeyEntry SHIFTED_TILDE_KEYS[] = {
+    {25, VK_F3}, {26, VK_F4}, {28, VK_F5}, {29, VK_F6},
+    {31, VK_F7}, {32, VK_F8}, {33, VK_F9}, {34, VK_F10},
+};
+
 // Keys named by a final letter (CSI 1 ; m X and SS3 X).
 constexpr KeyEntry LETTER_KEYS[] = {
     {'A', VK_UP},   {'B', VK_DOWN}, {'C', VK_RIGHT}, {'D', VK_LEFT}, {'H', VK_HOME},
@@ -330,6 +338,8 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
       if (f == '@') mods |= MOD_CTRL | MOD_SHIFT;
       for (const InputDecoder::TildeKey& own : out.decoder->tilde_keys)
         if (own.number == n) return out.key(own.key, mods | own.modifiers);
+      if (int k = look_up(SHIFTED_TILDE_KEYS, n); k != VK_NONE)
+        return out.key(k, mods | MOD_SHIFT);
       int k = tilde_key(n);
       if (k != VK_NONE) out.key(k, mods);
       return;

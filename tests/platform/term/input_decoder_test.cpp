@@ -218,6 +218,9 @@ TEST_F(InputDecoderTest, KeySequences) {
       // rxvt
       {"\x1b[2$", "Shift+Ins"},
       {"\x1b[3^", "Ctrl+Del"},
+      {"\x1b[25~", "Shift+F3"},  // and the Linux console
+      {"\x1b[34~", "Shift+F10"},
+      {"\x1b[29^", "Shift+Ctrl+F6"},
       {"\x1b[a", "Shift+Up"},
       {"\x1bOd", "Ctrl+Left"},
       // keypad in application mode, NumLock off (rxvt-unicode, st)
