@@ -454,6 +454,8 @@ bool close_steps(Window window, int why) {
   return true;
 }
 
+int program_window_proc(Window window, int message, Param p1, Param p2);
+
 // A new, empty program window at the next cascade place.
 Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
@@ -546,7 +548,6 @@ LineEnds program_line_ends(Window window) {
   return file ? file->line_ends : LineEnds::LF;
 }
 
-int cascade_position() { return g_cascade; }
 void reset_cascade_position() { g_cascade = 0; }
 
 void new_program_window(Window application) { open_named_file(application, UN_NAMED); }
@@ -679,8 +680,6 @@ namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2);
 
-}  // namespace
-
 // The title marks a changed text ("* LOOP.85P"): whatever message changed the
 // flag, the frame is drawn again.
 int program_window_proc(Window window, int message, Param p1, Param p2) {
@@ -692,8 +691,6 @@ int program_window_proc(Window window, int message, Param p1, Param p2) {
   }
   return result;
 }
-
-namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2) {
   switch (message) {

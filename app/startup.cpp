@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "app/program_window.h"
 #include "app/status_line.h"
 #include "charset/display_map.h"
+#include "environment/ports_file.h"
 #include "help/help_file.h"
 #include "link/link_driver.h"
 #include "link_ui/receive_command.h"
@@ -24,7 +24,6 @@
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
-#include "platform/io/ports_file.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -38,9 +37,6 @@
 #include "ti85file/program_names.h"
 
 namespace {
-
-int g_argc = 0;
-char** g_argv = nullptr;
 
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
@@ -146,11 +142,7 @@ void report_table_messages() {
   for (const std::string& message : take_table_messages()) error_message(message.c_str());
 }
 
-}  // namespace
-
-int argument_count() { return g_argc; }
-char** argument_vector() { return g_argv; }
-
+// Opens every normal file an argument matches, in name order.
 void open_argument_matches(const std::string& argument, Window application) {
   // Relative names are completed from the current directory, so a file
   // called "Un-Named" opens as a file and not as a new window.
@@ -199,10 +191,10 @@ void open_argument_matches(const std::string& argument, Window application) {
   }
 }
 
+}  // namespace
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
-  g_argc = argc;
-  g_argv = argv;
   kit_set_display_map(DISPLAY_MAP.data());
   kit_set_application_name(APPLICATION_NAME);
   register_program_classes();
@@ -233,7 +225,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   kit_set_help_source(help_topic_source);
   send_message(application, MSG_SETFOCUS, 1);
   // Said once at start: its commands and devices are not used.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);

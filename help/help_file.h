@@ -7,6 +7,7 @@
 // (or the end of the file) ends the help text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,13 @@ struct HelpIndexEntry {
   int width = 0;          // display width of the widest text line
 };
 
-// Where the help file is looked for: the directory of the running executable,
-// then ../share/vornak beside it (an installed copy).
-std::vector<std::string> help_directories();
-std::vector<std::string> help_directories(const std::string& executable);
-
-// Builds the topic index from the first directory holding VORNAK.hlp or
-// VORNAK.TXT (the compressed file wins within a directory). False when no
-// help file opened: the index stays empty and no help is shown.
+// Builds the topic index from the first of the data file roots (the current
+// directory, then the program's data directory; environment/data_file_search.h)
+// holding VORNAK.hlp or VORNAK.TXT (the compressed file wins within a
+// directory). False when no help file opened: the index stays empty and no
+// help is shown.
 bool load_help_index();
-bool load_help_index(const std::vector<std::string>& directories);
+bool load_help_index(const std::vector<std::filesystem::path>& roots);
 // Releases the index and the decoding tree.
 void release_help_index();
 

@@ -193,14 +193,7 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
   return &dialog;
 }
 
-void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
-               char* text_buffer) {
-  MenuState& state = g_states[menu_index(menu)];
-  state.name = menu_text(initial_name ? initial_name : "");
-  state.work = state.name;
-  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc, menu.window_class);
-  if (text_buffer) text_buffer[0] = '\0';
-}
+namespace {
 
 int menu_dialog_proc(Window dialog, int message, Param p1, Param p2) {
   const MenuDescription* menu = find_menu_by_class(window_class(dialog));
@@ -224,4 +217,15 @@ int menu_dialog_proc(Window dialog, int message, Param p1, Param p2) {
       break;
   }
   return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
+               char* text_buffer) {
+  MenuState& state = g_states[menu_index(menu)];
+  state.name = menu_text(initial_name ? initial_name : "");
+  state.work = state.name;
+  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc, menu.window_class);
+  if (text_buffer) text_buffer[0] = '\0';
 }

@@ -1,15 +1,14 @@
 #include "print_ui/print_dialogs.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "environment/ports_file.h"
 #include "platform/file_error_text.h"
-#include "platform/io/ports_file.h"
 #include "platform/io/printer_port.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -91,6 +90,8 @@ void set_print_command_context(const PrintCommandContext& context) { g_context =
 
 DialogTemplate* printer_setup_dialog() { return &g_printer_setup; }
 
+namespace {
+
 int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
     int result = default_dialog_proc(dialog, message, p1, p2);
@@ -100,6 +101,8 @@ int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && !confirm_dialog(dialog)) return 0;
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_printer_setup(Window application) {
   dialog_box(application, &g_printer_setup, true, printer_setup_procedure);
@@ -155,7 +158,7 @@ void print_window(Window window) {
   };
 
   // A ports file others could change names no command or device to use.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) {
     error_message(distrust.c_str());
     return;

@@ -156,7 +156,7 @@ bool key(Window app, int key_code, int modifiers) {
     status_note("Esc: the next key counts as Alt+key");
     return true;
   }
-  if (key_code == VK_F4 && modifiers == MOD_CTRL) {
+  if (system_close_key(key_code, modifiers)) {
     Window front = front_document_window();
     if (front && front != app) post_message(front, MSG_CLOSE, 0, 0);
     return true;

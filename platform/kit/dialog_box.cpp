@@ -59,7 +59,11 @@ DialogTemplate*& pending_dialog_template() {
   return pending;
 }
 
+namespace {
+
 bool is_dialog(Window window) { return window_exists(window) && is_derived_from(window, DIALOG); }
+
+}  // namespace
 
 Window dialog_of(Window control) {
   if (!window_exists(control) || !control->control) return nullptr;

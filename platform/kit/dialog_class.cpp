@@ -148,9 +148,9 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
     case MSG_KEYBOARD:
       if (dialog_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
       if (window->modal) {
-        // Ctrl+F4 is the system menu's Close, which the application cannot
-        // give while a modal dialog runs.
-        if (p1 == VK_F4 && p2 == MOD_CTRL) {
+        // The system menu's Close, which the application cannot give while a
+        // modal dialog runs.
+        if (system_close_key(static_cast<int>(p1), static_cast<int>(p2))) {
           if (window->attributes & CONTROLBOX) send_message(window, MSG_COMMAND, ID_SYSCLOSE, 0);
           return true;
         }

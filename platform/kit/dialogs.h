@@ -87,7 +87,6 @@ Window combo_drop_down(Window combo);
 // The name of the template a dialog was built from (its help topic), or nullptr.
 const char* dialog_name(Window dialog);
 Window control_window(Window dialog, int command, int window_class = NO_CLASS);
-ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class = NO_CLASS);
 void set_control_text(Window dialog, int command, const char* text);   // the labelled control
 std::string control_text(Window dialog, int command);
 void set_check_box(Window dialog, int command, bool on);

@@ -463,6 +463,15 @@ void forget_menu_target(Window window) {
   }
 }
 
+bool system_close_key(int key, int modifiers) {
+  for (const MenuItem& item : g_system_menu.items) {
+    if (item.command == ID_SYSCLOSE) {
+      return item.accelerator.key == key && item.accelerator.modifiers == modifiers;
+    }
+  }
+  return false;
+}
+
 void open_system_menu(Window target, Point cell) {
   const int col = cell.col, row = cell.row;
   if (!window_exists(target)) return;

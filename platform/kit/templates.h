@@ -57,13 +57,10 @@ MenuItem menu_item(const char* text, int command, KeyCombo accelerator = {},
 
 // Item operations on a menu bar template.
 MenuItem* find_menu_item(MenuBar* bar, int command);        // also searches submenus
-void activate_menu_item(MenuBar* bar, int command);
-void deactivate_menu_item(MenuBar* bar, int command);
 bool menu_item_checked(MenuBar* bar, int command);
 void set_menu_item_check(MenuBar* bar, int command, bool checked);
 // The item's text, writable in place (copied into the item's text_buffer first).
 char* menu_item_text(MenuBar* bar, int command);
-void activate_all_items(Menu* menu);
 void deactivate_items(Menu* menu, std::initializer_list<int> commands);
 void activate_items(Menu* menu, std::initializer_list<int> commands);
 

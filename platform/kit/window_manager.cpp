@@ -22,8 +22,7 @@ constexpr std::size_t kQuarantine = 256;
 
 int whole_or(int size, int fallback) { return size < 0 ? fallback : size; }
 
-}  // namespace
-
+// The window's colours from its class's row, or its parent's where the class has none.
 void apply_class_colors(Window window) {
   const std::uint8_t* row = class_color_row(window->window_class);
   if (!row) {
@@ -38,6 +37,8 @@ void apply_class_colors(Window window) {
     window->colors[slot][1] = row[slot * 2 + 1];
   }
 }
+
+}  // namespace
 
 void recolor_windows() {
   // Parents first: a row of 0xFF takes the parent's colours.

@@ -118,7 +118,6 @@ std::uint32_t class_attributes(int window_class);
 const std::uint8_t* class_color_row(int window_class);  // nullptr: the parent's row
 
 // windows (window_manager.cpp)
-void apply_class_colors(Window window);  // from its class row (or its parent)
 void recolor_windows();                  // every window, after a new colour table
 void destroy_window(Window window);
 void free_all_windows();
@@ -143,17 +142,18 @@ Window window_at(Point cell);  // topmost visible window under the cell
 Window visible_root_modal();         // the front modal dialog still running, or nullptr
 
 // composition (drawing.cpp)
-void compose_screen();
 void resize_grid(int rows, int cols);
 void reset_display_map();
 
 // menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
 const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
-bool key_matches(const KeyCombo& combo, int key, int modifiers);
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
 Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
 void open_system_menu(Window target, Point cell);
+// True for the accelerator of the system menu's Close (Ctrl+F4), which
+// closes the front document window, or a modal dialog, with its menu closed.
+bool system_close_key(int key, int modifiers);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
 void run_menu_preparation(Menu* menu);

@@ -424,12 +424,6 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   return b;
 }
 
-Backend terminal_backend(const char32_t* map256) {
-  TerminalOptions options;
-  options.display_map = map256;
-  return terminal_backend(options, nullptr);
-}
-
 void terminal_close() {
   if (!g_terminal) return;
   terminal_restore();
@@ -438,10 +432,4 @@ void terminal_close() {
   if (g_terminal->own_fd) close(g_terminal->input_fd);
   delete g_terminal;
   g_terminal = nullptr;
-}
-
-void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t)) {
-  if (!g_terminal) return;
-  writer_set_display_map(&g_terminal->writer, map256);
-  decoder_set_display_map(&g_terminal->decoder, map256, screen_code_for);
 }

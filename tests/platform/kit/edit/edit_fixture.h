@@ -10,7 +10,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 
@@ -50,6 +52,27 @@ inline int stand_in_calculator_key(int key, int modifiers) {
   if (key == 'G' && modifiers == (MOD_SHIFT | MOD_CTRL)) return 0xBD;
   return -1;
 }
+
+// A menu bar that binds the edit commands as the program's does, on a hidden
+// application window: one-line fields take their clipboard and undo keys
+// from it.
+struct EditMenuBar {
+  MenuBar bar;
+  Window application = nullptr;
+  EditMenuBar() {
+    Menu edit;
+    edit.title = "~Edit";
+    edit.popdown.items = {menu_item("~Undo", ID_UNDO, {'Z', MOD_CTRL}),
+                          menu_item("~Redo", ID_REDO, {'Y', MOD_CTRL}),
+                          menu_item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}),
+                          menu_item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}),
+                          menu_item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}),
+                          menu_item("~Delete", ID_DELETETEXT, {VK_DEL, 0})};
+    bar.menus.push_back(edit);
+    application = create_window(APPLICATION, "App", 0, 0, 1, 1, &bar, nullptr, nullptr, 0);
+    send_message(application, MSG_HIDE, 0, 0);
+  }
+};
 
 class EditFixture : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
@@ -8,6 +10,7 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "tests/platform/kit/edit/edit_fixture.h"
@@ -329,10 +332,12 @@ class OneLineField : public EditFixture {
  protected:
   void SetUp() override {
     EditFixture::SetUp();
+    menus.emplace();
     field = create_window(EDITBOX, nullptr, 10, 15, 1, 10, nullptr, parent, nullptr, 0);
     send_message(field, MSG_SETFOCUS, 1);
     kit_run_until_idle();
   }
+  std::optional<EditMenuBar> menus;
   Window field = nullptr;
 };
 
@@ -369,6 +374,26 @@ TEST_F(OneLineField, HandlesItsOwnClipboardKeysAndTakesOneLineOfAPaste) {
   EXPECT_EQ(window_text(field), "");
   EXPECT_EQ(clipboard(), "abc12");
   EXPECT_TRUE(passed_keys().empty());
+}
+
+TEST_F(OneLineField, TakesItsKeysFromTheMenuBar) {
+  // Copy moves to Ctrl+C in the menu bar: the field follows.
+  find_menu_item(&menus->bar, ID_COPY)->accelerator = {'C', MOD_CTRL};
+  clipboard_set("x", 1);
+  type("abc");
+  key(VK_HOME, MOD_SHIFT);
+  key(VK_INS, MOD_CTRL);
+  EXPECT_EQ(clipboard(), "x");
+  key('C', MOD_CTRL);
+  EXPECT_EQ(clipboard(), "abc");
+  // Del is the menu's Delete, but a field deletes the character itself; a
+  // key the bar does not bind goes on.
+  key(VK_END);
+  key(VK_LEFT);
+  key(VK_DEL);
+  EXPECT_EQ(window_text(field), "ab");
+  key(VK_F3);
+  EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{VK_INS, MOD_CTRL}, {VK_F3, 0}}));
 }
 
 TEST_F(OneLineField, CalculatorKeysInsertToo) {

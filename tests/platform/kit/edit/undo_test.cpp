@@ -247,6 +247,7 @@ TEST_F(Undo, AltBackspaceUndoesAndShiftAltBackspaceRedoes) {
 }
 
 TEST_F(Undo, AOneLineFieldUndoesWithCtrlZ) {
+  const EditMenuBar menus;
   Window field = create_window(EDITBOX, nullptr, 2, 15, 1, 20, nullptr, parent, nullptr, 0);
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("PROG"));
   send_message(field, MSG_SETFOCUS, 1);
