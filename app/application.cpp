@@ -84,7 +84,9 @@ bool handle_command(Window window, int command) {
     case ID_SYSCLIPBOARD: {
       const bool on = menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD);
       configuration().system_clipboard = on ? 80 : 0;
-      kit_set_system_clipboard(on);
+      KitHooks hooks = kit_hooks();
+      hooks.system_clipboard = on;
+      kit_set_hooks(hooks);
       return true;
     }
     case ID_TAB2: set_tab_width(2); return true;
@@ -152,7 +154,9 @@ int application_proc_of_program(Window window, int message, Param p1, Param p2) 
       int result = default_window_proc(window, message, p1, p2);
       if (configuration().insert_setting) set_menu_item_check(main_menu_bar(), ID_INSERT, true);
       set_menu_item_check(main_menu_bar(), ID_SYSCLIPBOARD, configuration().system_clipboard != 0);
-      kit_set_system_clipboard(configuration().system_clipboard != 0);
+      KitHooks hooks = kit_hooks();
+      hooks.system_clipboard = configuration().system_clipboard != 0;
+      kit_set_hooks(hooks);
       update_tabs_item();
       return result;
     }

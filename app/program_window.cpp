@@ -22,6 +22,7 @@
 #include "platform/io/file_identity.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit_commands.h"
@@ -461,9 +462,8 @@ Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  return create_window(EDITBOX, title.c_str(), place.left, place.top, place.bottom - place.top + 1,
-                       place.right - place.left + 1, nullptr, parent, program_window_proc,
-                       kProgramWindowAttributes);
+  return create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place),
+                       nullptr, parent, program_window_proc, kProgramWindowAttributes);
 }
 
 // A variable's name in screen codes for a box: on one line.

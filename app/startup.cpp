@@ -49,6 +49,8 @@ void install_kit_hooks() {
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
   hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.display_map = DISPLAY_MAP.data();
+  hooks.application_name = APPLICATION_NAME;
   kit_set_hooks(hooks);
 }
 
@@ -195,8 +197,6 @@ void open_argument_matches(const std::string& argument, Window application) {
 
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
-  kit_set_display_map(DISPLAY_MAP.data());
-  kit_set_application_name(APPLICATION_NAME);
   register_program_classes();
   install_kit_hooks();
   install_subsystems();
@@ -212,17 +212,22 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
 
   config.border = config.title_bar = config.status_bar = 1;
   apply_color_scheme();
-  kit_set_tab_width(config.tab_width);
-  kit_set_textured_desktop(config.textured_desktop != 0);
-  kit_set_esc_as_alt(true);
-  Window application = create_window(APPLICATION, APPLICATION_TITLE, 0, 0, -1, -1, main_menu_bar(),
-                                     nullptr, application_proc_of_program, HASSTATUSBAR);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = config.tab_width;
+  hooks.textured_desktop = config.textured_desktop != 0;
+  hooks.esc_as_alt = true;
+  kit_set_hooks(hooks);
+  Window application =
+      create_window(APPLICATION, APPLICATION_TITLE, {0, 0}, {-1, -1}, main_menu_bar(), nullptr,
+                    application_proc_of_program, HASSTATUSBAR);
   if (!application) {
     kit_shutdown();
     return false;
   }
   load_help_index();
-  kit_set_help_source(help_topic_source);
+  hooks = kit_hooks();
+  hooks.help_topic = help_topic_source;
+  kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
   // Said once at start: its commands and devices are not used.
   const std::string distrust = ports_file_distrust();

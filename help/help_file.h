@@ -72,6 +72,6 @@ const HelpIndexEntry* find_help_topic(const char* name);
 // group from a '<' to the next '>'.
 int help_line_width(const char* line);
 
-// The kit's topic source (kit_set_help_source): the title, the text lines with
+// The kit's topic source (KitHooks::help_topic): the title, the text lines with
 // their cross-reference markup and without line feeds, and the Prev/Next names.
 bool help_topic_source(const char* name, HelpTopic* topic);

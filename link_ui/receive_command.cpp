@@ -192,12 +192,14 @@ void show_picture() {
   const int width = g_view_cols + 4;
   const int height = g_view_rows + 6;
   const char* note = g_picture_checksum_ok ? "" : "The picture's checksum did not match.";
+  // clang-format off
   g_capture = DialogTemplate{
-      "ScreenCapture", "TI-85 Screen", -1, -1, height, width,
-      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, g_view_rows, g_view_cols),
-       control_slot(TEXT, note, ID_RECEIVENAME, 1, g_view_rows, 1, std::min(g_view_cols, 40)),
-       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, g_view_rows + 2, 1, 10),
-       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, g_view_rows + 2, 1, 9)}};
+      "ScreenCapture", "TI-85 Screen", DIALOG_CENTRED, {width, height},
+      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, {1, 0}, {g_view_cols, g_view_rows}),
+       control_slot(TEXT, note, ID_RECEIVENAME, {1, g_view_rows}, {std::min(g_view_cols, 40), 1}),
+       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, {1, g_view_rows + 2}, {10, 1}),
+       control_slot(BUTTON, "  Close  ", ID_CANCEL, {13, g_view_rows + 2}, {9, 1})}};
+  // clang-format on
   dialog_box(nullptr, &g_capture, true, capture_procedure);
 }
 

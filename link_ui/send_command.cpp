@@ -49,14 +49,16 @@ SendCommandContext g_context;
 
 // The port box and the buttons, and below them what each port is and a Test
 // button.
-DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 13, 60,
-                            {control_slot(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
-                             control_slot(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
-                             control_slot(BUTTON, " ~Test ", ID_COMMTEST, 24, 1, 1, 8),
-                             control_slot(TEXT, nullptr, ID_PORTINFO, 2, 3, 4, 56),
-                             control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 8, 1, 8),
-                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 8, 1, 8),
-                             control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 8, 1, 8)}};
+// clang-format off
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 13},
+                            {control_slot(TEXT, "~Port:", ID_COMMPORT, {4, 1}, {5, 1}),
+                             control_slot(COMBOBOX, nullptr, ID_COMMPORT, {12, 1}, {9, 8}),
+                             control_slot(BUTTON, " ~Test ", ID_COMMTEST, {24, 1}, {8, 1}),
+                             control_slot(TEXT, nullptr, ID_PORTINFO, {2, 3}, {56, 4}),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 8}, {8, 1}),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 8}, {8, 1}),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 8}, {8, 1})}};
+// clang-format on
 
 constexpr std::size_t PORT_LINE_WIDTH = 56;
 

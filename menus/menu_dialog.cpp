@@ -171,10 +171,8 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
   g_template_built[index] = true;
   dialog.name = menu.help_name;
   dialog.title = menu.title;
-  dialog.col = -1;
-  dialog.row = -1;
-  dialog.height = menu.controls->rows;
-  dialog.width = menu.controls->columns;
+  dialog.at = DIALOG_CENTRED;
+  dialog.size = menu.controls->size;
   dialog.controls.clear();
   for (const MenuControl& control : menu_controls(menu)) {
     ControlTemplate c;
@@ -182,10 +180,8 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
     c.text = control.text;
     c.command = control.id;
     // The layouts count from the dialog's corner; the kit from inside its frame.
-    c.col = control.column - 1;
-    c.row = control.row - 1;
-    c.height = control.height;
-    c.width = control.width;
+    c.at = Point{control.at.col - 1, control.at.row - 1};
+    c.size = control.size;
     c.initially_on = control.initially_on;
     c.help = control.help_name;
     dialog.controls.push_back(c);

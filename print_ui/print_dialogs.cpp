@@ -25,27 +25,29 @@ namespace {
 
 PrintCommandContext g_context;
 
+// clang-format off
 DialogTemplate g_printer_setup{
-    "PrintSetup", "Printer Setup", -1, -1, 20, 32,
-    {control_slot(BOX, "Margins", 0, 2, 3, 9, 26),
-     control_slot(TEXT, "~Port:", ID_PRINTERPORT, 4, 1, 1, 5),
-     control_slot(COMBOBOX, nullptr, ID_PRINTERPORT, 12, 1, 8, 9),
-     control_slot(TEXT, "~Left:", ID_LEFTMARGIN, 6, 4, 1, 5),
-     control_slot(SPINBUTTON, nullptr, ID_LEFTMARGIN, 17, 4, 1, 6),
-     control_slot(TEXT, "~Right:", ID_RIGHTMARGIN, 6, 6, 1, 6),
-     control_slot(SPINBUTTON, nullptr, ID_RIGHTMARGIN, 17, 6, 1, 6),
-     control_slot(TEXT, "~Top:", ID_TOPMARGIN, 6, 8, 1, 4),
-     control_slot(SPINBUTTON, nullptr, ID_TOPMARGIN, 17, 8, 1, 6),
-     control_slot(TEXT, "~Bottom:", ID_BOTTOMMARGIN, 6, 10, 1, 7),
-     control_slot(SPINBUTTON, nullptr, ID_BOTTOMMARGIN, 17, 10, 1, 6),
-     control_slot(BOX, "Printers", 0, 1, 12, 4, 15),
-     control_slot(RADIOBUTTON, nullptr, ID_LASER, 3, 13, 1, 3),
-     control_slot(TEXT, "La~ser", ID_LASER, 7, 13, 1, 5),
-     control_slot(RADIOBUTTON, nullptr, ID_EPSON, 3, 14, 1, 3),
-     control_slot(TEXT, "~Epson", ID_EPSON, 7, 14, 1, 5),
-     control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 16, 1, 8),
-     control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 16, 1, 8),
-     control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 16, 1, 8)}};
+    "PrintSetup", "Printer Setup", DIALOG_CENTRED, {32, 20},
+    {control_slot(BOX, "Margins", 0, {2, 3}, {26, 9}),
+     control_slot(TEXT, "~Port:", ID_PRINTERPORT, {4, 1}, {5, 1}),
+     control_slot(COMBOBOX, nullptr, ID_PRINTERPORT, {12, 1}, {9, 8}),
+     control_slot(TEXT, "~Left:", ID_LEFTMARGIN, {6, 4}, {5, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_LEFTMARGIN, {17, 4}, {6, 1}),
+     control_slot(TEXT, "~Right:", ID_RIGHTMARGIN, {6, 6}, {6, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_RIGHTMARGIN, {17, 6}, {6, 1}),
+     control_slot(TEXT, "~Top:", ID_TOPMARGIN, {6, 8}, {4, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_TOPMARGIN, {17, 8}, {6, 1}),
+     control_slot(TEXT, "~Bottom:", ID_BOTTOMMARGIN, {6, 10}, {7, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_BOTTOMMARGIN, {17, 10}, {6, 1}),
+     control_slot(BOX, "Printers", 0, {1, 12}, {15, 4}),
+     control_slot(RADIOBUTTON, nullptr, ID_LASER, {3, 13}, {3, 1}),
+     control_slot(TEXT, "La~ser", ID_LASER, {7, 13}, {5, 1}),
+     control_slot(RADIOBUTTON, nullptr, ID_EPSON, {3, 14}, {3, 1}),
+     control_slot(TEXT, "~Epson", ID_EPSON, {7, 14}, {5, 1}),
+     control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 16}, {8, 1}),
+     control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 16}, {8, 1}),
+     control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 16}, {8, 1})}};
+// clang-format on
 
 void fill_margin_list(Window dialog, int command, int list_top) {
   for (const std::string& entry : margin_list(list_top)) add_list_item(dialog, command, entry.c_str());

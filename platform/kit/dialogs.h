@@ -120,19 +120,7 @@ bool io_error_box(const char* what);
 
 // The shell command (ID_SHELL).
 void run_shell_command();
-
-// What varies, for tests and callers. Where the file dialogs start (empty: the
-// process's current directory); each later one starts where the last OK left.
-void kit_set_file_dialog_directory(const std::string& directory);
-// Runs the shell command's program: banner is printed first. Returns its exit
-// status, or -1 when it could not be started (nullptr: fork and exec it).
-using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
-void kit_set_shell_runner(ShellRunner runner);
 std::string shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
-// Called whenever a modal dialog's loop has nothing left to do; headless
-// tests look at the screen and post the next input there.
-using ModalIdleHook = void (*)(Window dialog);
-void kit_set_modal_idle_hook(ModalIdleHook hook);
 
 // ID_MOREWINDOWS: the Windows dialog listing every document window; the chosen
 // window, or nullptr when cancelled.

@@ -161,6 +161,15 @@ bool rect_contains(const Rect& r, Point cell) {
 int rect_width(const Rect& r) { return rect_empty(r) ? 0 : r.right - r.left + 1; }
 int rect_height(const Rect& r) { return rect_empty(r) ? 0 : r.bottom - r.top + 1; }
 
+Rect rect_at(Point top_left, Size size) {
+  return Rect{top_left.col, top_left.row, top_left.col + size.cols - 1,
+              top_left.row + size.rows - 1};
+}
+
+Size rect_size(const Rect& r) {
+  return Size{rect_width(r), rect_height(r)};
+}
+
 // --- colours
 
 std::uint8_t window_color(Window window, int slot) {
@@ -397,9 +406,9 @@ void update_screen() {
       // The windows go on being drawn into the grid, unseen, so that the
       // screen comes back whole.
       k.backend.flush(k.backend.context, too_small_notice(k.terminal_rows, k.terminal_cols),
-                      k.terminal_rows, k.terminal_cols);
+                      Size{k.terminal_cols, k.terminal_rows});
     } else {
-      k.backend.flush(k.backend.context, k.cells, k.rows, k.cols);
+      k.backend.flush(k.backend.context, k.cells, Size{k.cols, k.rows});
     }
     place_cursor();
   }
@@ -419,8 +428,9 @@ void redraw_screen() {
   repaint_all();
 }
 
-void resize_grid(int rows, int cols) {
+void resize_grid(Size size) {
   KitState& k = kit();
+  const int rows = size.rows, cols = size.cols;
   k.terminal_rows = std::max(rows, 1);
   k.terminal_cols = std::max(cols, 1);
   k.too_small = rows < MIN_SCREEN_ROWS || cols < MIN_SCREEN_COLS;

@@ -55,6 +55,8 @@ std::uint8_t check_mark_code();
 
 // --- rectangles
 Rect make_rect(int left, int top, int right, int bottom);
+Rect rect_at(Point top_left, Size size);
+Size rect_size(const Rect& r);
 Rect intersect_rects(const Rect& a, const Rect& b);
 bool rect_empty(const Rect& r);
 bool rect_contains(const Rect& r, Point cell);

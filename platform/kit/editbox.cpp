@@ -32,7 +32,7 @@ const LineIndex& edit_lines(Window edit_box);
 EditState& edit_state(Window edit_box) {
   if (!edit_box->class_data) {
     auto* state = new EditState;
-    line_index_build(state->lines, edit_box->text, kit_tab_width());
+    line_index_build(state->lines, edit_box->text, kit_hooks().tab_width);
     edit_box->class_data = state;
     edit_box->free_class_data = free_edit_state;
     edit_box->line_index = edit_lines;
@@ -45,11 +45,11 @@ EditState& current_state(Window edit_box) {
   // Text set from outside the box (a list of lines added, say): the offsets
   // the history holds no longer point where they did.
   if (state.lines.size != static_cast<int>(edit_box->text.size())) {
-    line_index_build(state.lines, edit_box->text, kit_tab_width());
+    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
     history_clear(state.history);
     if (edit_box->text_changed) history_mark_unsaved(state.history);
-  } else if (state.lines.tab_width != kit_tab_width()) {
-    line_index_build(state.lines, edit_box->text, kit_tab_width());
+  } else if (state.lines.tab_width != kit_hooks().tab_width) {
+    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
   }
   return state;
 }
@@ -118,7 +118,7 @@ void edit_text_replaced(Window edit_box) {
   const bool indexed = edit_box->class_data != nullptr;
   EditState& state = edit_state(edit_box);
   if (!indexed) return;
-  line_index_build(state.lines, edit_box->text, kit_tab_width());
+  line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
   history_clear(state.history);
 }
 
@@ -146,7 +146,7 @@ int edit_cursor_offset(Window edit_box) {
 void edit_update_caret(Window edit_box) {
   Rect area = client_rect(edit_box);
   std::string_view line = edit_line(edit_box, edit_box->cursor_line);
-  int column = display_column(line, edit_box->cursor_col, kit_tab_width());
+  int column = display_column(line, edit_box->cursor_col, kit_hooks().tab_width);
   int col = area.left + column - edit_box->left_col;
   int row = area.top + edit_box->cursor_line - edit_box->top_line;
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
@@ -162,7 +162,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   }
   line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
   std::string_view content = edit_line(edit_box, line);
-  int tab = kit_tab_width();
+  int tab = kit_hooks().tab_width;
   if (keep_column) {
     if (edit_box->wanted_column < 0)
       edit_box->wanted_column =
@@ -447,7 +447,7 @@ void copy_marked_to_clipboard(Window edit_box) {
   clipboard_set(block.data(), static_cast<int>(block.size()));
   // Also for other programs (a forum post, a mail), where the terminal lets us.
   const KitState& k = kit();
-  if (k.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
+  if (k.hooks.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
     k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
 }
 

@@ -29,7 +29,7 @@ static int textbox_line_start(Window window, int line) {
 
 static int textbox_widest(Window window) {
   return window->line_index ? line_index_widest(window->line_index(window))
-                            : widest_line(window->text, kit_tab_width());
+                            : widest_line(window->text, kit_hooks().tab_width);
 }
 
 int textbox_visible_lines(Window window) {
@@ -112,7 +112,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
   std::uint8_t selected = window_color(window, SELECT_COLOR);
   TextBlock block;
   bool marked = textbox_block(window, &block);
-  int tab = kit_tab_width();
+  int tab = kit_hooks().tab_width;
   std::string_view text = window->text;
 
   // Walk the text once from the top line instead of finding every row's start.

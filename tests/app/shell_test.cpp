@@ -248,7 +248,7 @@ TEST_F(Shell, TheTabsItemShowsTheWidth) {
   command(ID_TAB2);
   EXPECT_STREQ(menu_item_text(main_menu_bar(), ID_TABS), "~Tabs (2)");
   EXPECT_EQ(configuration().tab_width, 2);
-  EXPECT_EQ(kit_tab_width(), 2);
+  EXPECT_EQ(kit_hooks().tab_width, 2);
 }
 
 TEST_F(Shell, TheStoredColourSchemeIsCopiedAtStart) {
@@ -315,7 +315,7 @@ TEST_F(Shell, TheDisplayDialogHasNoLinesGroupAndSetsTheScheme) {
 namespace {
 
 TEST_F(Shell, AScreenWithoutColoursTurnsTheColourSchemeMonochrome) {
-  Backend backend = headless_backend(25, 80);
+  Backend backend = headless_backend({80, 25});
   backend.monochrome = [](void*) { return true; };
   char name[] = "vornak";
   char* argv[] = {name, nullptr};

@@ -164,28 +164,28 @@ TEST(MenuDescriptions, TemplatesFollowTheTwoLayoutsAndTheirVariants) {
     std::vector<MenuControl> controls = menu_controls(description);
     EXPECT_THAT(controls, SizeIs(description.layout == MenuLayout::A ? 7 : 9));
     EXPECT_STREQ(control(description, NAME_LABEL_ID, TEXT).text, description.name_label);
-    EXPECT_EQ(description.controls->rows, 17);
+    EXPECT_EQ(description.controls->size.rows, 17);
     for (const MenuControl& c : controls) {
-      EXPECT_LE(c.column + c.width, description.controls->columns) << description.class_name;
+      EXPECT_LE(c.at.col + c.size.cols, description.controls->size.cols) << description.class_name;
       EXPECT_EQ(c.initially_on, c.control_class == BUTTON);
       EXPECT_EQ(c.text == nullptr, c.control_class == LISTBOX) << description.class_name;
     }
   }
   const MenuDescription& graph = menu(ID_GRAPH);
-  EXPECT_EQ(graph.controls->columns, 34);
+  EXPECT_EQ(graph.controls->size.cols, 34);
   EXPECT_STREQ(control(graph, ID_GROUPS, TEXT).text, "~Menu");
-  EXPECT_EQ(control(graph, ID_STRINGS, LISTBOX).width, 11);
-  EXPECT_EQ(control(graph, ID_OK, BUTTON).column, 23);
-  EXPECT_EQ(control(graph, NAME_LABEL_ID, TEXT).column, 2);
-  EXPECT_EQ(control(menu(ID_MATH), ID_GROUPS, TEXT).width, 6);
-  EXPECT_EQ(control(menu(ID_CONV), ID_GROUPS, TEXT).width, 5);
-  EXPECT_EQ(control(menu(ID_CHAR), ID_GROUPS, TEXT).width, 5);
-  EXPECT_EQ(control(menu(ID_CALC), NAME_LABEL_ID, TEXT).width, 11);
-  EXPECT_EQ(control(menu(ID_MODE), NAME_LABEL_ID, TEXT).width, 10);
+  EXPECT_EQ(control(graph, ID_STRINGS, LISTBOX).size.cols, 11);
+  EXPECT_EQ(control(graph, ID_OK, BUTTON).at.col, 23);
+  EXPECT_EQ(control(graph, NAME_LABEL_ID, TEXT).at.col, 2);
+  EXPECT_EQ(control(menu(ID_MATH), ID_GROUPS, TEXT).size.cols, 6);
+  EXPECT_EQ(control(menu(ID_CONV), ID_GROUPS, TEXT).size.cols, 5);
+  EXPECT_EQ(control(menu(ID_CHAR), ID_GROUPS, TEXT).size.cols, 5);
+  EXPECT_EQ(control(menu(ID_CALC), NAME_LABEL_ID, TEXT).size.cols, 11);
+  EXPECT_EQ(control(menu(ID_MODE), NAME_LABEL_ID, TEXT).size.cols, 10);
   MenuControl specials_field = control(menu(ID_SPECIALS), ID_STRINGNAME, TEXT);
-  EXPECT_EQ(specials_field.column, 11);
-  EXPECT_EQ(specials_field.width, 15);
-  EXPECT_EQ(control(menu(ID_CATALOG), ID_STRINGNAME, TEXT).column, 15);
+  EXPECT_EQ(specials_field.at.col, 11);
+  EXPECT_EQ(specials_field.size.cols, 15);
+  EXPECT_EQ(control(menu(ID_CATALOG), ID_STRINGNAME, TEXT).at.col, 15);
 }
 
 TEST(MenuDescriptions, SpecialCharactersInsertOnlyTheFirstByte) {

@@ -272,26 +272,32 @@ TEST_F(EditBox, ATextSetBeyondTheLimitIsKeptWholeButDoesNotGrow) {
   EXPECT_EQ(window_text(box).size(), text.size() - 1);
 }
 
+void set_tab_width(int width) {
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
+}
+
 TEST_F(EditBox, TabInsertsSpacesToTheNextStop) {
   set_text("");
-  kit_set_tab_width(4);
+  set_tab_width(4);
   type("ab");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab  ");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      ");
-  kit_set_tab_width(8);
+  set_tab_width(8);
   type("c");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      c       ");
 }
 
 TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
-  kit_set_tab_width(4);
+  set_tab_width(4);
   set_text("a\tb\n\tc");
   EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
   EXPECT_EQ(text_row(1).substr(0, 6), "    c ");
-  kit_set_tab_width(2);
+  set_tab_width(2);
   repaint_all();
   kit_run_until_idle();
   EXPECT_EQ(text_row(0).substr(0, 4), "a b ");
@@ -333,7 +339,7 @@ class OneLineField : public EditFixture {
   void SetUp() override {
     EditFixture::SetUp();
     menus.emplace();
-    field = create_window(EDITBOX, nullptr, 10, 15, 1, 10, nullptr, parent, nullptr, 0);
+    field = create_window(EDITBOX, nullptr, {10, 15}, {10, 1}, nullptr, parent, nullptr, 0);
     send_message(field, MSG_SETFOCUS, 1);
     kit_run_until_idle();
   }
@@ -430,7 +436,7 @@ TEST_F(EditBox, ClosingAnyEditBoxCallsTheHook) {
   hooks.edit_box_closed = count_closed;
   kit_set_hooks(hooks);
   closed_edit_boxes = 0;
-  Window field = create_window(EDITBOX, nullptr, 50, 20, 1, 10, nullptr, parent, nullptr, 0);
+  Window field = create_window(EDITBOX, nullptr, {50, 20}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(field, MSG_CLOSE);
   EXPECT_EQ(closed_edit_boxes, 1);
   send_message(parent, MSG_CLOSE);  // the program-window-like box closes with its parent
@@ -442,12 +448,12 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("abc"));
   kit_run_until_idle();
   std::uint8_t selected = window_color(field, SELECT_COLOR);
-  EXPECT_EQ(attr_at(15, 10), selected);
-  Window other = create_window(EDITBOX, nullptr, 10, 17, 1, 10, nullptr, parent, nullptr, 0);
+  EXPECT_EQ(attr_at({10, 15}), selected);
+  Window other = create_window(EDITBOX, nullptr, {10, 17}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(other, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_NE(attr_at(15, 10), selected);
+  EXPECT_NE(attr_at({10, 15}), selected);
 
   send_message(field, MSG_SETFOCUS, 1);
   key(VK_END);
@@ -456,5 +462,5 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_EQ(attr_at(15, 12), selected);
+  EXPECT_EQ(attr_at({12, 15}), selected);
 }
