@@ -1,10 +1,11 @@
 # The two set-up commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
+CPACK ?= cpack
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: all run test bench fuzz install clean
+.PHONY: all run test bench fuzz install deb clean
 
 all:
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_TESTS=OFF
@@ -17,6 +18,11 @@ run: all
 # share/vornak/); PREFIX=$HOME/.local needs no root. DESTDIR is honoured.
 install: all
 	$(CMAKE) --install build --prefix "$(PREFIX)"
+
+# The Debian package build/vornak_VERSION_ARCH.deb (needs help2man, and
+# dpkg-shlibdeps from dpkg-dev).
+deb: all
+	cd build && $(CPACK) -G DEB
 
 test:
 	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON -DVORNAK_WERROR=ON
@@ -39,4 +45,4 @@ fuzz:
 	    >build-fuzz/$$n.log 2>&1 || { tail -40 build-fuzz/$$n.log; exit 1; }; tail -3 build-fuzz/$$n.log; done
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-release
+	rm -rf build build-test build-bench build-fuzz build-release build-clang build-layers

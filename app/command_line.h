@@ -8,7 +8,8 @@
 enum class RunMode {
   EDITOR,   // files and patterns in program windows
   TEXT,     // --text FILE.85P
-  PACK,     // --pack TEXTFILE OUT.85P
+  PACK,     // --pack [--tokens] TEXTFILE OUT.85P
+  CHECK,    // --check FILE...
   SEND,     // --send FILE.85P... [--port COM2]
   RECEIVE,  // --receive [--port COM2] [DIR]
   CAPTURE,  // --capture [--port COM2] OUT.png|OUT.pbm
@@ -21,6 +22,7 @@ struct CommandLine {
   RunMode mode = RunMode::EDITOR;
   std::vector<std::string> files;  // after the options; "--" ends the options
   std::string port;                // --port COM2: the link's port for this run
+  bool tokens = false;             // --tokens: --pack writes the token form
   std::string error;
 };
 
@@ -28,9 +30,7 @@ struct CommandLine {
 // argument starting with '-' before "--" is an option.
 CommandLine parse_command_line(int argc, char** argv);
 
-// The usage text (for --help on standard output).
-void print_usage(std::FILE* to);
-
 // Runs what the command line asks for, other than the editor; returns the
-// exit status: 0, 1 when a file failed, 2 for a misuse.
+// exit status: 0, 1 when a file failed (or --check found an error), 2 for a
+// misuse.
 int run_command_line(const CommandLine& line);

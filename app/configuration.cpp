@@ -4,15 +4,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 
+#include "environment/xdg_directories.h"
+#include "platform/io/regular_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
-#include "platform/regular_file.h"
 #include "ti85file/file_replace.h"
 
 namespace {
@@ -22,6 +22,7 @@ constexpr char kVersion[] = "Version x.13";
 bool g_loaded = false;
 void (*g_printer_type_listener)(int) = nullptr;
 std::string g_path_override;
+std::string g_notice;
 
 Configuration make_defaults() {
   Configuration c{};
@@ -36,7 +37,7 @@ Configuration make_defaults() {
   c.textured_desktop = 1;
   c.screen_lines = 25;
   std::memcpy(c.printer_port, "Lpt1", 5);
-  c.reserved_35 = 66;
+  c.editor_flags = 66;
   c.system_clipboard = 80;
   c.left_margin = 6;
   c.right_margin = 70;
@@ -59,7 +60,7 @@ void for_each_field(Configuration& c, Visitor&& visit) {
     visit(field);
   }
   visit(reinterpret_cast<std::uint8_t*>(c.printer_port), sizeof c.printer_port);
-  for (std::int16_t* field : {&c.reserved_35, &c.system_clipboard, &c.left_margin, &c.right_margin,
+  for (std::int16_t* field : {&c.editor_flags, &c.system_clipboard, &c.left_margin, &c.right_margin,
                               &c.top_margin, &c.bottom_margin}) {
     visit(field);
   }
@@ -97,16 +98,11 @@ struct Decoder {
   }
 };
 
+// Without a configuration directory (no absolute HOME) the options are kept
+// below the current directory rather than not at all.
 std::string default_path() {
-  std::string dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dir = std::string(home) + "/.config";
-  } else {
-    dir = ".";
-  }
-  return dir + "/vornak/VORNAK.cfg";
+  const std::string directory = configuration_directory();
+  return (directory.empty() ? std::string("./vornak") : directory) + "/VORNAK.cfg";
 }
 
 void make_parent_directories(const std::string& path) {
@@ -119,6 +115,13 @@ void make_parent_directories(const std::string& path) {
 }  // namespace
 
 Configuration& configuration() { return g_record; }
+
+bool editor_flag(std::int16_t flag) { return (g_record.editor_flags & flag) != 0; }
+
+void set_editor_flag(std::int16_t flag, bool on) {
+  g_record.editor_flags = static_cast<std::int16_t>(on ? g_record.editor_flags | flag
+                                                       : g_record.editor_flags & ~flag);
+}
 Configuration default_configuration() { return make_defaults(); }
 
 std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configuration& record) {
@@ -158,7 +161,15 @@ int load_configuration() {
       if (std::strcmp(version, kVersion) == 0) {
         decode_configuration(std::span<const std::uint8_t>(image, n), &g_record);
       } else {
-        std::remove(path.c_str());
+        // Another version's options are kept for the user (an older copy
+        // goes), never deleted; the defaults are in force.
+        const std::string name = file_name_of(path);
+        if (std::rename(path.c_str(), (path + ".old").c_str()) == 0) {
+          g_notice = name + " of another version kept as " + name + ".old; defaults in force";
+        } else {
+          g_notice = name + " of another version left as it is (" + name +
+                     ".old: " + std::strerror(errno) + "); defaults in force";
+        }
       }
       g_loaded = true;
     }
@@ -178,7 +189,14 @@ void save_configuration() {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+std::string take_configuration_notice() {
+  std::string notice;
+  notice.swap(g_notice);
+  return notice;
+}
+
 void reset_configuration_state() {
   g_loaded = false;
   g_record = make_defaults();
+  g_notice.clear();
 }

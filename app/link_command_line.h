@@ -9,6 +9,9 @@
 inline constexpr int EXIT_CANCELLED = 130;
 
 // The port text ("Com2") given with --port, or empty for the configured one.
+// --receive exits with 1 also for a directory that takes no files (said
+// before the calculator is waited for), a transmission that brought nothing
+// and a file that could not be written.
 int run_link_send(const std::vector<std::string>& files, const std::string& port);
 int run_link_receive(const std::string& directory, const std::string& port);
 int run_link_capture(const std::string& out_path, const std::string& port);

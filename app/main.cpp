@@ -8,12 +8,12 @@
 #include "app/startup.h"
 #include "charset/display_map.h"
 #include "link/link_driver.h"
+#include "platform/io/printer_port.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
-#include "platform/printer_port.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
   // The link's hooks come before the terminal's and go after them: the
   // terminal saves and gives back the settings link_install made (Ctrl-C stays
-  // ignored around a DOS shell), link_remove the ones the program found.
+  // ignored around a shell), link_remove the ones the program found.
   link_install();
   TerminalOptions options;
   options.display_map = DISPLAY_MAP.data();

@@ -1,33 +1,42 @@
 #include "app/program_window.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/file_messages.h"
+#include "app/file_questions.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
-#include "app/text_file.h"
 #include "charset/code_swap.h"
+#include "commands/commands.h"
+#include "link_ui/send_command.h"
 #include "platform/digit_groups.h"
+#include "platform/file_error_text.h"
+#include "platform/io/file_hold.h"
+#include "platform/io/file_identity.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/path_parts.h"
+#include "text_conversion/file_group.h"
+#include "text_conversion/file_messages.h"
+#include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -58,12 +67,30 @@ Rect fitted_window_place(int left, int top) {
 }
 
 // A program window's file (its extension data).
+//
+// Other programs and other editors may change the file while the window is
+// open. The window keeps what the path held when it read the file (or last
+// wrote it): its device, inode, size and modification time, and the link
+// it was reached through. A save writes only to that file as it was (or,
+// where there was none, makes the file only if there still is none), and
+// asks before anything else. While the window is open the file carries the
+// mark of platform/file_hold.h, which a second editor that opens it shows,
+// with the choice to open it anyway or read-only.
 struct ProgramFile {
   std::string path;  // absolute, exactly as the user named it
   // Why the window does not hold all of the file at path ("" when it does):
   // saving over the file would lose the rest, so that is refused.
   std::string not_whole;
   bool not_text = false;  // it did not look like text: saving over it asks first
+  FileEntry on_disk;      // what the path held when read or last written
+  bool read_only = false;             // opened read-only: Save never writes over the file
+  FileHold hold;                      // the mark other editors see
+  LineEnds line_ends = LineEnds::LF;  // as the file had them; a save keeps them
+  // A program opened from a file of several variables: the file at path is
+  // not this window's (there may be none), so saving asks before replacing
+  // one, as for any other name.
+  bool unwritten = false;
+  std::string group = {};  // that file
 };
 
 ProgramFile* file_of(Window window) {
@@ -101,22 +128,50 @@ struct Loaded {
   std::string warning;  // shown once the window is open
   std::string not_whole;
   bool not_text = false;
+  FileIdentity identity;  // the file read, as it was opened
+  LineEnds line_ends = LineEnds::LF;
+  std::string note;  // for the status line once the window is open
+  bool is_group = false;  // the file holds several variables: group has them
+  FileGroup group;
 };
+
+// A program's text in screen codes, up to its first zero byte.
+std::string screen_text_of(const std::uint8_t* text, std::size_t length) {
+  std::string screen;
+  screen.reserve(length);
+  for (std::size_t n = 0; n < length && n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0; ++n) {
+    screen += static_cast<char>(swap_code(text[n]));
+  }
+  return screen;
+}
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
   Loaded loaded;
-  std::vector<std::uint8_t> work(PROGRAM_BUFFER_SIZE, 0);
+  std::string bytes;
+  OpenFault fault = OpenFault::NONE;
+  int code = read_program_bytes(path, &bytes, &fault, &loaded.identity);
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size());
+  // Saving a window over a file of several variables would keep only its
+  // program: such a file opens as new windows instead.
+  const int layout = code == READ_OK ? read_file_group(image, &loaded.group) : code;
+  if (layout == READ_OK && opens_as_group(loaded.group, path)) {
+    loaded.is_group = true;
+    return loaded;
+  }
   std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
   std::size_t length = 0;
-  OpenFault fault = OpenFault::NONE;
-  const int code = read_program_file(path, work.data(), text.data(), &length, &fault);
+  if (code == READ_OK) code = read_program_image(image, text.data(), &length);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
     return loaded;
   }
-  loaded.text.reserve(length);
-  for (std::size_t n = 0; n < length && n < PROGRAM_BUFFER_SIZE - 1 && text[n] != 0; ++n) {
-    loaded.text += static_cast<char>(swap_code(text[n]));
+  loaded.text = screen_text_of(text.data(), length);
+  // Entries after the first program that are no variables: not in the window.
+  if (layout == READ_BAD_FORMAT && loaded.group.variables() > 0) {
+    loaded.not_whole = "after its program it holds bytes that are no variable";
+    loaded.warning = file_name_of(path) + " holds more than its program:\n" + loaded.not_whole +
+                     ".\nSave will not write over the file; use Save As.";
   }
   return loaded;
 }
@@ -129,7 +184,13 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
     return loaded;
   }
   loaded.text = std::move(file.text);
+  loaded.identity = file.identity;
   const std::string title = file_name_of(path);
+  loaded.line_ends = file.line_ends;
+  if (file.mixed_line_ends) {
+    loaded.note =
+        title + " has mixed line ends: saved as " + line_ends_name(file.line_ends) + " throughout";
+  }
   std::vector<std::string> missing;
   if (file.cut) {
     missing.push_back("it has " + with_commas(file.file_size) + " bytes, this window only its first " +
@@ -153,6 +214,46 @@ Loaded load_text(const std::string& name, const std::string& path, bool create_m
   return loaded;
 }
 
+Loaded load_file(const std::string& given_name, const std::string& path, bool create_missing) {
+  return is_program_file_name(path) || is_group_file_name(path)
+             ? load_program(given_name, path, create_missing)
+             : load_text(given_name, path, create_missing);
+}
+
+// The window shows its file as read, unchanged; on_disk is what the path
+// held when it was read, hold the mark other editors see.
+void take_loaded(Window window, const std::string& path, const Loaded& loaded, FileEntry on_disk,
+                 bool read_only, FileHold hold) {
+  ProgramFile* file = file_of(window);
+  if (!file) {
+    file = new ProgramFile;
+    set_window_extension(window, file);
+  }
+  *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
+                      read_only, std::move(hold),  loaded.line_ends};
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
+  set_text_changed(window, false);
+}
+
+// The program window among parent's children that holds the file at path
+// (a program of a file of several variables holds none yet).
+Window holder_among(Window parent, const std::string& path) {
+  for (Window child = first_child(parent); child; child = next_sibling(child)) {
+    const ProgramFile* file = is_program_window(child) ? file_of(child) : nullptr;
+    if (file && !file->unwritten && file->path == path) return child;
+  }
+  return nullptr;
+}
+
+// A window that shows a program of the file of several variables at path.
+Window group_window_among(Window parent, const std::string& path) {
+  for (Window child = first_child(parent); child; child = next_sibling(child)) {
+    const ProgramFile* file = is_program_window(child) ? file_of(child) : nullptr;
+    if (file && file->group == path) return child;
+  }
+  return nullptr;
+}
+
 // Saved: the title loses its changed mark.
 void mark_saved(Window window) {
   set_text_changed(window, false);
@@ -164,19 +265,22 @@ void close_notice(Window notice) {
 }
 
 // The window's text into the file: a program file's as TI-85 codes, any
-// other's as it is. -1 when a program would hold too much (the user is told).
-int write_window(Window window, const std::string& path) {
-  const std::string text = window_text(window);
+// other's as it is, with the line ends its file had. -1 when a program would
+// hold too much (the user is told).
+int write_window(Window window, const std::string& path, const ReplaceCheck& check) {
   const bool program = is_program_file_name(path);
+  const std::string text = program
+                               ? window_text(window)
+                               : text_file_bytes(window_text(window), program_line_ends(window));
   if (program && text.size() > MAX_PROGRAM_TEXT) {
-    error_message(read_error_text(READ_TOO_BIG));
+    error_message(file_error_text(file_name_of(path), read_error_text(READ_TOO_BIG)).c_str());
     return -1;
   }
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (program) swap_codes(bytes.data(), bytes.size());
   Window notice = momentary_message("Saving the file");
-  const int code = program ? write_program_file(bytes.data(), path, bytes.size())
-                           : replace_file_contents(path, bytes);
+  const int code = program ? write_program_file(bytes.data(), path, bytes.size(), check)
+                           : replace_file_contents(path, bytes, check);
   close_notice(notice);
   return code;
 }
@@ -206,16 +310,24 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
   }
 }
 
-// The window takes the name it was saved under; only a save that worked
-// renames a window.
-void adopt_name(Window window, const std::string& path) {
+// The window takes the name it was saved under, and the file as written;
+// only a save that worked renames a window.
+void adopt_name(Window window, const std::string& path, const FileIdentity& written) {
   ProgramFile* file = file_of(window);
   if (!file) {
     file = new ProgramFile;
     set_window_extension(window, file);
   }
   const bool renamed = file->path != path;
-  *file = ProgramFile{path, "", false};
+  file->path = path;
+  file->not_whole.clear();
+  file->not_text = false;
+  file->read_only = false;
+  file->unwritten = false;
+  file->group.clear();
+  file->on_disk = entry_at(path);  // the link it is reached through
+  file->on_disk.file = written;
+  renew_hold(&file->hold, path, written);
   if (renamed) {
     set_window_title(window, file_name_of(path).c_str());
     send_message(window, MSG_REDRAW_FRAME);
@@ -233,32 +345,51 @@ bool save(Window window, bool ask) {
   }
   bool confirmed = false;
   bool replace_confirmed = false;
+  bool overwrite_confirmed = false;  // over the file the window read, whatever it now is
   for (;;) {
     if (!window_exists(window)) return false;
-    const ProgramFile* file = file_of(window);
-    const bool over_own_file = file && path == file->path;
-    if (over_own_file && !file->not_whole.empty()) {
+    ProgramFile* file = file_of(window);
+    const bool own_path = file && path == file->path;
+    const bool over_own_file = own_path && !file->unwritten;
+    if (over_own_file && file->read_only) {
+      const std::string question = file_name_of(path) +
+                                   " was opened read-only.\n"
+                                   "Save it under another name?";
+      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      replace_confirmed = overwrite_confirmed = false;
+      continue;
+    }
+    if (own_path && !file->not_whole.empty()) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
       if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
-      replace_confirmed = false;
+      replace_confirmed = overwrite_confirmed = false;
       continue;
     }
     if (over_own_file && file->not_text && !confirmed) {
       const std::string question = file_name_of(path) +
                                    " does not look like a text file: saving over it\n"
-                                   "writes only what this window shows, with LF line ends.\n"
-                                   "Save over it?";
+                                   "writes only what this window shows, with " +
+                                   line_ends_name(file->line_ends) + " line ends.\nSave over it?";
       if (!yes_no_box(question.c_str())) return false;
       confirmed = true;
     }
     // Another file that is already there is replaced only when the user
-    // says so.
-    struct stat existing {};
-    if (!over_own_file && !replace_confirmed && ::stat(path.c_str(), &existing) == 0) {
-      const std::string question = file_name_of(path) + " already exists.\nReplace it?";
-      if (!yes_no_box(question.c_str())) {
+    // says so; one that another window holds is not taken from it (two
+    // windows on one file would each save over the other).
+    if (!over_own_file && !replace_confirmed) {
+      if (program_window_of(path)) {
+        error_message((file_name_of(path) +
+                       " is open in another window:\n"
+                       "close that window first, or save under another name.")
+                          .c_str());
+        if (!ask_save_name(window, &path)) return false;
+        continue;
+      }
+      const ReplaceAnswer answer = ask_replace_file(path, false);
+      if (answer == REPLACE_CANCEL) return false;
+      if (answer == REPLACE_OTHER_NAME) {
         if (!ask_save_name(window, &path)) return false;
         continue;
       }
@@ -267,37 +398,132 @@ bool save(Window window, bool ask) {
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
     const char* problem = save_name_problem(path);
-    const int code = problem ? -1 : write_window(window, path);
+    FileIdentity written;
+    ReplaceCheck check;
+    check.written = &written;
+    if (over_own_file) {
+      check.read = &file->on_disk;
+      check.overwrite = overwrite_confirmed;
+    }
+    const int code = problem ? -1 : write_window(window, path, check);
     if (code == WRITE_OK && window_exists(window)) {
-      adopt_name(window, path);
+      adopt_name(window, path, written);
       mark_saved(window);
       return true;
     }
+    if (code == WRITE_CHANGED_ON_DISK && over_own_file && window_exists(window)) {
+      switch (ask_changed_on_disk(path, file_of(window)->on_disk, entry_at(path))) {
+        case ChangedAnswer::OVERWRITE:
+          overwrite_confirmed = true;
+          continue;
+        case ChangedAnswer::SAVE_AS:
+          if (!ask_save_name(window, &path)) return false;
+          replace_confirmed = overwrite_confirmed = false;
+          continue;
+        case ChangedAnswer::CANCEL:
+          return false;
+      }
+    }
     if (problem) error_message(problem);
-    if (code > 0) error_message(write_error_text(code));
+    if (code > 0) error_message(write_fault_text(path, code).c_str());
     if (!ask_save_name(window, &path, path)) return false;
-    replace_confirmed = false;
+    replace_confirmed = overwrite_confirmed = false;
   }
 }
 
-// The close steps: false when the window is to stay (the user cancelled, or
-// chose to save and the save did not happen). A window whose parent is
-// closing goes whatever the answer.
-bool close_steps(Window window, bool parent_closing) {
-  if (text_changed(window)) {
-    send_message(window, MSG_SETFOCUS, 1);
-    const std::string question =
-        std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
-    const int answer = yes_no_cancel_box(question.c_str());
-    if (!window_exists(window)) return false;
-    if (answer == ANSWER_CANCEL && !parent_closing) return false;
-    if (answer == ANSWER_YES && !save(window, false) && !parent_closing) return false;
-    if (!window_exists(window)) return false;
-  }
+// The question of the close steps: false when the window is to stay (the
+// user cancelled, or chose to save and the save did not happen).
+bool may_close(Window window) {
+  if (!text_changed(window)) return true;
+  send_message(window, MSG_SETFOCUS, 1);
+  const std::string question =
+      std::string(window_title(window)) + "\nText changed. Save it?\n(Esc: cancel)";
+  const int answer = yes_no_cancel_box(question.c_str());
+  if (!window_exists(window) || answer == ANSWER_CANCEL) return false;
+  return answer == ANSWER_NO || save(window, false);
+}
+
+// The close steps, false when the window is to stay. A window whose parent
+// is closing goes whatever the answer; one that agreed to close already is
+// not asked again.
+bool close_steps(Window window, int why) {
+  if (why != CLOSE_ASKED && !may_close(window) && why == CLOSE_BY_USER) return false;
+  if (!window_exists(window)) return false;
   g_cascade = 0;
   delete file_of(window);
   set_window_extension(window, nullptr);
   return true;
+}
+
+int program_window_proc(Window window, int message, Param p1, Param p2);
+
+// A new, empty program window at the next cascade place.
+Window make_program_window(Window parent, const std::string& title) {
+  g_cascade += 2;
+  if (g_cascade == 20) g_cascade = 2;
+  const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
+  return create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place),
+                       nullptr, parent, program_window_proc, kProgramWindowAttributes);
+}
+
+// A variable's name in screen codes for a box: on one line.
+std::string screen_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
+    shown +=
+        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
+  }
+  return shown;
+}
+
+// Each program of a file of several variables in a window of its own, named
+// as Receive would write it beside the file, but not written; then one
+// message says what else the file holds and that it stays as it is.
+Window open_group(Window parent, const std::string& path, const FileGroup& group) {
+  const std::string title = file_name_of(path);
+  Window front = nullptr;
+  std::string unreadable;
+  for (const GroupProgram& program : group.programs) {
+    if (program.code != READ_OK) {
+      unreadable += (unreadable.empty() ? "" : ", ") + screen_name(program.name) + " (" +
+                    read_error_text(program.code) + ")";
+      continue;
+    }
+    const std::string file_name = variable_file_name(PROGRAM_TYPE, program.name);
+    const std::string program_path = path_joined(directory_of(path), file_name);
+    Window window = make_program_window(parent, file_name);
+    if (!window) continue;
+    Loaded loaded;
+    loaded.text = screen_text_of(program.text.data(), program.text.size());
+    if (program_path == path) {
+      loaded.not_whole = "it holds " + std::to_string(group.variables()) +
+                         " variables, this window only its program " + screen_name(program.name);
+    }
+    take_loaded(window, program_path, loaded, FileEntry{}, false, FileHold{});
+    file_of(window)->unwritten = true;
+    file_of(window)->group = path;
+    if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+    front = window;
+  }
+  const std::size_t count = group.variables();
+  std::string message =
+      title + " holds " + std::to_string(count) + (count == 1 ? " variable." : " variables.");
+  if (front) {
+    message +=
+        "\nEach program opens in a window of its own, a new file:\nSave writes it as NAME.85P "
+        "beside " +
+        title + ".";
+  }
+  if (group.programs.empty()) {
+    message += count == 1 ? " It is no program." : " None of them is a program.";
+  }
+  const std::string others = other_variables_text(group, screen_name);
+  if (!others.empty()) message += "\nNot opened: " + others + ".";
+  if (!unreadable.empty()) message += "\nCannot be read: " + unreadable + ".";
+  message += "\n" + title + " itself is not changed.";
+  message_box(title.c_str(), wrap_box_text(message).c_str());
+  return front;
 }
 
 }  // namespace
@@ -317,7 +543,11 @@ std::string program_file_name(Window window) {
   return file ? file->path : std::string();
 }
 
-int cascade_position() { return g_cascade; }
+LineEnds program_line_ends(Window window) {
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? file->line_ends : LineEnds::LF;
+}
+
 void reset_cascade_position() { g_cascade = 0; }
 
 void new_program_window(Window application) { open_named_file(application, UN_NAMED); }
@@ -333,43 +563,89 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
   const bool un_named = given_name == UN_NAMED;
   const std::string path = un_named ? given_name : absolute_path(given_name);
   Loaded loaded;
+  FileEntry on_disk;
+  FileHold hold;
+  bool read_only = false;
   if (!un_named) {
     // A file that is open already is brought to the front, however its name
     // was spelt: two windows on one file would each save over the other.
     // Names are compared exactly: loop.85P and LOOP.85P are two files.
-    for (Window child = first_child(parent); child; child = next_sibling(child)) {
-      if (is_program_window(child) && file_of(child) && file_of(child)->path == path) {
-        send_message(child, MSG_SETFOCUS, 1);
-        send_message(child, MSG_RESTORE_SIZE);
-        return child;
-      }
+    Window holder = holder_among(parent, path);
+    if (!holder) holder = group_window_among(parent, path);
+    if (holder) {
+      send_message(holder, MSG_SETFOCUS, 1);
+      send_message(holder, MSG_RESTORE_SIZE);
+      return holder;
     }
     show_busy();
-    loaded = is_program_file_name(path) ? load_program(given_name, path, create_missing)
-                                        : load_text(given_name, path, create_missing);
+    loaded = load_file(given_name, path, create_missing);
     hide_busy();
     // A file that cannot be read opens no window.
     if (!loaded.refused.empty()) {
       error_message(loaded.refused.c_str());
       return nullptr;
     }
+    if (loaded.is_group) return open_group(parent, path, loaded.group);
+    on_disk = entry_at(path);        // the link it is reached through
+    on_disk.file = loaded.identity;  // the file as read, not as it may be by now
+    if (on_disk.file.exists) {
+      HoldAttempt attempt = try_hold_file(path, on_disk.file);
+      if (!attempt.others.empty()) {
+        switch (ask_file_held(path, attempt.others)) {
+          case HeldAnswer::ANYWAY:
+            share_hold(&attempt.hold);
+            break;
+          case HeldAnswer::READ_ONLY:
+            attempt.hold.release();
+            read_only = true;
+            break;
+          case HeldAnswer::CANCEL:
+            return nullptr;
+        }
+      }
+      hold = std::move(attempt.hold);
+    }
   }
-  g_cascade += 2;
-  if (g_cascade == 20) g_cascade = 2;
   const std::string title = un_named ? std::string(UN_NAMED) : file_name_of(path);
-  const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
-                                place.bottom - place.top + 1, place.right - place.left + 1,
-                                nullptr, parent, program_window_proc, kProgramWindowAttributes);
+  Window window = make_program_window(parent, title);
   if (!window) return nullptr;
-  if (!un_named) {
-    set_window_extension(window, new ProgramFile{path, loaded.not_whole, loaded.not_text});
-    if (!loaded.text.empty()) send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
-    set_text_changed(window, false);
-  }
+  if (!un_named) take_loaded(window, path, loaded, std::move(on_disk), read_only, std::move(hold));
   if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  if (!loaded.note.empty()) add_status_note(loaded.note.c_str());
   if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  if (read_only) {
+    const std::string note = title + " is open read-only: Save asks for another name.";
+    add_status_note(note.c_str());
+  }
   return window;
+}
+
+Window program_window_of(const std::string& path) {
+  Window application = application_window();
+  return application ? holder_among(application, absolute_path(path)) : nullptr;
+}
+
+bool reload_program_window(Window window) {
+  if (!is_program_window(window) || !file_of(window)) return false;
+  const std::string path = file_of(window)->path;
+  show_busy();
+  const Loaded loaded = load_file(path, path, false);
+  hide_busy();
+  if (!loaded.refused.empty()) {
+    error_message(loaded.refused.c_str());
+    return false;
+  }
+  if (!window_exists(window) || !file_of(window)) return false;
+  // The file read now is the one a save must find; the mark moves to it
+  // when the write that made it replaced the old one.
+  FileEntry on_disk = entry_at(path);
+  on_disk.file = loaded.identity;
+  FileHold hold = std::move(file_of(window)->hold);
+  renew_hold(&hold, path, loaded.identity);
+  take_loaded(window, path, loaded, std::move(on_disk), file_of(window)->read_only, std::move(hold));
+  send_message(window, MSG_REDRAW_FRAME);
+  if (!loaded.warning.empty()) error_message(loaded.warning.c_str());
+  return true;
 }
 
 void release_program_windows() {
@@ -394,7 +670,7 @@ void delete_program_file(Window window) {
   if (!yes_no_box(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {
-    error_message(write_error_text(write_result_for_errno(errno)));
+    error_message(write_fault_text(file->path, write_result_for_errno(errno)).c_str());
     return;
   }
   send_message(window, MSG_CLOSE);
@@ -403,8 +679,6 @@ void delete_program_file(Window window) {
 namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2);
-
-}  // namespace
 
 // The title marks a changed text ("* LOOP.85P"): whatever message changed the
 // flag, the frame is drawn again.
@@ -417,8 +691,6 @@ int program_window_proc(Window window, int message, Param p1, Param p2) {
   }
   return result;
 }
-
-namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2) {
   switch (message) {
@@ -462,8 +734,10 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
           break;
       }
       break;
+    case MSG_QUERY_CLOSE:
+      return may_close(window);
     case MSG_CLOSE: {
-      if (!close_steps(window, p1 != 0)) return true;  // the window stays, with its text
+      if (!close_steps(window, static_cast<int>(p1))) return true;  // the window stays, with its text
       int result = default_window_proc(window, message, p1, p2);
       g_current = nullptr;
       // The window that takes the focus shows its own line, column and mode;

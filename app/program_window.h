@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/kit/basic_types.h"
+#include "text_conversion/text_file.h"
 
 // The title of a new window, which has no file yet.
 inline constexpr const char* UN_NAMED = "Un-Named";
@@ -14,6 +15,9 @@ Window current_program_window();
 void clear_current_program_window();
 // The file name of a program window ("" for a new window).
 std::string program_file_name(Window window);
+// The line ends a text window's file is written with: its file's own (LF
+// for a new window).
+LineEnds program_line_ends(Window window);
 
 void new_program_window(Window application);
 void open_program_dialog(Window application);
@@ -23,6 +27,13 @@ void open_program_dialog(Window application);
 // window with that name, to be created by Save. A file that has a window
 // already (named any way) gets no second one: that window comes forward.
 Window open_named_file(Window parent, const std::string& name, bool create_missing = false);
+// The program window that holds the file at path (named any way), or nullptr.
+Window program_window_of(const std::string& path);
+// Reads a window's file into it again, as opening does (a file written
+// under it, such as a program received): the text is then unchanged from the
+// file. False, with the reason shown, when the file cannot be read; the
+// window keeps its text.
+bool reload_program_window(Window window);
 void save_program_window(Window window);
 void save_program_window_as(Window window);
 void delete_program_file(Window window);
@@ -30,10 +41,8 @@ void delete_program_file(Window window);
 // Releases what program windows still open own (the kit is shutting down).
 void release_program_windows();
 
-int program_window_proc(Window window, int message, Param p1, Param p2);
 
-// Cascade position (tests).
-int cascade_position();
+// Starts the cascade of new windows again (tests).
 void reset_cascade_position();
 
 

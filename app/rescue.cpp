@@ -5,27 +5,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "charset/code_swap.h"
+#include "environment/xdg_directories.h"
+#include "platform/io/printable_name.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/windows.h"
-#include "platform/printable_name.h"
+#include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 
 namespace {
 
-// "NAME.85P" -> "NAME-rescued-XXXXXX.85P"; mkstemps creates the file
-// exclusively, so nothing existing is overwritten.
-std::string rescue_template(const std::string& name) {
-  std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) dot = name.size();
-  return name.substr(0, dot) + "-rescued-XXXXXX" + name.substr(dot);
+constexpr std::string_view RESCUE_MARK = "-rescued-XXXXXX";
+
+// "NAME.85P" -> "NAME-rescued-XXXXXX.85P", the name shortened so that the
+// whole fits a directory entry; mkstemps creates the file exclusively, so
+// nothing existing is overwritten. suffix: the bytes after the X's.
+struct RescueTemplate {
+  std::string name;
+  int suffix = 0;
+};
+RescueTemplate rescue_template(const std::string& name) {
+  const std::string fitted = shortened_file_name(name, NAME_MAX - RESCUE_MARK.size());
+  std::size_t dot = fitted.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) dot = fitted.size();
+  return {fitted.substr(0, dot) + std::string(RESCUE_MARK) + fitted.substr(dot),
+          static_cast<int>(fitted.size() - dot)};
 }
 
 // mkdir -p with private directories; true when the path is a directory.
@@ -43,8 +56,11 @@ bool make_directories(const std::string& path) {
 // file (its text when no image can hold it), the text itself otherwise.
 std::vector<std::uint8_t> rescue_bytes(Window window, const std::string& file_name) {
   const std::string text = window_text(window);
+  if (!is_program_file_name(file_name)) {
+    const std::string bytes = text_file_bytes(text, program_line_ends(window));
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
   std::vector<std::uint8_t> codes(text.begin(), text.end());
-  if (!is_program_file_name(file_name)) return codes;
   swap_codes(codes.data(), codes.size());
   std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
   const std::size_t length =
@@ -62,11 +78,11 @@ std::string write_rescue_file(const RescuePlace& place, const std::string& name,
                               const std::vector<std::uint8_t>& bytes) {
   const std::string& directory = place.directory;
   if (directory.empty() || (place.make && !make_directories(directory))) return {};
-  const std::string path = directory + "/" + rescue_template(name);
+  const RescueTemplate fitted = rescue_template(name);
+  const std::string path = directory + "/" + fitted.name;
   std::vector<char> buffer(path.begin(), path.end());
   buffer.push_back('\0');
-  const int suffix = static_cast<int>(path.size() - path.rfind("XXXXXX") - 6);
-  const int fd = ::mkostemps(buffer.data(), suffix, O_CLOEXEC);
+  const int fd = ::mkostemps(buffer.data(), fitted.suffix, O_CLOEXEC);
   if (fd < 0) return {};
   bool ok = write_fully(fd, bytes, POSIX_FILE_WRITE_OPS) == bytes.size() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
@@ -80,8 +96,7 @@ std::string write_rescue_file(const RescuePlace& place, const std::string& name,
 
 }  // namespace
 
-std::vector<RescuePlace> rescue_places(const std::string& file_name, const char* xdg_state_home,
-                                       const char* home) {
+std::vector<RescuePlace> rescue_places(const std::string& file_name, const XdgVariables& variables) {
   std::vector<RescuePlace> places;
   if (!file_name.empty()) {
     places.push_back({directory_of(file_name), false});
@@ -89,10 +104,8 @@ std::vector<RescuePlace> rescue_places(const std::string& file_name, const char*
     char here[4096];
     places.push_back({::getcwd(here, sizeof here) != nullptr ? std::string(here) : ".", false});
   }
-  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    places.push_back({std::string(xdg_state_home) + "/vornak", true});
-  } else if (home != nullptr && home[0] == '/') {
-    places.push_back({std::string(home) + "/.local/state/vornak", true});
+  if (const std::string state = state_directory(variables); !state.empty()) {
+    places.push_back({state, true});
   }
   places.push_back({"/tmp", false});
   return places;
@@ -102,15 +115,14 @@ std::vector<RescuedText> rescue_unsaved_texts() {
   std::vector<RescuedText> rescued;
   Window application = application_window();
   if (!application) return rescued;
-  const char* xdg_state_home = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
+  const XdgVariables variables = process_xdg_variables();
   for (Window child = first_child(application); child; child = next_sibling(child)) {
     if (!is_program_window(child) || !text_changed(child)) continue;
     const std::string file_name = program_file_name(child);
     const std::vector<std::uint8_t> bytes = rescue_bytes(child, file_name);
     RescuedText text{file_name.empty() ? std::string(UN_NAMED) : file_name, {}};
     const std::string name = file_name.empty() ? std::string(UN_NAMED) : file_name_of(file_name);
-    for (const RescuePlace& place : rescue_places(file_name, xdg_state_home, home)) {
+    for (const RescuePlace& place : rescue_places(file_name, variables)) {
       text.path = write_rescue_file(place, name, bytes);
       if (!text.path.empty()) break;
     }

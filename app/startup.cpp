@@ -4,23 +4,22 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/application.h"
 #include "app/clipboard_text.h"
 #include "app/configuration.h"
-#include "app/file_messages.h"
-#include "app/help/help_file.h"
 #include "app/menu_bar.h"
+#include "app/program_classes.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
-#include "app/window_classes.h"
 #include "charset/display_map.h"
+#include "environment/ports_file.h"
+#include "help/help_file.h"
 #include "link/link_driver.h"
-#include "link/receive_command.h"
-#include "link/send_command.h"
+#include "link_ui/receive_command.h"
+#include "link_ui/send_command.h"
 #include "menus/calculator_keys.h"
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
@@ -32,15 +31,12 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
-#include "platform/ports_file.h"
-#include "print/print_dialogs.h"
 #include "print/printer_driver.h"
+#include "print_ui/print_dialogs.h"
+#include "text_conversion/file_messages.h"
 #include "ti85file/program_names.h"
 
 namespace {
-
-int g_argc = 0;
-char** g_argv = nullptr;
 
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
@@ -53,6 +49,8 @@ void install_kit_hooks() {
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
   hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.display_map = DISPLAY_MAP.data();
+  hooks.application_name = APPLICATION_NAME;
   kit_set_hooks(hooks);
 }
 
@@ -128,7 +126,9 @@ void install_subsystems() {
   send.file_name = program_file_name;
   send.comm_port_text = configuration().comm_port;
   send.open_program = open_received_program;
-  send.write_message = write_error_text;
+  send.window_of_file = program_window_of;
+  send.reload_window = reload_program_window;
+  send.write_fault = write_fault_text;
   set_send_command_context(send);
 
   PrintCommandContext print;
@@ -144,11 +144,7 @@ void report_table_messages() {
   for (const std::string& message : take_table_messages()) error_message(message.c_str());
 }
 
-}  // namespace
-
-int argument_count() { return g_argc; }
-char** argument_vector() { return g_argv; }
-
+// Opens every normal file an argument matches, in name order.
 void open_argument_matches(const std::string& argument, Window application) {
   // Relative names are completed from the current directory, so a file
   // called "Un-Named" opens as a file and not as a new window.
@@ -179,7 +175,7 @@ void open_argument_matches(const std::string& argument, Window application) {
     int result = ::glob(pattern.c_str(), 0, glob_error, &matches);
     if (result == GLOB_ABORTED) {
       globfree(&matches);
-      if (critical_error_box(pattern.c_str())) continue;
+      if (io_error_box(pattern.c_str())) continue;
       return;
     }
     std::size_t opened = 0;
@@ -197,12 +193,10 @@ void open_argument_matches(const std::string& argument, Window application) {
   }
 }
 
+}  // namespace
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
-  g_argc = argc;
-  g_argv = argv;
-  kit_set_display_map(DISPLAY_MAP.data());
-  kit_set_application_name(APPLICATION_NAME);
   register_program_classes();
   install_kit_hooks();
   install_subsystems();
@@ -218,25 +212,32 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
 
   config.border = config.title_bar = config.status_bar = 1;
   apply_color_scheme();
-  kit_set_tab_width(config.tab_width);
-  kit_set_textured_desktop(config.textured_desktop != 0);
-  kit_set_esc_as_alt(true);
-  Window application = create_window(APPLICATION, APPLICATION_TITLE, 0, 0, -1, -1, main_menu_bar(),
-                                     nullptr, application_proc_of_program, HASSTATUSBAR);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = config.tab_width;
+  hooks.textured_desktop = config.textured_desktop != 0;
+  hooks.esc_as_alt = true;
+  kit_set_hooks(hooks);
+  Window application =
+      create_window(APPLICATION, APPLICATION_TITLE, {0, 0}, {-1, -1}, main_menu_bar(), nullptr,
+                    application_proc_of_program, HASSTATUSBAR);
   if (!application) {
     kit_shutdown();
     return false;
   }
   load_help_index();
-  kit_set_help_source(help_topic_source);
+  hooks = kit_hooks();
+  hooks.help_topic = help_topic_source;
+  kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
   // Said once at start: its commands and devices are not used.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
   hold_notices(false);
+  if (const std::string notice = take_configuration_notice(); !notice.empty())
+    add_status_note(notice.c_str());
   return true;
 }
 

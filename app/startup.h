@@ -19,9 +19,3 @@ int run_editor(int argc, char** argv, const Backend& backend);
 bool start_editor(int argc, char** argv, const Backend& backend);
 void finish_editor();
 
-// Opens every normal file an argument matches, in name order.
-void open_argument_matches(const std::string& argument, Window application);
-
-// The program's arguments (the first is the program's own path).
-int argument_count();
-char** argument_vector();

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/commands.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
 #include "app/shell_dialogs.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -41,7 +41,9 @@ void take_insert_setting_from_menu() {
 
 void set_tab_width(int width) {
   configuration().tab_width = static_cast<std::int16_t>(width);
-  kit_set_tab_width(width);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
   update_tabs_item();
 }
 
@@ -61,7 +63,9 @@ void apply_color_scheme() {
   // On a screen without colours the colour scheme becomes monochrome.
   if (c.color_scheme == 0 && screen_monochrome()) c.color_scheme = 1;
   copy_color_scheme(c.color_scheme, c.colors);
-  kit_set_color_table(c.colors);
+  KitHooks hooks = kit_hooks();
+  hooks.color_table = c.colors;
+  kit_set_hooks(hooks);
 }
 
 namespace {
@@ -78,13 +82,13 @@ void remove_lines_group(DialogTemplate* dialog) {
     // The group's frame and its radio buttons and labels; the buttons stay.
     const bool lines_box =
         control.window_class == BOX && control.text && std::strcmp(control.text, "Lines") == 0;
-    bool lines_control = lines_box || control.command == ID_25LINES ||
-                         control.command == ID_43LINES || control.command == ID_50LINES;
+    bool lines_control = lines_box || control.command == ID_ROWS25 ||
+                         control.command == ID_ROWS43 || control.command == ID_ROWS50;
     if (lines_control) continue;
     kept.push_back(control);
   }
   for (ControlTemplate& control : kept) {
-    if (control.window_class != BUTTON) control.col += 8;
+    if (control.window_class != BUTTON) control.at.col += 8;
   }
   dialog->controls = kept;
 }

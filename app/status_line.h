@@ -1,7 +1,7 @@
 // The line-and-column display and the editor options of the Options menu.
 #pragma once
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 
 // "Line:%4d  Column: %2d" for the window's cursor, sent to the application

@@ -25,7 +25,8 @@ function(vornak_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_compile_definitions(${name} PRIVATE VORNAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE VORNAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             VORNAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
@@ -38,5 +39,38 @@ function(vornak_fuzz name)
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_definitions(${name} PRIVATE VORNAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             VORNAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+endfunction()
+
+# vornak_tests(FOLDER LIBS ... [TEST_LIBS ...] [APART SUBFOLDER...]): the
+# tests, fuzz targets and benchmarks of the library in FOLDER, which live in
+# tests/FOLDER: every *_test.cpp there goes into one test binary named after
+# the folder's last name (platform/kit: kit_test); each *_fuzz.cpp and each
+# *_bench.cpp is a target of its own, named after its file. All link LIBS,
+# the test binary TEST_LIBS too. The files of an APART subfolder are left to
+# the caller: they need something the build may lack (the cable library's
+# virtual link, libtifiles2).
+function(vornak_tests folder)
+  cmake_parse_arguments(T "" "" "LIBS;TEST_LIBS;APART" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
+  foreach(kind test fuzz bench)
+    file(GLOB_RECURSE ${kind}_sources CONFIGURE_DEPENDS ${dir}/*_${kind}.cpp)
+    foreach(apart ${T_APART})
+      list(FILTER ${kind}_sources EXCLUDE REGEX "^${dir}/${apart}/")
+    endforeach()
+  endforeach()
+  get_filename_component(name ${folder} NAME)
+  if(test_sources)
+    vornak_test(${name}_test SOURCES ${test_sources} LIBS ${T_LIBS} ${T_TEST_LIBS})
+  endif()
+  foreach(source ${fuzz_sources})
+    get_filename_component(target ${source} NAME_WE)
+    vornak_fuzz(${target} SOURCES ${source} LIBS ${T_LIBS})
+  endforeach()
+  foreach(source ${bench_sources})
+    get_filename_component(target ${source} NAME_WE)
+    vornak_bench(${target} SOURCES ${source} LIBS ${T_LIBS})
+  endforeach()
 endfunction()

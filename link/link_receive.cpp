@@ -1,6 +1,7 @@
 #include "link/link_receive.h"
 
 #include <cstring>
+#include <optional>
 
 #include "ti85file/program_file.h"
 #include "ti85file/variable_file.h"
@@ -64,6 +65,20 @@ int refuse_variable() {
   return ti_read_reply();
 }
 
+// Why a header announces a variable no file can take, if it does.
+std::optional<TiRefusal> header_refusal(std::uint8_t type, const std::string& name,
+                                        std::size_t size) {
+  if (type == BACKUP_TYPE) return TiRefusal::Backup;
+  if (name.size() > MAX_PROGRAM_NAME) return TiRefusal::NameTooLong;
+  if (size > max_variable_length(name.size())) return TiRefusal::TooBig;
+  return std::nullopt;
+}
+
+// A program's data: its length word, then exactly that many program bytes.
+bool program_length_agrees(const std::vector<std::uint8_t>& data) {
+  return data.size() >= 2 && le16(data.data()) == data.size() - 2;
+}
+
 // One variable, from its header (already read) to the acknowledge of its data.
 int receive_variable(const Packet& header, TiReceived& out) {
   const std::vector<std::uint8_t>& fields = header.data;
@@ -80,9 +95,8 @@ int receive_variable(const Packet& header, TiReceived& out) {
   int result = ti_send_control(TI_ACKNOWLEDGE);
   if (result != LINK_OK) return result;
 
-  if (type == BACKUP_TYPE || name.size() > MAX_PROGRAM_NAME || size > max_variable_length(name.size())) {
-    out.refused.push_back(
-        {type, name, size, type == BACKUP_TYPE ? TiRefusal::Backup : TiRefusal::TooBig});
+  if (const std::optional<TiRefusal> why = header_refusal(type, name, size)) {
+    out.refused.push_back({type, name, size, *why});
     return refuse_variable();
   }
 
@@ -91,7 +105,14 @@ int receive_variable(const Packet& header, TiReceived& out) {
   Packet data;
   if ((result = read_checked_packet(data)) != LINK_OK) return result;
   if (data.command != TI_DATA) return LINK_BAD_COMMAND;
+  // Data of another length than declared would pass the size checks made on
+  // the header; the peer is not to be trusted with the rest either.
+  if (data.data.size() != size) return LINK_DATA_NOT_DECLARED;
   if ((result = ti_send_control(TI_ACKNOWLEDGE)) != LINK_OK) return result;
+  if (type == PROGRAM_TYPE && !program_length_agrees(data.data)) {
+    out.refused.push_back({type, std::move(name), size, TiRefusal::BadProgramLength});
+    return LINK_OK;
+  }
   out.variables.push_back({type, std::move(name), std::move(data.data)});
   return LINK_OK;
 }

@@ -28,13 +28,15 @@ struct TiVariable {
   std::vector<std::uint8_t> data;  // for a program, the .85P data part
 };
 
-// Why a variable was refused (answered with skip) instead of taken.
-enum class TiRefusal { Backup, TooBig };
+// Why a variable was refused instead of taken: answered with skip (a backup,
+// too big for a file, a name longer than a file's 8 bytes), or taken but
+// dropped (a program whose length word disagrees with its data).
+enum class TiRefusal { Backup, TooBig, NameTooLong, BadProgramLength };
 
 struct TiRefused {
   std::uint8_t type = 0;
   std::string name;
-  std::size_t size = 0;
+  std::size_t size = 0;  // declared in its header
   TiRefusal why = TiRefusal::Backup;
 };
 
@@ -44,12 +46,16 @@ struct TiReceived {
 };
 
 // Waits, with no time-out (Esc ends it), for the calculator's first packet,
-// then takes every variable up to the end of transmission: a backup, and a
-// variable too big for a file, are refused with skip. Variables received
-// before a failure stay in out. Returns LINK_OK, LINK_ABORTED, LINK_TIMEOUT,
-// LINK_BAD_MACHINE, LINK_BAD_COMMAND (a packet of the wrong kind),
-// LINK_CHECKSUM_FAILED or LINK_CALC_EXIT. The keyboard watch is on when this
-// returns: the caller ends it and releases the wires.
+// then takes every variable up to the end of transmission: a backup, a
+// variable too big for a file and one whose name a file cannot hold are
+// refused with skip; a program whose length word disagrees with its data is
+// acknowledged and dropped. Every variable in out fits a file. Variables
+// received before a failure stay in out. Returns LINK_OK, LINK_ABORTED,
+// LINK_TIMEOUT, LINK_BAD_MACHINE, LINK_BAD_COMMAND (a packet of the wrong
+// kind), LINK_CHECKSUM_FAILED, LINK_DATA_NOT_DECLARED (data of another
+// length than its header declared, not acknowledged) or LINK_CALC_EXIT. The
+// keyboard watch is on when this returns: the caller ends it and releases
+// the wires.
 int ti_receive_variables(TiReceived& out);
 
 // Asks the calculator for its display. *checksum_ok tells whether the

@@ -23,7 +23,9 @@
   /* the calculator skipped the variable */                                          \
   X(LINK_CALC_SKIP, -9, nullptr)                                                     \
   /* a packet from the calculator failed its checksum after every retry */           \
-  X(LINK_CHECKSUM_FAILED, -11, "A packet kept failing its checksum; gave up")
+  X(LINK_CHECKSUM_FAILED, -11, "A packet kept failing its checksum; gave up")        \
+  /* a variable's data was not as long as its header declared */                     \
+  X(LINK_DATA_NOT_DECLARED, -12, "The data sent was not as long as its header said; refused")
 
 #define LINK_RESULT_CONSTANT(name, code, message) inline constexpr int name = code;
 LINK_RESULT_LIST(LINK_RESULT_CONSTANT)

@@ -4,19 +4,8 @@
 #include "ti85file/file_replace.h"
 #include "ti85file/variable_file.h"
 
-namespace {
-
-bool is_letter_or_digit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-}  // namespace
-
 std::string received_file_name(const TiVariable& variable) {
-  std::string name;
-  for (char c : variable.name) name.push_back(is_letter_or_digit(c) ? c : '_');
-  if (name.empty()) name = "VAR";
-  return name + variable_kind(variable.type).extension;
+  return variable_file_name(variable.type, variable.name);
 }
 
 std::vector<std::uint8_t> received_file_image(const TiVariable& variable, FileClock clock) {
@@ -31,26 +20,40 @@ std::uint16_t save_received_variable(const TiVariable& variable, const std::stri
   return replace_file_contents(path, image);
 }
 
-std::string free_file_path(const std::string& directory, const std::string& file_name) {
+std::string free_file_path(const std::string& directory, const std::string& file_name,
+                           bool (*taken)(const std::string& path)) {
+  const auto free = [taken](const std::string& path) {
+    return !path_exists(path) && !(taken && taken(path));
+  };
   std::string path = path_joined(directory, file_name);
-  if (!path_exists(path)) return path;
+  if (free(path)) return path;
   const std::size_t dot = file_name.rfind('.');
   const std::string stem = dot == std::string::npos ? file_name : file_name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : file_name.substr(dot);
   for (int number = 2;; ++number) {
     path = path_joined(directory, stem + "-" + std::to_string(number) + extension);
-    if (!path_exists(path)) return path;
+    if (free(path)) return path;
   }
 }
 
 std::vector<std::string> refused_lines(const TiReceived& received) {
   std::vector<std::string> lines;
   for (const TiRefused& refused : received.refused) {
-    if (refused.why == TiRefusal::Backup) {
-      lines.push_back("A backup cannot be received; skipped");
-    } else {
-      lines.push_back(refused.name + ": " + std::to_string(refused.size) +
-                      " bytes, too big for a file; skipped");
+    switch (refused.why) {
+      case TiRefusal::Backup:
+        lines.push_back("A backup cannot be received; skipped");
+        break;
+      case TiRefusal::TooBig:
+        lines.push_back(refused.name + ": " + std::to_string(refused.size) +
+                        " bytes, too big for a file; skipped");
+        break;
+      case TiRefusal::NameTooLong:
+        lines.push_back(refused.name + ": name too long (" + std::to_string(refused.name.size()) +
+                        " bytes, at most 8); skipped");
+        break;
+      case TiRefusal::BadProgramLength:
+        lines.push_back(refused.name + ": its program length disagrees with its data; skipped");
+        break;
     }
   }
   return lines;

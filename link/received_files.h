@@ -10,8 +10,7 @@
 #include "link/link_receive.h"
 #include "ti85file/program_file.h"
 
-// The file name of a variable: its name with every character that is not a
-// letter or digit made '_' (an empty name "VAR"), and its extension.
+// The file name of a variable (variable_file_name).
 std::string received_file_name(const TiVariable& variable);
 
 // The bytes of the variable's file.
@@ -22,8 +21,9 @@ std::vector<std::uint8_t> received_file_image(const TiVariable& variable,
 std::uint16_t save_received_variable(const TiVariable& variable, const std::string& path);
 
 // directory/name, or directory/NAME-2.EXT, -3, ... when that exists: the
-// first name no file has.
-std::string free_file_path(const std::string& directory, const std::string& file_name);
+// first name no file has, and that taken (when given) does not refuse.
+std::string free_file_path(const std::string& directory, const std::string& file_name,
+                           bool (*taken)(const std::string& path) = nullptr);
 
 // One line for each refused variable ("BACKUP: a backup cannot be received;
 // skipped"), for the message at the end.

@@ -2,8 +2,8 @@
 // ports file (or the defaults /dev/ttyS0 to /dev/ttyS3) names them. A port is
 // present when its device opens and answers TIOCMGET.
 #include "link/link_driver.h"
-#include "platform/monotonic_clock.h"
-#include "platform/serial_line.h"
+#include "platform/io/monotonic_clock.h"
+#include "platform/io/serial_line.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // UTF-8 encoding and decoding of one Unicode character.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,4 +63,18 @@ inline std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t&
   }
   if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
   return length;
+}
+
+// The longest start of text of at most limit bytes that ends between two
+// characters: a character is never cut in half. A byte that is not part of
+// well-formed UTF-8 counts as a character of its own.
+inline std::string_view utf8_prefix(std::string_view text, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    char32_t ch = 0;
+    const std::size_t length = std::max<std::size_t>(decode_utf8(text, end, ch), 1);
+    if (end + length > limit) break;
+    end += length;
+  }
+  return text.substr(0, end);
 }

@@ -2,7 +2,7 @@
 // commands, as the ports file names them).
 #pragma once
 
-#include "platform/printer_port.h"
+#include "platform/io/printer_port.h"
 #include "print/printer_driver.h"
 
 // Reads the ports file afresh at the start of every job, so an edited file

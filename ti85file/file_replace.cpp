@@ -10,10 +10,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/path_parts.h"
+#include "platform/utf8.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -146,11 +148,19 @@ bool take_place_of(int temp_fd, const std::string& target, const struct stat& in
          (temp.st_mode & 07777) == (info.st_mode & 07777);
 }
 
+// The file behind fd as it is now, when the caller wants it.
+void note_identity(int fd, FileIdentity* identity) {
+  struct stat info {};
+  if (identity && ::fstat(fd, &info) == 0) *identity = identity_of(info);
+}
+
 // Writes, syncs and closes; the first failure decides the result.
-uint16_t finish_file(int fd, std::span<const uint8_t> bytes, const FileWriteOps& ops) {
+uint16_t finish_file(int fd, std::span<const uint8_t> bytes, const FileWriteOps& ops,
+                     FileIdentity* identity) {
   const size_t written = write_fully(fd, bytes, ops);
   int sync_error = 0;
   if (written == bytes.size() && ops.fsync(fd) != 0) sync_error = errno;
+  note_identity(fd, identity);
   if (ops.close(fd) != 0) return write_result_for_errno(errno);
   if (written != bytes.size()) return WRITE_DISK_FULL;
   if (sync_error != 0) return write_result_for_errno(sync_error);
@@ -180,8 +190,10 @@ int reserve_room(int fd, off_t old_size, std::span<const uint8_t> bytes) {
 
 // Rewrites an existing file (or creates one through a dangling link) in
 // place; an error before the new bytes are known to fit leaves the old ones.
+// With expected, the file opened must be that version of it.
 uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
-                        const FileWriteOps& ops, bool create) {
+                        const FileWriteOps& ops, bool create, const FileIdentity* expected,
+                        FileIdentity* identity) {
   const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return write_result_for_errno(errno);
@@ -189,6 +201,10 @@ uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ops.close(fd);
     return WRITE_PERMISSION_DENIED;
+  }
+  if (expected && !same_version(identity_of(info), *expected)) {
+    ops.close(fd);
+    return WRITE_CHANGED_ON_DISK;
   }
   const off_t old_size = info.st_size;
   if (const int error = reserve_room(fd, old_size, bytes); error != 0) {
@@ -210,10 +226,159 @@ uint16_t write_in_place(const std::string& path, std::span<const uint8_t> bytes,
   if (error == 0 && static_cast<off_t>(bytes.size()) < old_size) {
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ops.fsync(fd) != 0) error = errno;
   }
+  if (error == 0) note_identity(fd, identity);
   if (ops.close(fd) != 0 && error == 0) error = errno;
   if (error == 0) return WRITE_OK;
   if (error == ENOSPC || error == EIO) return WRITE_DISK_FULL;
   return write_result_for_errno(error);
+}
+
+// The complete temporary takes the name only where nothing has it yet (a
+// link that leads nowhere counts as something). 0, EEXIST, another error,
+// or -1 where the file system can do neither (the caller makes the file
+// itself).
+int link_exclusively(const std::string& temp, const std::string& path) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // NFS and others without it: a second link, which fails where the name exists.
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  return errno == EEXIST ? EEXIST : -1;
+}
+
+// O_EXCL where neither works: a failure removes the file just made.
+uint16_t write_exclusively(const std::string& path, std::span<const uint8_t> bytes,
+                           const FileWriteOps& ops, FileIdentity* written) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+             default_file_mode());
+  if (fd < 0) return errno == EEXIST ? WRITE_CHANGED_ON_DISK : write_result_for_errno(errno);
+  const uint16_t result = finish_file(fd, bytes, ops, written);
+  if (result != WRITE_OK) ::unlink(path.c_str());
+  return result;
+}
+
+// A new file of the user's, complete before it has the name. exclusive:
+// only where nothing has the name; otherwise it takes the name from
+// whatever has it, which is neither written into nor followed.
+uint16_t create_new_file(const std::string& path, std::span<const uint8_t> bytes,
+                         const FileWriteOps& ops, bool exclusive, FileIdentity* written) {
+  const std::string directory = directory_of(path);
+  remove_stale_temporaries(directory);
+  std::string temp = directory + "/" + save_temporary_template(file_name_of(path));
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return write_result_for_errno(errno);
+  ::flock(fd, LOCK_EX | LOCK_NB);  // ours until renamed: not stale for others
+  if (::fchmod(fd, default_file_mode()) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return write_result_for_errno(error);
+  }
+  const uint16_t result = finish_file(fd, bytes, ops, written);
+  if (result != WRITE_OK) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  const int error = exclusive ? link_exclusively(temp, path)
+                              : (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+  if (error != 0) ::unlink(temp.c_str());
+  if (error == -1) return write_exclusively(path, bytes, ops, written);
+  if (error == EEXIST && exclusive) return WRITE_CHANGED_ON_DISK;
+  if (error != 0) return write_result_for_errno(error);
+  sync_directory(directory);
+  return WRITE_OK;
+}
+
+// Replaces the contents of what path leads to (a link's target, the link
+// kept), keeping the file's owner, group, mode, attributes and links. With
+// expected, only that version of that file is written.
+uint16_t update_file(const std::string& path, std::span<const uint8_t> bytes,
+                     const FileWriteOps& ops, const FileIdentity* expected, FileIdentity* written) {
+  std::string target = path;
+  bool exists = false;
+  struct stat info {};
+
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode)) {
+      // The kernel follows the link first, so that its rules for links in
+      // sticky directories (fs.protected_symlinks) are not bypassed by
+      // resolving the link ourselves and opening the target directly.
+      if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return write_result_for_errno(errno);
+        if (expected) return WRITE_CHANGED_ON_DISK;
+        return write_in_place(path, bytes, ops, true, nullptr,
+                              written);  // a dangling link: make its file
+      }
+      char resolved[PATH_MAX];
+      if (::realpath(path.c_str(), resolved) == nullptr) return write_result_for_errno(errno);
+      struct stat resolved_info {};
+      if (::stat(resolved, &resolved_info) != 0 ||
+          !same_file(identity_of(resolved_info), identity_of(info))) {
+        return WRITE_CHANGED_ON_DISK;  // the link was changed meanwhile
+      }
+      target = resolved;
+    }
+    if (!S_ISREG(info.st_mode)) return WRITE_PERMISSION_DENIED;
+    if (::access(target.c_str(), W_OK) != 0) return write_result_for_errno(errno);
+    exists = true;
+  } else if (errno != ENOENT) {
+    return write_result_for_errno(errno);
+  }
+  if (expected && !(exists && same_version(identity_of(info), *expected))) {
+    return WRITE_CHANGED_ON_DISK;
+  }
+
+  const std::string directory = directory_of(target);
+  remove_stale_temporaries(directory);
+  // A rename would cut the other links off the new contents.
+  if (exists && info.st_nlink > 1)
+    return write_in_place(target, bytes, ops, false, expected, written);
+
+  std::string temp = directory + "/" + save_temporary_template(file_name_of(target));
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (exists && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
+      return write_in_place(target, bytes, ops, false, expected, written);
+    }
+    return write_result_for_errno(error);
+  }
+  ::flock(fd, LOCK_EX | LOCK_NB);  // ours until renamed: not stale for others
+  if (exists ? !take_place_of(fd, target, info) : ::fchmod(fd, default_file_mode()) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (!exists) return WRITE_PERMISSION_DENIED;
+    return write_in_place(target, bytes, ops, false, expected, written);
+  }
+
+  const uint16_t result = finish_file(fd, bytes, ops, written);
+  if (result != WRITE_OK) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  // Writing and syncing take time: the file must still be the one read.
+  struct stat now {};
+  if (expected &&
+      (::stat(target.c_str(), &now) != 0 || !same_version(identity_of(now), *expected))) {
+    ::unlink(temp.c_str());
+    return WRITE_CHANGED_ON_DISK;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    // A sticky directory keeps us from replacing a file we may write.
+    if (exists && (error == EPERM || error == EACCES)) {
+      return write_in_place(target, bytes, ops, false, expected, written);
+    }
+    return write_result_for_errno(error);
+  }
+  sync_directory(directory);
+  return WRITE_OK;
 }
 
 }  // namespace
@@ -277,9 +442,19 @@ size_t write_fully(int fd, std::span<const uint8_t> bytes, const FileWriteOps& o
   return written;
 }
 
+std::string shortened_file_name(std::string_view name, std::size_t limit) {
+  if (name.size() <= limit) return std::string(name);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && name.size() - dot < limit) {
+    const std::string_view extension = name.substr(dot);
+    return std::string(utf8_prefix(name.substr(0, dot), limit - extension.size())) +
+           std::string(extension);
+  }
+  return std::string(utf8_prefix(name, limit));
+}
+
 std::string save_temporary_template(std::string_view file_name) {
-  std::string name;
-  if (file_name.size() <= TEMPORARY_NAME_LIMIT) name = "." + std::string(file_name);
+  std::string name = "." + shortened_file_name(file_name, TEMPORARY_NAME_LIMIT);
   name += TEMPORARY_MARK;
   name.append(TEMPORARY_RANDOM_LENGTH, 'X');
   return name;
@@ -298,63 +473,24 @@ bool is_save_temporary_name(std::string_view entry_name) {
 
 uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
                                const FileWriteOps& ops) {
-  std::string target = path;
-  bool exists = false;
-  struct stat info {};
+  return replace_file_contents(path, bytes, ReplaceCheck{}, ops);
+}
 
-  struct stat link_info {};
-  if (::lstat(path.c_str(), &link_info) == 0) {
-    if (S_ISLNK(link_info.st_mode)) {
-      // Replace the file the link names and keep the link itself.
-      char resolved[PATH_MAX];
-      if (::realpath(path.c_str(), resolved) == nullptr) {
-        if (errno != ENOENT) return write_result_for_errno(errno);
-        return write_in_place(path, bytes, ops, true);  // a dangling link: make its file
-      }
-      target = resolved;
+uint16_t replace_file_contents(const std::string& path, std::span<const uint8_t> bytes,
+                               const ReplaceCheck& check, const FileWriteOps& ops) {
+  if (!check.read) return update_file(path, bytes, ops, nullptr, check.written);
+  const FileEntry& read = *check.read;
+  const FileEntry now = entry_at(path);
+  if (!check.overwrite) {
+    if (change_between(read, now) != DiskChange::NONE) return WRITE_CHANGED_ON_DISK;
+    if (!now.link && !now.file.exists && !now.unknown) {
+      return create_new_file(path, bytes, ops, true, check.written);
     }
-    if (::stat(target.c_str(), &info) != 0) return write_result_for_errno(errno);
-    if (!S_ISREG(info.st_mode)) return WRITE_PERMISSION_DENIED;
-    if (::access(target.c_str(), W_OK) != 0) return write_result_for_errno(errno);
-    exists = true;
-  } else if (errno != ENOENT) {
-    return write_result_for_errno(errno);
+    return update_file(path, bytes, ops, read.file.exists ? &read.file : nullptr, check.written);
   }
-
-  const std::string directory = directory_of(target);
-  remove_stale_temporaries(directory);
-  // A rename would cut the other links off the new contents.
-  if (exists && info.st_nlink > 1) return write_in_place(target, bytes, ops, false);
-
-  std::string temp = directory + "/" + save_temporary_template(file_name_of(target));
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (exists && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
-      return write_in_place(target, bytes, ops, false);
-    }
-    return write_result_for_errno(error);
+  const bool link_read_through = now.link && read.link && now.link_text == read.link_text;
+  if (now.link ? !link_read_through : !same_file(now.file, read.file)) {
+    return create_new_file(path, bytes, ops, false, check.written);
   }
-  ::flock(fd, LOCK_EX | LOCK_NB);  // ours until renamed: not stale for others
-  if (exists ? !take_place_of(fd, target, info) : ::fchmod(fd, default_file_mode()) != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    if (!exists) return WRITE_PERMISSION_DENIED;
-    return write_in_place(target, bytes, ops, false);
-  }
-
-  const uint16_t result = finish_file(fd, bytes, ops);
-  if (result != WRITE_OK) {
-    ::unlink(temp.c_str());
-    return result;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    // A sticky directory keeps us from replacing a file we may write.
-    if (exists && (error == EPERM || error == EACCES)) return write_in_place(target, bytes, ops, false);
-    return write_result_for_errno(error);
-  }
-  sync_directory(directory);
-  return WRITE_OK;
+  return update_file(path, bytes, ops, nullptr, check.written);
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/regular_file.h"
+#include "platform/io/regular_file.h"
+#include "ti85file/file_replace.h"
 
 // The .85P program file: one variable of the program type, signature
 // "**TI85**". Texts are bytes in TI-85 character codes; lines are separated by
@@ -57,6 +58,9 @@ constexpr uint16_t WRITE_TOO_MANY_OPEN_FILES = 4;
 constexpr uint16_t WRITE_PERMISSION_DENIED = 5;  // also: the path names a character device
 constexpr uint16_t WRITE_BAD_FILE_NUMBER = 6;
 constexpr uint16_t WRITE_DISK_FULL = 7;
+// Above every error number: the name no longer holds the file that was read
+// (a save that checks, see ReplaceCheck); nothing was written.
+constexpr uint16_t WRITE_CHANGED_ON_DISK = 1000;
 
 // Local date and time, as the comment shows them.
 struct FileDate {
@@ -109,24 +113,49 @@ size_t build_program_image(const uint8_t* text, std::string_view path, size_t le
 // more, which read_program_file refuses as too big.
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock = local_file_date);
+// The same, held to what the name held when the file was read (ReplaceCheck).
+uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
+                            const ReplaceCheck& check, FileClock clock = local_file_date);
 
 // The bytes of the file at path, read as read_program_file reads them: only
 // from a regular file, opened without waiting, and fewer than
 // PROGRAM_BUFFER_SIZE (else READ_TOO_BIG). READ_OK, READ_CANNOT_OPEN (with
-// *fault, when given, saying why) or READ_CANNOT_CLOSE.
-uint16_t read_program_bytes(const std::string& path, std::string* bytes,
-                            OpenFault* fault = nullptr);
+// *fault, when given, saying why) or READ_CANNOT_CLOSE; *identity, when
+// given, is the file's as it was opened.
+uint16_t read_program_bytes(const std::string& path, std::string* bytes, OpenFault* fault = nullptr,
+                            FileIdentity* identity = nullptr);
 
 // Checks the program file at path and delivers its text into text_buffer
 // (PROGRAM_BUFFER_SIZE bytes; no terminating zero is added). file_buffer is
 // PROGRAM_BUFFER_SIZE bytes of work space. *out_length is written only on
 // READ_OK. Only a regular file is read (opened without waiting, so a named
 // pipe or a device never blocks); anything else gives READ_CANNOT_OPEN, and
-// *fault, when given, says why a file could not be opened.
+// *fault, when given, says why a file could not be opened. *identity, when
+// given, is the file's as it was opened.
 uint16_t read_program_file(const std::string& path, uint8_t* file_buffer, uint8_t* text_buffer,
-                           size_t* out_length, OpenFault* fault = nullptr);
+                           size_t* out_length, OpenFault* fault = nullptr,
+                           FileIdentity* identity = nullptr);
+
+// The checks of read_program_file that every variable file passes, in its
+// order: the size (READ_TOO_BIG), the signature (READ_BAD_HEADER), the data
+// section's checksum (READ_BAD_CHECKSUM) and the file's length (57 + D, else
+// READ_BAD_FORMAT). On READ_OK *section is the data section within image.
+uint16_t check_image_section(std::span<const uint8_t> image, std::span<const uint8_t>* section);
+
+// The text of a program variable's data (its program length word, then the
+// program in text or token form), as read_program_file delivers it.
+// READ_BAD_FORMAT when the program length reaches past data, READ_TOO_BIG
+// when its text would not fit the text buffer.
+uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer, size_t* out_length);
 
 // The checks of read_program_file over an image already in memory. Never uses
 // a byte outside image.
 uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
                             size_t* out_length);
+
+// The text of a program's L bytes (after the program-length word): a text-form
+// program's text, or a token-form program detokenized, into text_buffer
+// (PROGRAM_BUFFER_SIZE bytes). READ_OK, or READ_TOO_BIG when the text and a
+// terminating zero would not fit.
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length);

@@ -55,8 +55,7 @@ size_t build_program_image(const uint8_t* text, std::string_view path, size_t le
   return finish_image(out, data_length);
 }
 
-uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
-                            size_t* out_length) {
+uint16_t check_image_section(std::span<const uint8_t> image, std::span<const uint8_t>* section) {
   if (image.size() >= PROGRAM_BUFFER_SIZE) return READ_TOO_BIG;
   if (image.size() < SIGNATURE_LENGTH ||
       std::memcmp(image.data(), SIGNATURE, SIGNATURE_LENGTH) != 0) {
@@ -73,33 +72,51 @@ uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer
   if (checksum16(image.data() + DATA_SECTION_OFFSET, d) != *stored_sum) return READ_BAD_CHECKSUM;
 
   if (image.size() != IMAGE_OVERHEAD + d) return READ_BAD_FORMAT;
+  *section = image.subspan(DATA_SECTION_OFFSET, d);
+  return READ_OK;
+}
 
-  // From here on every field must lie inside the data section.
-  const std::span<const uint8_t> data = image.subspan(DATA_SECTION_OFFSET, d);
-  const std::optional<uint8_t> type = read_u8(data, 4);
-  if (!type || *type != PROGRAM_TYPE) return READ_BAD_FORMAT;
-  const std::optional<uint16_t> header_length = read_le16(data, 0);
-  if (!header_length) return READ_BAD_FORMAT;
-  const size_t length_offset = 4 + static_cast<size_t>(*header_length);
-  const std::optional<uint16_t> program_length = read_le16(data, length_offset);
+uint16_t read_program_data(std::span<const uint8_t> data, uint8_t* text_buffer,
+                           size_t* out_length) {
+  const std::optional<uint16_t> program_length = read_le16(data, 0);
   if (!program_length) return READ_BAD_FORMAT;
-  const size_t program_offset = length_offset + 2;
   const size_t l = *program_length;
-  if (program_offset > data.size() || data.size() - program_offset < l) return READ_BAD_FORMAT;
+  if (data.size() - 2 < l) return READ_BAD_FORMAT;
+  return read_program_text(data.subspan(2, l), text_buffer, out_length);
+}
 
-  const uint8_t* program = data.data() + program_offset;
+uint16_t read_program_text(std::span<const uint8_t> program, uint8_t* text_buffer,
+                           size_t* out_length) {
   size_t text_length = 0;
-  if (l == 0) {
+  if (program.empty()) {
     text_length = 0;
   } else if (program[0] == TEXT_FORM) {
-    text_length = l - 1;
-    std::memcpy(text_buffer, program + 1, text_length);
+    text_length = program.size() - 1;
+    if (text_length > MAX_PROGRAM_TEXT) return READ_TOO_BIG;
+    if (text_length > 0) std::memcpy(text_buffer, program.data() + 1, text_length);
   } else {
     // The text and the caller's terminating zero must fit the text buffer.
     bool overflow = false;
-    text_length = detokenize(program, program + l, text_buffer, MAX_PROGRAM_TEXT, &overflow);
+    text_length = detokenize(program.data(), program.data() + program.size(), text_buffer,
+                             MAX_PROGRAM_TEXT, &overflow);
     if (overflow) return READ_TOO_BIG;
   }
   *out_length = text_length;
   return READ_OK;
+}
+
+uint16_t read_program_image(std::span<const uint8_t> image, uint8_t* text_buffer,
+                            size_t* out_length) {
+  std::span<const uint8_t> data;
+  if (const uint16_t code = check_image_section(image, &data); code != READ_OK) return code;
+
+  // From here on every field must lie inside the data section.
+  const std::optional<uint8_t> type = read_u8(data, 4);
+  if (!type || *type != PROGRAM_TYPE) return READ_BAD_FORMAT;
+  const std::optional<uint16_t> header_length = read_le16(data, 0);
+  if (!header_length) return READ_BAD_FORMAT;
+  // The program length word follows the second copy of the data length.
+  const size_t length_offset = 4 + static_cast<size_t>(*header_length);
+  if (length_offset > data.size()) return READ_BAD_FORMAT;
+  return read_program_data(data.subspan(length_offset), text_buffer, out_length);
 }

@@ -371,7 +371,78 @@ constexpr std::array<TokenText, TWO_BYTE_TOKEN_COUNT> build_two_byte_table() {
   return table;
 }
 
+constexpr size_t SPELLING_COUNT = ONE_BYTE_TOKEN_COUNT + TWO_BYTE_TOKEN_COUNT;
+
+// Ordered by the first byte of the text and then longest first, so that the
+// first spelling that matches is the longest match.
+constexpr std::array<TokenSpelling, SPELLING_COUNT> build_spellings() {
+  std::array<TokenSpelling, SPELLING_COUNT> spellings{};
+  size_t count = 0;
+  for (const OneByteToken& token : ONE_BYTE_TOKEN_LIST) {
+    spellings[count++] = {make_token_text(token.text), {token.byte, 0}, 1};
+  }
+  for (size_t i = 0; i < TWO_BYTE_TOKEN_COUNT; ++i) {
+    spellings[count++] = {
+        make_token_text(TWO_BYTE_TOKEN_LIST[i]), {0x3D, static_cast<uint8_t>(i)}, 2};
+  }
+  auto before = [](const TokenSpelling& a, const TokenSpelling& b) {
+    const auto first_a = static_cast<uint8_t>(a.text.text[0]);
+    const auto first_b = static_cast<uint8_t>(b.text.text[0]);
+    if (first_a != first_b) return first_a < first_b;
+    return token_length(a.text) > token_length(b.text);
+  };
+  for (size_t i = 1; i < SPELLING_COUNT; ++i) {
+    for (size_t j = i; j > 0 && before(spellings[j], spellings[j - 1]); --j) {
+      const TokenSpelling moved = spellings[j];
+      spellings[j] = spellings[j - 1];
+      spellings[j - 1] = moved;
+    }
+  }
+  return spellings;
+}
+
+constexpr std::array<TokenSpelling, SPELLING_COUNT> SPELLINGS = build_spellings();
+
+// SPELLINGS[FIRST_SPELLING[c] .. FIRST_SPELLING[c + 1]) begin with c.
+constexpr std::array<uint16_t, 257> build_first_spelling() {
+  std::array<uint16_t, 257> first{};
+  size_t at = 0;
+  for (size_t c = 0; c < 256; ++c) {
+    first[c] = static_cast<uint16_t>(at);
+    while (at < SPELLING_COUNT && static_cast<uint8_t>(SPELLINGS[at].text.text[0]) == c) ++at;
+  }
+  first[256] = static_cast<uint16_t>(at);
+  return first;
+}
+
+constexpr std::array<uint16_t, 257> FIRST_SPELLING = build_first_spelling();
+
+constexpr bool same_text(const TokenText& a, const TokenText& b) {
+  if (token_length(a) != token_length(b)) return false;
+  for (size_t k = 0; k < token_length(a); ++k) {
+    if (a.text[k] != b.text[k]) return false;
+  }
+  return true;
+}
+
+constexpr bool texts_are_distinct() {
+  for (size_t i = 0; i < SPELLING_COUNT; ++i) {
+    for (size_t j = i + 1; j < SPELLING_COUNT; ++j) {
+      if (same_text(SPELLINGS[i].text, SPELLINGS[j].text)) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(FIRST_SPELLING[256] == SPELLING_COUNT, "every spelling is indexed");
+static_assert(texts_are_distinct(), "no two tokens share a text, so a text has one token");
+
 }  // namespace
+
+std::span<const TokenSpelling> token_spellings_from(uint8_t first) {
+  return std::span<const TokenSpelling>(SPELLINGS.data() + FIRST_SPELLING[first],
+                                        SPELLINGS.data() + FIRST_SPELLING[first + 1]);
+}
 
 constinit const std::array<OneByteToken, ONE_BYTE_TOKEN_COUNT> ONE_BYTE_TOKENS =
     ONE_BYTE_TOKEN_LIST;

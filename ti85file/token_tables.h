@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // Token texts of the calculator's token form, in TI-85 character codes.
 
@@ -39,3 +40,14 @@ extern const std::array<TokenText, TWO_BYTE_TOKEN_COUNT> TWO_BYTE_TOKEN_TABLE;
 constexpr size_t token_length(const TokenText& token) {
   return token.class_byte & TOKEN_LENGTH_MASK;
 }
+
+// A token as its text is looked up, for turning text back into tokens: the
+// text and the bytes that stand for it.
+struct TokenSpelling {
+  TokenText text;
+  uint8_t bytes[2];  // one-byte tokens {byte, 0}; two-byte tokens {0x3D, index}
+  uint8_t byte_count;
+};
+
+// Every token whose text begins with first, the longest texts first.
+std::span<const TokenSpelling> token_spellings_from(uint8_t first);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ti85file/byte_reader.h"
+
 namespace {
 
 constexpr VariableKind KINDS[] = {
@@ -62,4 +64,39 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
   if (length > 0) std::memcpy(entry + at, data, length);
   finish_image(image.data(), section);
   return image;
+}
+
+uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVariable>* out) {
+  std::span<const uint8_t> section;
+  if (const uint16_t code = check_image_section(image, &section); code != READ_OK) return code;
+  size_t at = 0;
+  while (at < section.size()) {
+    const std::span<const uint8_t> entry = section.subspan(at);
+    // The header holds the data length, the type, the name length and the name.
+    const std::optional<uint16_t> header_length = read_le16(entry, 0);
+    if (!header_length || *header_length < 4) return READ_BAD_FORMAT;
+    const size_t data_length_at = 2 + static_cast<size_t>(*header_length);
+    const std::optional<uint16_t> data_length = read_le16(entry, data_length_at);
+    if (!data_length || entry.size() - data_length_at - 2 < *data_length) return READ_BAD_FORMAT;
+    const size_t name_length = entry[5];
+    if (name_length > *header_length - 4u) return READ_BAD_FORMAT;
+    FileVariable variable;
+    variable.type = entry[4];
+    variable.name.assign(reinterpret_cast<const char*>(entry.data()) + 6, name_length);
+    variable.data = entry.subspan(data_length_at + 2, *data_length);
+    out->push_back(std::move(variable));
+    at += data_length_at + 2 + *data_length;
+  }
+  return READ_OK;
+}
+
+std::string variable_file_name(uint8_t type, std::string_view name) {
+  std::string file_name;
+  for (char c : name) {
+    const bool letter_or_digit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    file_name.push_back(letter_or_digit ? c : '_');
+  }
+  if (file_name.empty()) file_name = "VAR";
+  return file_name + variable_kind(type).extension;
 }

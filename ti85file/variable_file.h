@@ -2,13 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ti85file/program_file.h"
 
-// Files of one TI-85 variable of any type: the .85P layout with the
-// variable's own type byte, comment type name and file extension.
+// Files of TI-85 variables of any type: the .85P layout with the variable's
+// own type byte, comment type name and file extension. Link software also
+// keeps several variables in one file (a group), entry after entry.
 
 struct VariableKind {
   uint8_t type;
@@ -34,3 +37,22 @@ std::vector<uint8_t> build_variable_image(uint8_t type, std::string_view name,
 // The largest variable that build_variable_image takes under a name of this
 // length.
 size_t max_variable_length(size_t name_length);
+
+// One variable of a file, as its entry holds it.
+struct FileVariable {
+  uint8_t type = 0;
+  std::string name;               // TI-85 codes, as stored
+  std::span<const uint8_t> data;  // for a program: its length word and bytes
+};
+
+// Every variable of a variable file in memory, in order: the checks of
+// check_image_section, then each entry (header length, data length, type,
+// name length, name, data length again, data) must lie inside the data
+// section and the last end where it ends, else READ_BAD_FORMAT; the
+// variables before the first bad entry are in out even then. The data spans
+// point into image.
+uint16_t read_file_variables(std::span<const uint8_t> image, std::vector<FileVariable>* out);
+
+// The file a variable goes to: its name with every character that is not a
+// letter or digit made '_' (an empty name "VAR"), and its kind's extension.
+std::string variable_file_name(uint8_t type, std::string_view name);

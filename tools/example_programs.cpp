@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_conversion.h"
+#include "text_conversion/text_conversion.h"
 #include "ti85file/byte_reader.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"

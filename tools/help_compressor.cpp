@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/help/help_compression.h"
-#include "app/help/help_file.h"
+#include "help/help_compression.h"
+#include "help/help_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "link/testing/virtual_calculator.h"
+#include "link/testing/virtual/virtual_calculator.h"
 
 namespace {
 

@@ -17,6 +17,18 @@ inline SentVariable too_big(const std::string& name) {
   return {0x12, name, Bytes(33000, 0x20)};
 }
 
+// A peer that is no TI-85: its header declares less data than it sends.
+inline SentVariable declares_less(const std::string& name) {
+  return {0x12, name, Bytes(33000, 0x20), 10};
+}
+
+// A program whose length word promises a byte more than its data holds.
+inline SentVariable program_length_too_long(const std::string& name) {
+  SentVariable variable = program_variable(name, {'1', '2'});
+  ++variable.data[0];
+  return variable;
+}
+
 struct ReceiveCase {
   const char* label;
   std::vector<SentVariable> variables;
@@ -51,6 +63,13 @@ inline std::vector<ReceiveCase> receive_cases() {
       {"DataChecksumThenGood", {program_variable("P", {'Q'})}, 0, 2, LINK_OK, {"P"}, {}, 2},
       {"ChecksumNeverGood", {program_variable("P", {'Q'})}, 0, 99, LINK_CHECKSUM_FAILED, {}, {},
        TI_PACKET_RETRIES},
+      {"NameTooLongForAFile",
+       {program_variable("ABCDEFGHI", {'1'}), program_variable("B", {'2'})}, 0, 0, LINK_OK, {"B"},
+       {"ABCDEFGHI"}, 0},
+      {"DataLongerThanDeclared", {program_variable("A", {'1'}), declares_less("LIAR")}, 0, 0,
+       LINK_DATA_NOT_DECLARED, {"A"}, {}, 0},
+      {"ProgramLengthDisagrees", {program_length_too_long("BAD"), program_variable("B", {'2'})}, 0,
+       0, LINK_OK, {"B"}, {}, 0},
   };
 }
 

@@ -1,7 +1,8 @@
 // Message boxes, notices, dialogs run from templates and their controls, the
-// file dialogs, the progress box, the DOS shell.
+// file dialogs, the progress box, the shell command.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/kit/basic_types.h"
@@ -18,11 +19,48 @@ bool yes_no_box(const char* text);                  // no title, Yes/No; true fo
 enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
 int yes_no_cancel_box(const char* text);
 void message_box(const char* title, const char* text);  // one "   OK   " button
+// A question with buttons of its own, each sending its command: the command
+// of the button chosen, or CHOICE_CANCELLED when Esc or closing the box
+// cancels. name: the box's help topic (nullptr: the message box's). The
+// focus starts on the button of first_focus (0: the first), which Enter
+// presses.
+struct BoxChoice {
+  const char* text;
+  int command;
+};
+inline constexpr int CHOICE_CANCELLED = -1;
+int choice_box(const char* name, const char* text, std::initializer_list<BoxChoice> choices,
+               int first_focus = 0);
+
+// Before a command writes a file the user named: the one question every such
+// command asks (Save As, the picture's Save, Receive) when a file is there
+// already, or when a window holds that file with unsaved changes, which the
+// write leaves behind (the window is reloaded, its changes lost).
+struct ReplaceQuestion {
+  const char* help;   // the box's help topic
+  const char* ask;    // the last line: "Replace it?"
+  BoxChoice replace;  // write over the file
+  BoxChoice other;    // another name: Save As again, Receive's Rename
+  BoxChoice skip;     // text nullptr: none, Esc alone cancels
+  // The replace button's text when a window with unsaved changes holds the
+  // file (nullptr: replace's).
+  const char* replace_reloading;
+};
+// Yes replaces, No chooses another name, Esc cancels.
+extern const ReplaceQuestion REPLACE_YES_NO;
+enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_CANCEL };
+// REPLACE_FILE without a question when nothing has the name (a link that
+// leads nowhere counts as something) and no window with changes holds it.
+ReplaceAnswer ask_replace_file(const std::string& path, bool held_with_changes,
+                               const ReplaceQuestion& question = REPLACE_YES_NO);
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class);  // buttons 1 or 2; returns ID_OK or ID_CANCEL style
 Window momentary_message(const char* text);         // notice without buttons; close with send_message(w, MSG_CLOSE)
 // A note on the status bar until the next key or click (nullptr: none).
 void status_note(const char* text);
+// A note shown once the one on the bar has gone, or now when there is none
+// (start-up may have several to tell): the next key or click shows the next.
+void add_status_note(const char* text);
 void show_busy();                                   // busy indicator
 void hide_busy();
 // While held, notices and the busy indicator wait for the message loop to
@@ -49,7 +87,6 @@ Window combo_drop_down(Window combo);
 // The name of the template a dialog was built from (its help topic), or nullptr.
 const char* dialog_name(Window dialog);
 Window control_window(Window dialog, int command, int window_class = NO_CLASS);
-ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class = NO_CLASS);
 void set_control_text(Window dialog, int command, const char* text);   // the labelled control
 std::string control_text(Window dialog, int command);
 void set_check_box(Window dialog, int command, bool on);
@@ -78,24 +115,12 @@ Window slider_box(int length, const char* title, const char* text);
 bool slider_update(Window box, int percent);  // false when the user chose Cancel (box closed)
 void slider_close(Window box);
 
-// Critical error: an I/O error while searching or opening. true = retry.
-bool critical_error_box(const char* what);
+// An I/O error while searching or opening: Retry or Cancel. true = retry.
+bool io_error_box(const char* what);
 
-// The DOS shell (ID_DOS).
-void run_dos_shell();
-
-// What varies, for tests and callers. Where the file dialogs start (empty: the
-// process's current directory); each later one starts where the last OK left.
-void kit_set_file_dialog_directory(const std::string& directory);
-// Runs the DOS shell's program: banner is printed first. Returns its exit
-// status, or -1 when it could not be started (nullptr: fork and exec it).
-using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
-void kit_set_shell_runner(ShellRunner runner);
-std::string dos_shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
-// Called whenever a modal dialog's loop has nothing left to do; headless
-// tests look at the screen and post the next input there.
-using ModalIdleHook = void (*)(Window dialog);
-void kit_set_modal_idle_hook(ModalIdleHook hook);
+// The shell command (ID_SHELL).
+void run_shell_command();
+std::string shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
 
 // ID_MOREWINDOWS: the Windows dialog listing every document window; the chosen
 // window, or nullptr when cancelled.

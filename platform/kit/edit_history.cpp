@@ -60,6 +60,11 @@ std::size_t list_bytes(const EditSteps& list) {
 
 // --- the history
 
+// Position of the text in the history: steps done since the text was new.
+long history_position(const EditHistory& history) {
+  return history.dropped + static_cast<long>(history.undo.steps.size());
+}
+
 void forget_redo(EditHistory& history) {
   if (history.redo.steps.empty()) return;
   clear_steps(history.redo);
@@ -197,10 +202,6 @@ bool history_can_redo(const EditHistory& history) { return !history.redo.steps.e
 
 std::size_t history_bytes(const EditHistory& history) {
   return list_bytes(history.undo) + list_bytes(history.redo);
-}
-
-long history_position(const EditHistory& history) {
-  return history.dropped + static_cast<long>(history.undo.steps.size());
 }
 
 void history_mark_saved(EditHistory& history) {

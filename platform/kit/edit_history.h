@@ -94,8 +94,6 @@ bool history_can_undo(const EditHistory& history);
 bool history_can_redo(const EditHistory& history);
 // Memory the steps and their texts hold.
 std::size_t history_bytes(const EditHistory& history);
-// Position of the text in the history: steps done since the text was new.
-long history_position(const EditHistory& history);
 void history_mark_saved(EditHistory& history);
 void history_mark_unsaved(EditHistory& history);
 bool history_at_saved(const EditHistory& history);

@@ -25,10 +25,14 @@ struct EditState {
 
 void free_edit_state(void* state) { delete static_cast<EditState*>(state); }
 
+// The line index of the box's text, indexed anew first when the text or the
+// tab width changed without the box knowing.
+const LineIndex& edit_lines(Window edit_box);
+
 EditState& edit_state(Window edit_box) {
   if (!edit_box->class_data) {
     auto* state = new EditState;
-    line_index_build(state->lines, edit_box->text, kit_tab_width());
+    line_index_build(state->lines, edit_box->text, kit_hooks().tab_width);
     edit_box->class_data = state;
     edit_box->free_class_data = free_edit_state;
     edit_box->line_index = edit_lines;
@@ -41,11 +45,11 @@ EditState& current_state(Window edit_box) {
   // Text set from outside the box (a list of lines added, say): the offsets
   // the history holds no longer point where they did.
   if (state.lines.size != static_cast<int>(edit_box->text.size())) {
-    line_index_build(state.lines, edit_box->text, kit_tab_width());
+    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
     history_clear(state.history);
     if (edit_box->text_changed) history_mark_unsaved(state.history);
-  } else if (state.lines.tab_width != kit_tab_width()) {
-    line_index_build(state.lines, edit_box->text, kit_tab_width());
+  } else if (state.lines.tab_width != kit_hooks().tab_width) {
+    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
   }
   return state;
 }
@@ -93,11 +97,15 @@ bool edit_is_multiline(Window edit_box) {
   return (window_attributes(edit_box) & MULTILINE) != 0;
 }
 
+namespace {
+
 bool edit_read_only(Window edit_box) {
   return (window_attributes(edit_box) & READONLY) != 0;
 }
 
 const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).lines; }
+
+}  // namespace
 
 std::string_view edit_line(Window edit_box, int line) {
   const LineIndex& lines = edit_lines(edit_box);
@@ -110,7 +118,7 @@ void edit_text_replaced(Window edit_box) {
   const bool indexed = edit_box->class_data != nullptr;
   EditState& state = edit_state(edit_box);
   if (!indexed) return;
-  line_index_build(state.lines, edit_box->text, kit_tab_width());
+  line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
   history_clear(state.history);
 }
 
@@ -120,12 +128,16 @@ int edit_offset(Window edit_box, int line, int col) {
   return line_index_start(lines, line) + std::clamp(col, 0, line_index_length(lines, line));
 }
 
+namespace {
+
 void edit_position(Window edit_box, int offset, int* line, int* col) {
   const LineIndex& lines = edit_lines(edit_box);
   offset = std::clamp(offset, 0, static_cast<int>(edit_box->text.size()));
   *line = line_index_line_of(lines, offset);
   *col = offset - line_index_start(lines, *line);
 }
+
+}  // namespace
 
 int edit_cursor_offset(Window edit_box) {
   return edit_offset(edit_box, edit_box->cursor_line, edit_box->cursor_col);
@@ -134,7 +146,7 @@ int edit_cursor_offset(Window edit_box) {
 void edit_update_caret(Window edit_box) {
   Rect area = client_rect(edit_box);
   std::string_view line = edit_line(edit_box, edit_box->cursor_line);
-  int column = display_column(line, edit_box->cursor_col, kit_tab_width());
+  int column = display_column(line, edit_box->cursor_col, kit_hooks().tab_width);
   int col = area.left + column - edit_box->left_col;
   int row = area.top + edit_box->cursor_line - edit_box->top_line;
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
@@ -150,7 +162,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   }
   line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
   std::string_view content = edit_line(edit_box, line);
-  int tab = kit_tab_width();
+  int tab = kit_hooks().tab_width;
   if (keep_column) {
     if (edit_box->wanted_column < 0)
       edit_box->wanted_column =
@@ -286,11 +298,15 @@ bool edit_delete_block(Window edit_box) {
   return edit_replace(edit_box, from, to, {});
 }
 
+namespace {
+
 std::string edit_block_text(Window edit_box) {
   int from = 0, to = 0;
   if (!edit_block_offsets(edit_box, &from, &to)) return {};
   return edit_box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
+
+}  // namespace
 
 // --- the kit's edit box API
 
@@ -431,7 +447,7 @@ void copy_marked_to_clipboard(Window edit_box) {
   clipboard_set(block.data(), static_cast<int>(block.size()));
   // Also for other programs (a forum post, a mail), where the terminal lets us.
   const KitState& k = kit();
-  if (k.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
+  if (k.hooks.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
     k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
 }
 

@@ -22,14 +22,13 @@
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
+#include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
 
 namespace {
 
 constexpr const char* kInvalidName = "File Name is Invalid\nPlease Rename the File!";
 constexpr int kPathWidth = 28;
-
-std::string g_directory;  // where the next file dialog starts; empty: the process's
 
 struct FileDialog {
   bool open_mode = true;  // FileOpen lists files; SaveAs only directories
@@ -128,9 +127,9 @@ bool fill_lists(Window dialog, FileDialog& d) {
   Listing listing;
   while (!read_directory(d, &listing)) {
     listing = Listing{};
-    if (!critical_error_box(d.directory.c_str())) {
+    if (!io_error_box(d.directory.c_str())) {
       clear_list(dialog, ID_FILES);
-      clear_list(dialog, ID_DRIVE);
+      clear_list(dialog, ID_DIRECTORIES);
       return false;
     }
   }
@@ -139,8 +138,8 @@ bool fill_lists(Window dialog, FileDialog& d) {
     clear_list(dialog, ID_FILES);
     for (const std::string& f : listing.files) add_list_item(dialog, ID_FILES, f.c_str());
   }
-  clear_list(dialog, ID_DRIVE);
-  for (const std::string& dir : listing.directories) add_list_item(dialog, ID_DRIVE, dir.c_str());
+  clear_list(dialog, ID_DIRECTORIES);
+  for (const std::string& dir : listing.directories) add_list_item(dialog, ID_DIRECTORIES, dir.c_str());
   return true;
 }
 
@@ -222,8 +221,8 @@ int file_dialog_proc(Window dialog, int message, Param p1, Param p2) {
         send_message(dialog, MSG_COMMAND, ID_OK, 0);
         return true;
       }
-      if (id == ID_DRIVE && code == MSG_LIST_CHOOSE) {
-        const std::string name = control_text(dialog, ID_DRIVE);
+      if (id == ID_DIRECTORIES && code == MSG_LIST_CHOOSE) {
+        const std::string name = control_text(dialog, ID_DIRECTORIES);
         if (!name.empty()) change_directory(dialog, *d, resolve(d->directory, name));
         return true;
       }
@@ -241,7 +240,8 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   d.open_mode = open_mode;
   d.pattern = pattern.empty() ? "*" : pattern;
   d.initial = initial;
-  d.directory = resolve("/", g_directory.empty() ? current_directory() : g_directory);
+  const std::string& start = kit().file_dialog_directory;
+  d.directory = resolve("/", start.empty() ? current_directory() : start);
   // The last dialog's directory may have gone since.
   if (!is_directory(d.directory)) d.directory = resolve("/", current_directory());
   DialogTemplate t = base;
@@ -251,14 +251,12 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   g_dialog = outer;
   if (!ok) return false;
   // The next dialog starts where this one ended.
-  g_directory = d.directory;
+  kit().file_dialog_directory = d.directory;
   if (path) *path = d.result;
   return true;
 }
 
 }  // namespace
-
-void kit_set_file_dialog_directory(const std::string& directory) { g_directory = directory; }
 
 bool open_file_dialog(const char* pattern, std::string* path) {
   const std::string p = pattern && *pattern ? pattern : "*";

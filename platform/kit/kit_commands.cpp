@@ -1,11 +1,16 @@
 #include "platform/kit/kit_commands.h"
 
+#include <iterator>
+
 #include "platform/kit/windows.h"
 
 namespace {
 
 constexpr CommandName kKitCommandNames[] = {KIT_COMMAND_LIST(COMMAND_NAME_ROW)};
 static_assert(ascending(kKitCommandNames), "kit command identifiers are listed once, ascending");
+static_assert(kKitCommandNames[0].command >= KIT_COMMAND_FIRST &&
+                  kKitCommandNames[std::size(kKitCommandNames) - 1].command <= KIT_COMMAND_LAST,
+              "kit command identifiers lie in the kit's range");
 
 }  // namespace
 

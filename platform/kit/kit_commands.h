@@ -1,50 +1,54 @@
 // The command identifiers the kit acts on itself: OK, Cancel and Help, the
 // system and Window menus, the clipboard, undo and search commands of edit boxes,
-// the DOS shell and Exit, and the controls of the kit's own dialogs. The
-// program numbers its other commands around these (they are fixed).
+// the shell command and Exit, and the controls of the kit's own dialogs. They lie
+// in a range of their own, KIT_COMMAND_FIRST to KIT_COMMAND_LAST; a program
+// numbers its commands from 0 up to below it, so the two never interleave.
 #pragma once
+
+inline constexpr int KIT_COMMAND_FIRST = 1000;
+inline constexpr int KIT_COMMAND_LAST = 1999;
 
 // X(identifier, number): the one list; the enum and the names derive from it.
 #define KIT_COMMAND_LIST(X) \
-  X(ID_DOS, 7)              \
-  X(ID_EXIT, 8)             \
-  X(ID_CUT, 10)             \
-  X(ID_COPY, 11)            \
-  X(ID_PASTE, 12)           \
-  X(ID_CLEAR, 14)           \
-  X(ID_DELETETEXT, 15)      \
-  X(ID_SEARCH, 16)          \
-  X(ID_REPLACE, 17)         \
-  X(ID_SEARCHNEXT, 18)      \
-  X(ID_CLOSEALL, 45)        \
-  X(ID_WINDOW, 46)          \
-  X(ID_MOREWINDOWS, 47)     \
-  X(ID_SYSRESTORE, 54)      \
-  X(ID_SYSMOVE, 55)         \
-  X(ID_SYSSIZE, 56)         \
-  X(ID_SYSMINIMIZE, 57)     \
-  X(ID_SYSMAXIMIZE, 58)     \
-  X(ID_SYSCLOSE, 59)        \
-  X(ID_FILENAME, 60)        \
-  X(ID_FILES, 61)           \
-  X(ID_DRIVE, 62)           \
-  X(ID_PATH, 63)            \
-  X(ID_SEARCHFOR, 67)       \
-  X(ID_REPLACEWITH, 68)     \
-  X(ID_MATCHCASE, 69)       \
-  X(ID_REPLACEALL, 70)      \
-  X(ID_WINDOWLIST, 71)      \
-  X(ID_OK, 72)              \
-  X(ID_CANCEL, 73)          \
-  X(ID_HELP, 74)            \
-  X(ID_HELPTEXT, 91)        \
-  X(ID_BACK, 92)            \
-  X(ID_PREV, 93)            \
-  X(ID_NEXT, 94)            \
-  X(ID_INPUTTEXT, 100)      \
-  X(ID_PULLDOWNS, 110)      \
-  X(ID_UNDO, 120)           \
-  X(ID_REDO, 121)
+  X(ID_SHELL, 1007)         \
+  X(ID_EXIT, 1008)        \
+  X(ID_CUT, 1010)         \
+  X(ID_COPY, 1011)        \
+  X(ID_PASTE, 1012)       \
+  X(ID_CLEAR, 1014)       \
+  X(ID_DELETETEXT, 1015)  \
+  X(ID_SEARCH, 1016)      \
+  X(ID_REPLACE, 1017)     \
+  X(ID_SEARCHNEXT, 1018)  \
+  X(ID_CLOSEALL, 1045)    \
+  X(ID_WINDOW, 1046)      \
+  X(ID_MOREWINDOWS, 1047) \
+  X(ID_SYSRESTORE, 1054)  \
+  X(ID_SYSMOVE, 1055)     \
+  X(ID_SYSSIZE, 1056)     \
+  X(ID_SYSMINIMIZE, 1057) \
+  X(ID_SYSMAXIMIZE, 1058) \
+  X(ID_SYSCLOSE, 1059)    \
+  X(ID_FILENAME, 1060)    \
+  X(ID_FILES, 1061)       \
+  X(ID_DIRECTORIES, 1062)       \
+  X(ID_PATH, 1063)        \
+  X(ID_SEARCHFOR, 1067)   \
+  X(ID_REPLACEWITH, 1068) \
+  X(ID_MATCHCASE, 1069)   \
+  X(ID_REPLACEALL, 1070)  \
+  X(ID_WINDOWLIST, 1071)  \
+  X(ID_OK, 1072)          \
+  X(ID_CANCEL, 1073)      \
+  X(ID_HELP, 1074)        \
+  X(ID_HELPTEXT, 1091)    \
+  X(ID_BACK, 1092)        \
+  X(ID_PREV, 1093)        \
+  X(ID_NEXT, 1094)        \
+  X(ID_INPUTTEXT, 1100)   \
+  X(ID_PULLDOWNS, 1110)   \
+  X(ID_UNDO, 1120)        \
+  X(ID_REDO, 1121)
 
 // Plain ints, so that the kit's and the program's identifiers mix in one list.
 #define KIT_COMMAND_CONSTANT(name, number) inline constexpr int name = number;

@@ -3,6 +3,9 @@
 // sized to its text and buttons when it is shown.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
@@ -35,51 +38,101 @@ TextSize measure(const char* text) {
   TextSize size;
   const std::string_view t = text ? text : "";
   size.lines = std::max(1, text_line_count(t));
-  size.width = widest_line(t, kit_tab_width());
+  size.width = widest_line(t, kit_hooks().tab_width);
   return size;
 }
 
-// The MsgBox template laid out for a text and one or two buttons.
-std::shared_ptr<DialogTemplate> layout_box(const char* title, const char* text, const char* first,
-                                           const char* second) {
-  auto box = std::make_shared<DialogTemplate>(kit_templates::MsgBox);
+// A line wider than the screen is broken into lines that fit, at a space or
+// after a '/' where one is near enough, so that the end of a long path (the
+// file's name) shows rather than goes past the box's edge. Lines holding
+// tabs are left alone.
+std::string broken_to_width(std::string_view text, int width) {
+  std::string out;
+  for (int n = 0, count = text_line_count(text); n < count; ++n) {
+    std::string_view line = text_line(text, n);
+    if (n > 0) out += LINE_END;
+    while (static_cast<int>(line.size()) > width && line.find(TAB_CHAR) == std::string_view::npos) {
+      const std::string_view head = line.substr(0, static_cast<std::size_t>(width));
+      const std::size_t space = head.rfind(' ');
+      const std::size_t slash = head.rfind('/');
+      std::size_t cut = static_cast<std::size_t>(width);
+      std::size_t skip = 0;
+      if (space != std::string_view::npos && space > 0 &&
+          (slash == std::string_view::npos || space > slash)) {
+        cut = space;
+        skip = 1;
+      } else if (slash != std::string_view::npos && slash > 0) {
+        cut = slash + 1;
+      }
+      out.append(line.substr(0, cut));
+      out += LINE_END;
+      line.remove_prefix(cut + skip);
+    }
+    out.append(line);
+  }
+  if (!text.empty() && text.back() == LINE_END) out += LINE_END;
+  return out;
+}
+
+// The box's template with its own copy of the text.
+struct BoxTemplate : DialogTemplate {
+  std::string text;
+};
+
+// A button of a box: its text and the command it sends.
+struct BoxButton {
+  const char* text;
+  int command;
+};
+
+int button_width(const char* text) {
+  return std::max(kButtonWidth, static_cast<int>(std::string_view(text).size()));
+}
+
+// The MsgBox template laid out for a text and its buttons (none: a notice).
+std::shared_ptr<DialogTemplate> layout_box(const char* name, const char* title, const char* text,
+                                           const std::vector<BoxButton>& buttons) {
+  auto box = std::make_shared<BoxTemplate>();
+  static_cast<DialogTemplate&>(*box) = kit_templates::MsgBox;
+  if (name) box->name = name;
   box->title = title;
+  // Two columns of frame and one of margin on each side.
+  box->text = broken_to_width(text ? text : "", std::max(1, screen_cols() - 4));
+  text = box->text.c_str();
   const TextSize size = measure(text);
-  const int buttons = first ? (second ? 2 * kButtonWidth + kButtonGap : kButtonWidth) : 0;
+  int buttons_width = 0;
+  for (const BoxButton& button : buttons) {
+    buttons_width += (buttons_width ? kButtonGap : 0) + button_width(button.text);
+  }
   const int title_width = title ? static_cast<int>(std::string_view(title).size()) + 2 : 0;
-  int client_width = std::max({size.width + 2, buttons + 2, title_width});
+  int client_width = std::max({size.width + 2, buttons_width + 2, title_width});
   client_width = std::min(client_width, std::max(4, screen_cols() - 2));
   const int text_lines = std::min(size.lines, std::max(1, screen_rows() - 8));
-  const int client_height = first ? text_lines + 4 : text_lines + 2;
-  box->width = client_width + 2;
-  box->height = client_height + 2;
+  const int client_height = buttons.empty() ? text_lines + 2 : text_lines + 4;
+  box->size = Size{client_width + 2, client_height + 2};
 
   ControlTemplate& label = box->controls[0];
   label.text = text;
-  label.col = std::max(1, (client_width - size.width) / 2);
-  label.row = 1;
-  label.height = text_lines;
-  label.width = std::min(size.width, client_width - label.col);
+  label.at = Point{std::max(1, (client_width - size.width) / 2), 1};
+  label.size = Size{std::min(size.width, client_width - label.at.col), text_lines};
 
-  ControlTemplate& ok = box->controls[1];
-  ControlTemplate& cancel = box->controls[2];
-  const int row = text_lines + 2;
-  const int left = (client_width - buttons) / 2;
-  if (first) {
-    ok.text = first;
-    ok.row = row;
-    ok.col = left;
-  } else {
-    ok.window_class = NORMAL;  // an unused slot
-  }
-  if (first && second) {
-    cancel.window_class = BUTTON;
-    cancel.text = second;
-    cancel.row = row;
-    cancel.col = left + kButtonWidth + kButtonGap;
-    cancel.initially_on = true;
+  // The button slots of the template, as many as there are buttons.
+  box->controls.resize(1);
+  int col = (client_width - buttons_width) / 2;
+  for (const BoxButton& button : buttons) {
+    const int width = button_width(button.text);
+    box->controls.push_back(
+        control_slot(BUTTON, button.text, button.command, {col, text_lines + 2}, {width, 1}));
+    col += width + kButtonGap;
   }
   return box;
+}
+
+std::vector<BoxButton> ok_cancel_buttons(const char* first, const char* second) {
+  std::vector<BoxButton> buttons;
+  if (first) buttons.push_back({first, ID_OK});
+  if (first && second) buttons.push_back({second, ID_CANCEL});
+  return buttons;
 }
 
 bool is_dialog_class(int window_class) {
@@ -93,7 +146,7 @@ bool g_notices_held = false;
 
 // A bordered box of text without buttons that never takes the focus.
 Window show_notice(const char* text) {
-  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, nullptr, nullptr);
+  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, nullptr, text, {});
   DialogTemplate* t = box.get();
   Window w = run_dialog(nullptr, t, false, nullptr, MESSAGEBOX, std::move(box), false).dialog;
   // The caller goes on with a long operation before the loop runs again.
@@ -108,7 +161,7 @@ Window g_busy_window = nullptr;
 
 bool run_message_box(Window parent, const char* title, const char* text, const char* first,
                      const char* second, int window_class) {
-  std::shared_ptr<DialogTemplate> box = layout_box(title, text, first, second);
+  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, title, text, ok_cancel_buttons(first, second));
   DialogTemplate* t = box.get();
   return run_dialog(parent, t, true, nullptr, window_class, std::move(box), true).ok;
 }
@@ -138,7 +191,8 @@ int question_proc(Window dialog, int message, Param p1, Param p2) {
 int yes_no_cancel_box(const char* text) {
   const bool outer = g_question_cancelled;  // a question asked while another runs
   g_question_cancelled = false;
-  std::shared_ptr<DialogTemplate> box = layout_box(nullptr, text, kYesButton, kNoButton);
+  std::shared_ptr<DialogTemplate> box =
+      layout_box(nullptr, nullptr, text, ok_cancel_buttons(kYesButton, kNoButton));
   DialogTemplate* t = box.get();
   const bool yes = run_dialog(nullptr, t, true, question_proc, MESSAGEBOX, std::move(box), true).ok;
   const bool cancelled = g_question_cancelled;
@@ -149,6 +203,59 @@ int yes_no_cancel_box(const char* text) {
 
 void message_box(const char* title, const char* text) {
   run_message_box(nullptr, title, text, kOkButton, nullptr, MESSAGEBOX);
+}
+
+namespace {
+
+// The choice box running now: its buttons' commands and the one chosen.
+struct RunningChoice {
+  std::vector<int> commands;
+  int first_focus = 0;  // 0: the first button's
+  int chosen = CHOICE_CANCELLED;
+};
+RunningChoice* g_choice = nullptr;
+
+int choice_proc(Window dialog, int message, Param p1, Param p2) {
+  RunningChoice* choice = g_choice;
+  if (choice && message == MSG_INIT_DIALOG && choice->first_focus) {
+    const int result = default_dialog_proc(dialog, message, p1, p2);
+    set_focus_control(dialog, choice->first_focus);
+    return result;
+  }
+  if (choice && message == MSG_KEYBOARD && p1 == VK_ESC && p2 == 0) {
+    end_dialog(dialog, false);
+    return true;
+  }
+  if (choice && message == MSG_COMMAND && p2 == 0 && !dialog->dialog_ended) {
+    const int command = static_cast<int>(p1);
+    if (std::find(choice->commands.begin(), choice->commands.end(), command) !=
+        choice->commands.end()) {
+      choice->chosen = command;
+      end_dialog(dialog, true);
+      return true;
+    }
+  }
+  return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+int choice_box(const char* name, const char* text, std::initializer_list<BoxChoice> choices,
+               int first_focus) {
+  std::vector<BoxButton> buttons;
+  RunningChoice choice;
+  choice.first_focus = first_focus;
+  for (const BoxChoice& c : choices) {
+    buttons.push_back({c.text, c.command});
+    choice.commands.push_back(c.command);
+  }
+  std::shared_ptr<DialogTemplate> box = layout_box(name, nullptr, text, buttons);
+  DialogTemplate* t = box.get();
+  RunningChoice* outer = g_choice;  // a question asked while another runs
+  g_choice = &choice;
+  run_dialog(nullptr, t, true, choice_proc, MESSAGEBOX, std::move(box), true);
+  g_choice = outer;
+  return choice.chosen;
 }
 
 int generic_message(Window parent, const char* title, const char* text, int buttons,
@@ -193,7 +300,8 @@ void out_of_memory() {
   static bool showing = false;  // the box itself may run out
   if (showing) return;
   showing = true;
-  std::shared_ptr<DialogTemplate> box = layout_box("Error", "Out of Memory!", kOkButton, nullptr);
+  std::shared_ptr<DialogTemplate> box =
+      layout_box(nullptr, "Error", "Out of Memory!", ok_cancel_buttons(kOkButton, nullptr));
   DialogTemplate* t = box.get();
   run_dialog(nullptr, t, true, any_key_proc, ERRORBOX, std::move(box), true);
   showing = false;

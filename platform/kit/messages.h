@@ -15,13 +15,13 @@ enum : int {
   MSG_CREATE = 5,         // sent right after a window is created (p1 = creation data)
   MSG_SHOW = 6,
   MSG_HIDE = 7,
-  MSG_CLOSE = 8,          // close (and destroy) the window; p1 non-zero: closing for a parent
+  MSG_CLOSE = 8,          // close (and destroy) the window; p1 = CLOSE_... (why)
   MSG_SETFOCUS = 9,       // p1 1 gaining, 0 losing
   MSG_PAINT = 10,         // draw the client area; p1 = const Rect* or 0 for all
   MSG_BORDER = 11,        // draw the frame, title, scroll bars, shadow
   MSG_TITLE = 12,         // draw the title line
-  MSG_MOVE = 13,          // p1 = new left, p2 = new top
-  MSG_SIZE = 14,          // p1 = new right, p2 = new bottom
+  MSG_MOVE = 13,          // p1 = const Point*: the new top left corner
+  MSG_SIZE = 14,          // p1 = const Size*: the new size (the top left corner stays)
   MSG_MAXIMIZE = 15,
   MSG_MINIMIZE = 16,
   MSG_RESTORE_SIZE = 17,  // back to the normal size from minimised or maximised
@@ -67,6 +67,8 @@ enum : int {
   MSG_BUILD_MENU = 55,    // rebuild the menu bar from its template
   MSG_TYPED_TEXT = 56,    // p1 = const char* screen codes, p2 = length: a run of typed keys
                           // (line ends for Enter) that arrived together, typed as one edit
+  MSG_QUERY_CLOSE = 57,   // may the document close? Asks what closing would ask; true: yes.
+                          // Exit and Close all ask every document before closing any
   // notification codes (second parameter of MSG_COMMAND from a dialog control)
   MSG_LIST_SELECT = 63,   // a list's current item moved
   MSG_LIST_CHOOSE = 64,   // an item was chosen (Enter or double click)
@@ -74,6 +76,11 @@ enum : int {
   MSG_CONTROL_FOCUS_LOST = 70,  // the control has just lost the focus
   MSG_USER = 100,         // first number free for program-private messages
 };
+
+// Why a window closes (first parameter of MSG_CLOSE): the user closes it
+// alone; its parent closes (it goes whatever it asks); or it already agreed
+// to MSG_QUERY_CLOSE and goes without asking again.
+enum : int { CLOSE_BY_USER = 0, CLOSE_FOR_PARENT = 1, CLOSE_ASKED = 2 };
 
 // The fields of the status bar (second parameter of MSG_STATUSTEXT): the text
 // at the left; a note shown until the next key or click (a search's result);

@@ -68,10 +68,20 @@ void status_note(const char* text) {
     send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text), STATUS_NOTE);
 }
 
+void add_status_note(const char* text) {
+  Window bar = status_bar();
+  if (!bar || bar->status_note.empty()) return status_note(text);
+  bar->status_notes_waiting.emplace_back(text);
+}
+
 void clear_status_note() {
   Window bar = status_bar();
   if (bar && !bar->status_note.empty()) {
     bar->status_note.clear();
+    if (!bar->status_notes_waiting.empty()) {
+      bar->status_note = std::move(bar->status_notes_waiting.front());
+      bar->status_notes_waiting.pop_front();
+    }
     invalidate_window(bar);
   }
 }

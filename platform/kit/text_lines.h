@@ -4,7 +4,7 @@
 // counts a final 0x0A as the end of its last line (list items "a\nb\n" are two
 // lines); an edit box also counts the empty line after it, where the cursor
 // can stand. A tab (0x09) is shown as spaces up to the next multiple of the
-// tab width (kit_tab_width() for windows).
+// tab width (kit_hooks().tab_width for windows).
 #pragma once
 
 #include <string_view>

@@ -29,27 +29,20 @@ static int textbox_line_start(Window window, int line) {
 
 static int textbox_widest(Window window) {
   return window->line_index ? line_index_widest(window->line_index(window))
-                            : widest_line(window->text, kit_tab_width());
+                            : widest_line(window->text, kit_hooks().tab_width);
 }
 
 int textbox_visible_lines(Window window) {
   return std::max(0, rect_height(client_rect(window)));
 }
 
+namespace {
+
 int textbox_visible_columns(Window window) {
   return std::max(0, rect_width(client_rect(window)));
 }
 
-TextScrollState textbox_scroll_state(Window window) {
-  TextScrollState state;
-  state.total_lines = window->scroll_lines >= 0 ? window->scroll_lines : textbox_line_count(window);
-  state.top_line = window->top_line;
-  state.visible_lines = textbox_visible_lines(window);
-  state.widest = window->scroll_columns >= 0 ? window->scroll_columns : textbox_widest(window);
-  state.left_col = window->left_col;
-  state.visible_columns = textbox_visible_columns(window);
-  return state;
-}
+}  // namespace
 
 static int last_top_line(Window window) {
   return std::max(0, textbox_line_count(window) - std::max(1, textbox_visible_lines(window)));
@@ -119,7 +112,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
   std::uint8_t selected = window_color(window, SELECT_COLOR);
   TextBlock block;
   bool marked = textbox_block(window, &block);
-  int tab = kit_tab_width();
+  int tab = kit_hooks().tab_width;
   std::string_view text = window->text;
 
   // Walk the text once from the top line instead of finding every row's start.
@@ -174,6 +167,9 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
 // --- scroll bars (drawn and worked by NORMAL: the vertical bar in the right
 // frame column beside the client rows, the horizontal one in the bottom row)
 
+namespace {
+
+// Whether a screen cell is on the window's scroll bars.
 bool textbox_on_scroll_bar(Window window, Point cell) {
   const int col = cell.col, row = cell.row;
   Rect r = window_rect(window);
@@ -186,6 +182,8 @@ bool textbox_on_scroll_bar(Window window, Point cell) {
   return (attrs & HSCROLLBAR) && row == (border ? r.bottom : c.bottom + 1) && col >= c.left &&
          col <= c.right;
 }
+
+}  // namespace
 
 bool textbox_scroll_bar_click(Window window, Point cell) {
   const int col = cell.col, row = cell.row;

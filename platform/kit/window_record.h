@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ struct WindowRecord {
   std::int64_t timer_next_ms = 0;
   std::string status_text;           // status bar: the text at the left
   std::string status_note;           // status bar: a note until the next key or click
+  std::deque<std::string> status_notes_waiting;  // status bar: notes shown after it, in turn
   std::string status_mode;           // status bar: the edit mode at the right end
   int menu_selected = -1;            // menu bar: selected title, -1 none
   Window menu_popdown = nullptr;     // menu bar / pop-down: the open pop-down below it

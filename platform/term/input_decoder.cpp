@@ -9,6 +9,9 @@
 
 namespace {
 
+// The screen code for a character, or -1 (also for codes below 0x20).
+int decoder_screen_code(const InputDecoder& decoder, char32_t ch);
+
 enum class Parse { Done, Need, Bad };
 
 struct Result {
@@ -254,6 +257,14 @@ constexpr KeyEntry TILDE_KEYS[] = {
     {23, VK_F11},  {24, VK_F12},
 };
 
+// The VT220's F13 to F20, which rxvt-unicode and the Linux console send for
+// Shift with F3 to F10 (their Shift+F1 and Shift+F2 are F11 and F12, which
+// only the terminal's own key strings tell apart).
+constexpr KeyEntry SHIFTED_TILDE_KEYS[] = {
+    {25, VK_F3}, {26, VK_F4}, {28, VK_F5}, {29, VK_F6},
+    {31, VK_F7}, {32, VK_F8}, {33, VK_F9}, {34, VK_F10},
+};
+
 // Keys named by a final letter (CSI 1 ; m X and SS3 X).
 constexpr KeyEntry LETTER_KEYS[] = {
     {'A', VK_UP},   {'B', VK_DOWN}, {'C', VK_RIGHT}, {'D', VK_LEFT}, {'H', VK_HOME},
@@ -263,6 +274,17 @@ constexpr KeyEntry LETTER_KEYS[] = {
 // rxvt's modified arrows: lower-case finals (Shift after CSI, Ctrl after SS3).
 constexpr KeyEntry RXVT_ARROWS[] = {
     {'a', VK_UP}, {'b', VK_DOWN}, {'c', VK_RIGHT}, {'d', VK_LEFT},
+};
+
+// The keypad in application mode (terminfo's smkx), by the final of SS3:
+// rxvt-unicode and st send these for its keys with NumLock off, so they are
+// the keys printed below the digits (with NumLock on the digits come as
+// themselves); the keys without a second meaning give their character.
+// key is a VK_ code or the character.
+constexpr KeyEntry SS3_KEYPAD[] = {
+    {'M', VK_ENTER}, {'X', '='},      {'j', '*'},     {'k', '+'},    {'l', ','},     {'m', '-'},
+    {'n', VK_DEL},   {'o', '/'},      {'p', VK_INS},  {'q', VK_END}, {'r', VK_DOWN}, {'s', VK_PGDN},
+    {'t', VK_LEFT},  {'v', VK_RIGHT}, {'w', VK_HOME}, {'x', VK_UP},  {'y', VK_PGUP},
 };
 
 // The kitty protocol's private-use numbers for the keypad's keys (after its
@@ -317,6 +339,10 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
       if (f == '$') mods |= MOD_SHIFT;
       if (f == '^') mods |= MOD_CTRL;
       if (f == '@') mods |= MOD_CTRL | MOD_SHIFT;
+      for (const InputDecoder::TildeKey& own : out.decoder->tilde_keys)
+        if (own.number == n) return out.key(own.key, mods | own.modifiers);
+      if (int k = look_up(SHIFTED_TILDE_KEYS, n); k != VK_NONE)
+        return out.key(k, mods | MOD_SHIFT);
       int k = tilde_key(n);
       if (k != VK_NONE) out.key(k, mods);
       return;
@@ -342,13 +368,10 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
 void interpret_ss3(Emitter& out, char f, int mods) {
   if (int k = letter_key(f); k != VK_NONE) return out.key(k, mods);
   if (int k = rxvt_arrow(f); k != VK_NONE) return out.key(k, mods | MOD_CTRL);
-  // The keypad in application mode.
-  if (f == 'M') return out.key(VK_ENTER, mods);
-  if (f == 'X') return out.character('=', mods);
-  if (f >= 'j' && f <= 'y') {
-    static constexpr std::string_view KEYPAD = "*+,-./0123456789";
-    return out.character(static_cast<unsigned char>(KEYPAD[f - 'j']), mods);
-  }
+  const int key = look_up(SS3_KEYPAD, f);
+  if (key == VK_NONE) return;
+  if (key >= VK_UP || key == VK_ENTER) return out.key(key, mods);
+  out.character(static_cast<std::uint32_t>(key), mods);
 }
 
 // A UTF-8 character at s[i]: its length, or Need / Bad.
@@ -476,63 +499,167 @@ int colour_component(std::string_view digits) {
   return static_cast<int>((value * 255 + top / 2) / top);
 }
 
-// The answer to a palette query, ESC ] 4 ; n ; rgb:r/g/b ended by BEL or
-// ESC \, at s[i]: recorded in the decoder, no event. Only that reply is
-// taken for a control string: ESC ] otherwise stays Alt+].
-Result parse_palette_reply(Emitter& out, std::string_view s, std::size_t i) {
-  constexpr std::string_view INTRODUCER = "\x1b]4;";
-  const std::string_view start = s.substr(i, INTRODUCER.size());
-  if (start != INTRODUCER.substr(0, start.size())) return bad(0);
-  std::size_t end = i + INTRODUCER.size();
-  std::size_t terminator = 0;
-  for (; end < s.size(); ++end) {
-    if (s[end] == '\a') {
-      terminator = 1;
-      break;
-    }
-    if (s[end] == 0x1B) {
-      if (end + 1 >= s.size()) return need();
-      terminator = 2;
-      break;
-    }
-    if (end - i >= MAX_SEQUENCE) return bad(end - i);
-  }
-  if (terminator == 0) return need();
-  const std::size_t length = end + terminator - i;
-  if (start.size() < INTRODUCER.size()) return need();
-  // n;rgb:r/g/b
-  std::string_view body = s.substr(i + INTRODUCER.size(), end - i - INTRODUCER.size());
+// The answer to a palette query, "n;rgb:r/g/b" after OSC 4 ;: recorded in
+// the decoder. Anything else there is dropped.
+void record_palette_reply(Emitter& out, std::string_view body) {
   const std::size_t semicolon = body.find(';');
-  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 3) return done(length);
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 3) return;
   int n = 0;
   for (char c : body.substr(0, semicolon)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 999;
   std::string_view spec = body.substr(semicolon + 1);
-  if (n >= 256 || spec.substr(0, 4) != "rgb:") return done(length);
+  if (n >= 256 || spec.substr(0, 4) != "rgb:") return;
   spec.remove_prefix(4);
   int rgb[3];
   for (int k = 0; k < 3; ++k) {
     const std::size_t slash = k < 2 ? spec.find('/') : spec.size();
-    if (slash == std::string_view::npos) return done(length);
+    if (slash == std::string_view::npos) return;
     rgb[k] = colour_component(spec.substr(0, slash));
-    if (rgb[k] < 0) return done(length);
+    if (rgb[k] < 0) return;
     spec.remove_prefix(k < 2 ? slash + 1 : slash);
   }
   TerminalPalette& palette = out.decoder->palette;
   palette.rgb[n] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
   palette.answered.set(static_cast<std::size_t>(n));
-  return done(length);
+}
+
+// Control strings: OSC, DCS, SOS, PM and APC, introduced by ESC with ] P X ^
+// or _, or by the C1 byte of the same letter (0x9D, 0x90, 0x98, 0x9E, 0x9F),
+// raw or as UTF-8. None is ever a key: the palette answers the editor asked
+// for are recorded, everything else is dropped.
+struct Introducer {
+  std::size_t length = 0;  // 0: none at s[i]
+  char kind = 0;           // the ESC form's letter
+};
+
+constexpr std::string_view STRING_KINDS = "]PX^_";
+
+bool string_kind(unsigned char letter) {
+  return letter != 0 && STRING_KINDS.find(static_cast<char>(letter)) != std::string_view::npos;
+}
+
+Introducer string_introducer(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b >= 0x80 && b < 0xA0 && string_kind(static_cast<unsigned char>(b - 0x40)))
+    return {1, static_cast<char>(b - 0x40)};
+  if (i + 1 >= s.size()) return {};
+  const auto next = static_cast<unsigned char>(s[i + 1]);
+  if (b == 0x1B && string_kind(next)) return {2, static_cast<char>(next)};
+  if (b == 0xC2 && next >= 0x80 && next < 0xA0 &&
+      string_kind(static_cast<unsigned char>(next - 0x40)))
+    return {2, static_cast<char>(next - 0x40)};
+  return {};
+}
+
+enum class StringEnd {
+  Terminated,  // BEL, ESC \, or ST (0x9C raw or as UTF-8)
+  LoneEsc,     // ESC before another ESC, or last at the time-out
+  Cancelled,   // ESC and another sequence: the string is cut off there
+  Open,        // no end yet
+};
+
+struct StringScan {
+  StringEnd end = StringEnd::Open;
+  std::size_t body_end = 0;  // where the text ends (Open: where an unfinished end may begin)
+  std::size_t next = 0;      // where decoding goes on
+};
+
+// Looks for the end of a control string from s[from]. rxvt-unicode 9.30
+// answers a query ended by ESC \ with ESC alone: the ESC before the next
+// answer's ESC, or the last byte once the time-out has passed (finished).
+StringScan scan_string(std::string_view s, std::size_t from, bool finished) {
+  std::size_t j = from;
+  while (j < s.size()) {
+    const auto b = static_cast<unsigned char>(s[j]);
+    if (b == 0x07 || b == 0x9C) return {StringEnd::Terminated, j, j + 1};
+    if (b == 0x1B) {
+      if (j + 1 >= s.size()) {
+        if (finished) return {StringEnd::LoneEsc, j, j + 1};
+        return {StringEnd::Open, j, j};
+      }
+      if (s[j + 1] == '\\') return {StringEnd::Terminated, j, j + 2};
+      if (s[j + 1] == 0x1B) return {StringEnd::LoneEsc, j, j + 1};
+      return {StringEnd::Cancelled, j, j};
+    }
+    if (b == 0xC2 && j + 1 < s.size() && static_cast<unsigned char>(s[j + 1]) == 0x9C)
+      return {StringEnd::Terminated, j, j + 2};
+    if (b >= 0xC2 && b <= 0xF4) {
+      // A character of the text, whole: a 0x9C inside one is not ST.
+      std::uint32_t cp;
+      const Result r = utf8_char(s, j, &cp);
+      if (r.status == Parse::Need) {
+        if (finished) return {StringEnd::Open, s.size(), s.size()};
+        return {StringEnd::Open, j, j};
+      }
+      j += std::max<std::size_t>(r.length, 1);
+      continue;
+    }
+    ++j;
+  }
+  return {StringEnd::Open, s.size(), s.size()};
+}
+
+// What a complete control string carries.
+void use_string(Emitter& out, char kind, std::string_view body) {
+  if (kind == ']' && body.starts_with("4;")) record_palette_reply(out, body.substr(2));
+}
+
+// A control string at s[i]. One too long to hold is dropped as it arrives
+// (InputDecoder::in_string). An ESC form that nothing followed before another
+// sequence or the time-out was typed: Alt with its letter.
+Result parse_string(Emitter& out, std::string_view s, std::size_t i, Introducer intro,
+                    bool finished) {
+  const std::size_t body = i + intro.length;
+  const StringScan scan = scan_string(s, body, finished);
+  const bool empty = scan.body_end == body;
+  const bool typed = empty && s[i] == 0x1B && scan.end != StringEnd::Terminated;
+  if (typed && (scan.end != StringEnd::Open || finished)) {
+    out.character(static_cast<unsigned char>(intro.kind), MOD_ALT);
+    return done(intro.length);
+  }
+  switch (scan.end) {
+    case StringEnd::Open: {
+      if (finished) return done(s.size() - i);
+      if (s.size() - i <= MAX_SEQUENCE) return need();
+      InputDecoder& d = *out.decoder;
+      d.in_string = true;
+      d.string_bytes = intro.length;
+      return done(intro.length);  // skip_string takes the rest
+    }
+    case StringEnd::Cancelled:
+      return done(scan.body_end - i);
+    default:
+      use_string(out, intro.kind, s.substr(body, scan.body_end - body));
+      return done(scan.next - i);
+  }
+}
+
+// Bytes of a string too long to hold, from s[i]: dropped through its end,
+// or until MAX_STRING_BYTES of it have gone by. Returns where decoding goes
+// on; an end that may have begun stays held.
+std::size_t skip_string(Emitter& out, std::string_view s, std::size_t i) {
+  InputDecoder& d = *out.decoder;
+  d.string_time = out.now;
+  const std::size_t room = MAX_STRING_BYTES - std::min(d.string_bytes, MAX_STRING_BYTES);
+  const bool bounded = s.size() - i >= room;
+  const std::string_view part = s.substr(0, bounded ? i + room : s.size());
+  const StringScan scan = scan_string(part, i, false);
+  if (scan.end != StringEnd::Open || bounded) {
+    d.in_string = false;
+    return scan.end == StringEnd::Open ? part.size() : scan.next;
+  }
+  d.string_bytes += scan.body_end - i;
+  d.pending.assign(s.substr(scan.body_end));
+  return s.size();
 }
 
 // One key, mouse report or character at s[i].
 Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   auto b = static_cast<unsigned char>(s[i]);
+  if ((b == 0x1B || b == 0xC2) && i + 1 >= s.size()) return need();
+  if (const Introducer intro = string_introducer(s, i); intro.length > 0)
+    return parse_string(out, s, i, intro, false);
   if (b == 0x1B) {
-    if (i + 1 >= s.size()) return need();
     auto c = static_cast<unsigned char>(s[i + 1]);
-    if (c == ']') {
-      Result r = parse_palette_reply(out, s, i);
-      if (r.status != Parse::Bad || r.length > 0) return r;
-    }
     if (c == '[') return parse_csi(out, s, i, 0);
     if (c == 'O') return parse_ss3(out, s, i, 0);
     if (c == 0x1B) {
@@ -558,6 +685,55 @@ Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   Result r = utf8_char(s, i, &cp);
   if (r.status == Parse::Done) out.character(cp, 0);
   return r;
+}
+
+const TerminalKey* exact_key(const InputDecoder& d, std::string_view bytes) {
+  for (const TerminalKey& own : d.exact_keys)
+    if (own.bytes == bytes) return &own;
+  return nullptr;
+}
+
+// The terminal's own string for a key wins over the fixed reading of the
+// same bytes (events[first..] hold that reading); after ESC it is Alt with
+// that key.
+void use_terminal_key(Emitter& out, std::string_view sequence, std::size_t first) {
+  const InputDecoder& d = *out.decoder;
+  int alt = 0;
+  const TerminalKey* own = exact_key(d, sequence);
+  if (!own && sequence.size() > 2 && sequence[0] == 0x1B && sequence[1] == 0x1B) {
+    own = exact_key(d, sequence.substr(1));
+    alt = MOD_ALT;
+  }
+  if (!own) return;
+  out.events->resize(first);
+  out.key(own->key, own->modifiers | alt);
+}
+
+// The number of CSI n ~, or -1 when the bytes are not of that form.
+int tilde_number(std::string_view bytes) {
+  if (bytes.size() < 4 || bytes.size() > 7 || !bytes.starts_with("\x1b[") || bytes.back() != '~')
+    return -1;
+  int n = 0;
+  for (char c : bytes.substr(2, bytes.size() - 3)) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Whether the bytes are one key sequence as the fixed forms read it: no
+// more, no less, and neither a mouse report, a paste nor a control string.
+bool one_key_sequence(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes[0] != 0x1B) return false;
+  InputDecoder scratch;
+  std::vector<InputEvent> events;
+  Emitter out{&scratch, 0, &events};
+  const Result r = parse_one(out, bytes, 0);
+  if (r.status != Parse::Done || r.length != bytes.size()) return false;
+  if (scratch.in_paste || scratch.in_string) return false;
+  for (const InputEvent& e : events)
+    if (e.type != InputType::Key) return false;
+  return true;
 }
 
 // Plain text as a paste without brackets brings it: a character or Enter
@@ -641,9 +817,15 @@ std::size_t paste_bytes(Emitter& out, std::string_view s, std::size_t i) {
 }
 
 // Held bytes whose time is up: a lone ESC is the Esc key; ESC with the start
-// of a sequence is Alt with that character; anything else is dropped.
-void release_pending(Emitter& out, const std::string& pending) {
-  if (pending.empty() || pending[0] != 0x1B) return;
+// of a sequence is Alt with that character; a control string ends there;
+// anything else is dropped.
+void release_pending(Emitter& out, std::string_view pending) {
+  if (pending.empty()) return;
+  if (const Introducer intro = string_introducer(pending, 0); intro.length > 0) {
+    const Result r = parse_string(out, pending, 0, intro, true);
+    return release_pending(out, pending.substr(r.length));
+  }
+  if (pending[0] != 0x1B) return;
   if (pending.size() == 1) return out.key(VK_ESC, 0);
   if (pending.size() == 2) {
     char c = pending[1];
@@ -652,12 +834,6 @@ void release_pending(Emitter& out, const std::string& pending) {
       return out.key(VK_ESC, 0);
     }
     if (c == '[' || c == 'O') return out.character(static_cast<unsigned char>(c), MOD_ALT);
-  }
-  if (pending[1] == ']') {
-    // Alt+] and what was typed after it, held as the start of a palette reply.
-    out.character(']', MOD_ALT);
-    for (std::size_t k = 2; k < pending.size(); ++k)
-      out.character(static_cast<unsigned char>(pending[k]), 0);
   }
 }
 
@@ -694,6 +870,28 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
   decoder->reverse_map.erase(last, decoder->reverse_map.end());
 }
 
+void decoder_set_terminal_keys(InputDecoder* decoder, const std::vector<TerminalKey>& keys) {
+  decoder->tilde_keys.clear();
+  decoder->exact_keys.clear();
+  for (const TerminalKey& own : keys) {
+    if (const int n = tilde_number(own.bytes); n >= 0) {
+      const bool known = std::any_of(decoder->tilde_keys.begin(), decoder->tilde_keys.end(),
+                                     [n](const InputDecoder::TildeKey& t) { return t.number == n; });
+      if (!known) decoder->tilde_keys.push_back({n, own.key, own.modifiers});
+    } else if (one_key_sequence(own.bytes) && !exact_key(*decoder, own.bytes)) {
+      decoder->exact_keys.push_back(own);
+    }
+  }
+}
+
+void decoder_set_eight_bit_locale(InputDecoder* decoder,
+                                  const std::array<char32_t, 128>* characters) {
+  decoder->eight_bit_locale = characters != nullptr;
+  decoder->locale_characters = characters ? *characters : std::array<char32_t, 128>{};
+}
+
+namespace {
+
 int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
   if (decoder.screen_code_for) {
     int code = decoder.screen_code_for(ch);
@@ -709,6 +907,8 @@ int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
   return it->second;
 }
 
+}  // namespace
+
 std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
                                      InputDecoder* decoder, int esc_timeout_ms) {
   std::vector<InputEvent> events;
@@ -717,7 +917,13 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     // The end never came: what did arrive is the paste.
     finish_paste(out);
   }
-  if (!decoder->pending.empty() && now_ms - decoder->pending_time >= esc_timeout_ms) {
+  if (decoder->in_string && now_ms - decoder->string_time >= esc_timeout_ms) {
+    // Its end never came (or was rxvt's lone ESC): it is over.
+    decoder->in_string = false;
+    decoder->pending.clear();
+  }
+  if (!decoder->in_string && !decoder->pending.empty() &&
+      now_ms - decoder->pending_time >= esc_timeout_ms) {
     std::string held;
     held.swap(decoder->pending);
     const std::size_t first = events.size();
@@ -725,6 +931,21 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     for (std::size_t e = first; e < events.size(); ++e) events[e].bytes = held;
   }
   if (bytes.empty() && decoder->pending.empty()) return events;
+  if (decoder->eight_bit_locale && bytes.size() == 1 && decoder->pending.empty() &&
+      !decoder->in_paste && !decoder->in_string && static_cast<unsigned char>(bytes[0]) >= 0xA0) {
+    // A key of its own (a paste brings more in one read): the locale's
+    // character, or Meta with the low seven bits. 0x80 to 0x9F are the C1
+    // controls, which begin and end the terminal's answers.
+    const unsigned byte = static_cast<unsigned char>(bytes[0]) - 0x80u;
+    const std::size_t first = events.size();
+    if (const char32_t ch = decoder->locale_characters[byte]) {
+      out.character(ch, 0);
+    } else {
+      out.character(byte, MOD_ALT);
+    }
+    for (std::size_t e = first; e < events.size(); ++e) events[e].bytes.assign(bytes);
+    return events;
+  }
 
   std::string buffer;
   buffer.reserve(decoder->pending.size() + bytes.size());
@@ -738,8 +959,14 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
       i = paste_bytes(out, s, i);
       continue;
     }
+    if (decoder->in_string) {
+      i = skip_string(out, s, i);
+      continue;
+    }
     const std::size_t first = events.size();
     Result r = parse_one(out, s, i);
+    if (r.status == Parse::Done && s[i] == 0x1B && !decoder->exact_keys.empty())
+      use_terminal_key(out, s.substr(i, r.length), first);
     // What the terminal sent for each key (the keyboard test shows it).
     for (std::size_t e = first; e < events.size(); ++e) {
       if (events[e].type == InputType::Key) events[e].bytes.assign(s.substr(i, r.length));
@@ -761,6 +988,7 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
 
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms) {
   if (decoder.in_paste) return decoder.paste_time + PASTE_TIMEOUT_MS;
+  if (decoder.in_string) return decoder.string_time + esc_timeout_ms;
   if (decoder.pending.empty()) return -1;
   return decoder.pending_time + esc_timeout_ms;
 }

@@ -11,12 +11,24 @@
 // bracketed paste (CSI 200 ~ text CSI 201 ~), whose text arrives whole as one
 // Paste event. Sequences that are not understood are dropped whole.
 //
+// The terminal's own key strings (terminfo's, given as data) are read before
+// the fixed forms: rxvt-unicode and the Linux console send Shift+F1 as what
+// xterm sends for F11. Outside a UTF-8 locale a byte of 0xA0 and above that
+// arrives alone is the locale's character, or Meta (Alt) with its low seven
+// bits where the locale has none there (xterm without metaSendsEscape).
+//
+// Control strings (OSC, DCS, SOS, PM, APC; ESC and a letter or the C1 byte)
+// never arrive as keys, however they end: BEL, ESC \, ST (0x9C, raw or as
+// UTF-8), or rxvt-unicode's lone ESC. Answers to palette queries (OSC 4) are
+// recorded; every other string is dropped.
+//
 // A paste without brackets arrives as typed characters. A character whose
 // screen code lies below 0x20 would read as a key (Backspace, Tab, Enter,
 // Esc) and arrives as a Paste event instead; a run of characters and Enters
 // in one read that holds one beyond ASCII arrives as one Paste event.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,11 +45,22 @@ inline constexpr int ESC_TIMEOUT_MS = 50;
 // click: the second press arrives as MouseAction::DoubleClick.
 inline constexpr int DOUBLE_CLICK_MS = 300;
 // Longest escape sequence accepted; longer ones are dropped as garbage.
+// A control string is held up to this length too; a longer one is dropped
+// as it arrives, until its end, until MAX_STRING_BYTES of it have gone by,
+// or until no byte of it has come for the ESC time-out.
 inline constexpr std::size_t MAX_SEQUENCE = 64;
+inline constexpr std::size_t MAX_STRING_BYTES = 1 << 20;
 // A paste whose end never comes is delivered this long after its last byte.
 inline constexpr int PASTE_TIMEOUT_MS = 2000;
 // Pasted bytes kept; a longer paste arrives cut short (no edit box takes it).
 inline constexpr std::size_t MAX_PASTE_BYTES = 1 << 20;
+
+// A key string of the terminal: the bytes it sends for a key.
+struct TerminalKey {
+  std::string bytes;
+  int key = VK_NONE;
+  int modifiers = 0;
+};
 
 struct InputDecoder {
   std::string pending;            // bytes of an unfinished sequence
@@ -49,12 +72,34 @@ struct InputDecoder {
   std::vector<std::pair<char32_t, std::uint8_t>> reverse_map;
   std::vector<char32_t> below_space;  // characters shown at codes below 0x20
 
+  // The terminal's key strings (decoder_set_terminal_keys): CSI n ~ by its
+  // number, so that the Ctrl, Shift and Alt forms built on it go along; the
+  // others by their whole bytes.
+  struct TildeKey {
+    int number;
+    int key;
+    int modifiers;
+  };
+  std::vector<TildeKey> tilde_keys;
+  std::vector<TerminalKey> exact_keys;
+
+  // Outside a UTF-8 locale: the locale's character for each byte 0x80..0xFF,
+  // 0 where it has none (decoder_set_eight_bit_locale).
+  bool eight_bit_locale = false;
+  std::array<char32_t, 128> locale_characters{};
+
   // bracketed paste
   bool in_paste = false;
   std::string paste;              // the text so far
   std::string paste_held;         // last bytes, when they may begin the end marker
   bool paste_cut_short = false;
   std::int64_t paste_time = 0;    // when its last byte arrived
+
+  // A control string too long to hold whose end has not come; pending
+  // holds what may begin its end (ESC, part of a character).
+  bool in_string = false;
+  std::size_t string_bytes = 0;
+  std::int64_t string_time = 0;  // when its last byte arrived
 
   // The terminal's answers to palette queries (OSC 4).
   TerminalPalette palette;
@@ -73,6 +118,16 @@ struct InputDecoder {
 void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
                              int (*screen_code_for)(char32_t) = nullptr);
 
+// The key strings of the terminal's own entry; each must be one sequence as
+// the fixed forms read it (longer or shorter ones are left out). The first
+// of two equal strings counts.
+void decoder_set_terminal_keys(InputDecoder* decoder, const std::vector<TerminalKey>& keys);
+
+// Bytes 0x80..0xFF of a locale that is not UTF-8: characters[b - 0x80] is the
+// locale's character for b, 0 for none. nullptr: a UTF-8 locale (the default).
+void decoder_set_eight_bit_locale(InputDecoder* decoder,
+                                  const std::array<char32_t, 128>* characters);
+
 // The events that bytes complete, read at now_ms. Call with no bytes once
 // decoder_deadline() has passed to release a held ESC.
 std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
@@ -84,6 +139,3 @@ void decoder_end_paste(InputDecoder* decoder);
 // The time at which held bytes (or an unfinished paste) are released, or -1
 // when nothing is held.
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
-
-// The screen code for a character, or -1 (also for codes below 0x20).
-int decoder_screen_code(const InputDecoder& decoder, char32_t ch);

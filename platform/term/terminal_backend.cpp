@@ -18,6 +18,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
 #include "platform/term/terminal_colors.h"
@@ -43,7 +44,7 @@ struct Terminal {
   // The last frame, shown with the cursor placement that follows it (or
   // before the next wait when none does).
   std::vector<Cell> frame;
-  int frame_rows = 0, frame_cols = 0;
+  Size frame_size;
   bool frame_due = false;
   // Rows of the frame that differ from the one before; only good for the
   // writer while that one is what the terminal was last given.
@@ -99,6 +100,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
   t.restore.clear();
@@ -106,8 +108,10 @@ void build_sequences(Terminal& t) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
     // Bracketed paste, so that a paste arrives as one text and not as keys.
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
-    t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    // xterm's metaSendsEscape, saved first and restored at the end (a user's
+    // own setting stays): without it stock xterm sends Alt+F as the 8-bit æ.
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u\x1b[?1036s\x1b[?1036h";
+    t.restore += "\x1b[?1036r\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours and the cube entries nearest the
       // PC's: the colours it confirms go by their shorter codes instead of
@@ -122,6 +126,7 @@ void build_sequences(Terminal& t) {
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
+  t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
 }
 
@@ -143,6 +148,7 @@ void take_terminal(Terminal& t) {
   writer_invalidate(&t.writer);
   t.writer.shown_visible = 0;  // the setup hid it
   t.decoder.pending.clear();
+  t.decoder.in_string = false;
   t.decoder.buttons_held = 0;
   decoder_end_paste(&t.decoder);
   t.suspended = false;
@@ -161,8 +167,7 @@ void queue_resize(Terminal& t) {
   writer_invalidate(&t.writer);
   InputEvent e;
   e.type = InputType::Resize;
-  e.rows = t.rows;
-  e.cols = t.cols;
+  e.size = Size{t.cols, t.rows};
   t.queue.push_back(e);
 }
 
@@ -212,26 +217,25 @@ void decode(Terminal& t, std::string_view bytes) {
 
 // --- the Backend functions
 
-int backend_rows(void* context) {
-  return static_cast<Terminal*>(context)->rows;
-}
-int backend_cols(void* context) {
-  return static_cast<Terminal*>(context)->cols;
+Size backend_size(void* context) {
+  const Terminal& t = *static_cast<Terminal*>(context);
+  return Size{t.cols, t.rows};
 }
 
-void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
+void backend_flush(void* context, const std::vector<Cell>& cells, Size size) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
   // The frame before was shown (not left due) at the same size: the writer's
   // record of the terminal is that frame, and rows equal to it are unchanged.
-  t.changed_rows_known = !t.frame_due && t.frame.size() == cells.size() && rows == t.frame_rows &&
-                         cols == t.frame_cols && cols > 0;
-  if (t.frame.size() != cells.size() || cols <= 0) {
+  t.changed_rows_known = !t.frame_due && t.frame.size() == cells.size() &&
+                         size.rows == t.frame_size.rows && size.cols == t.frame_size.cols &&
+                         size.cols > 0;
+  if (t.frame.size() != cells.size() || size.cols <= 0) {
     t.frame.assign(cells.begin(), cells.end());
   } else {
     // Most frames change a few rows: only those are copied.
-    const std::size_t row = static_cast<std::size_t>(cols);
-    t.changed_rows.assign(static_cast<std::size_t>(rows), 0);
+    const std::size_t row = static_cast<std::size_t>(size.cols);
+    t.changed_rows.assign(static_cast<std::size_t>(size.rows), 0);
     for (std::size_t at = 0, r = 0; at < cells.size(); at += row, ++r) {
       if (std::memcmp(&t.frame[at], &cells[at], sizeof(Cell) * row) != 0) {
         std::memcpy(&t.frame[at], &cells[at], sizeof(Cell) * row);
@@ -239,21 +243,19 @@ void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int 
       }
     }
   }
-  t.frame_rows = rows;
-  t.frame_cols = cols;
+  t.frame_size = size;
   t.frame_due = true;
 }
 
 void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
-  const int row = at.row, col = at.col;
   if (t.frame_due && !t.suspended) {
     t.writer.maybe_changed = t.changed_rows_known ? &t.changed_rows : nullptr;
-    render_frame(&t.writer, t.frame, t.frame_rows, t.frame_cols, row, col, visible, insert, &t.out);
+    render_frame(&t.writer, t.frame, t.frame_size, at, visible, insert, &t.out);
     t.writer.maybe_changed = nullptr;
     t.changed_rows_known = false;
   } else {
-    render_cursor(&t.writer, row, col, visible, insert, &t.out);
+    render_cursor(&t.writer, at, visible, insert, &t.out);
   }
   t.frame_due = false;
   if (t.suspended) {
@@ -267,7 +269,7 @@ void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
 // with the cursor where it was placed.
 void show_due_frame(Terminal& t) {
   if (t.frame_due && !t.suspended) {
-    render_cells(&t.writer, t.frame, t.frame_rows, t.frame_cols, &t.out);
+    render_cells(&t.writer, t.frame, t.frame_size, &t.out);
     place_cursor(&t.writer, &t.out);
   }
   t.frame_due = false;
@@ -345,6 +347,10 @@ void backend_resume(void* context) {
   if (rows != t.rows || cols != t.cols) queue_resize(t);
 }
 
+void backend_forget_screen(void* context) {
+  writer_invalidate(&static_cast<Terminal*>(context)->writer);
+}
+
 std::int64_t backend_now_ms(void*) {
   return monotonic_ms();
 }
@@ -411,6 +417,9 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.delete_chars = t->info.deletes_chars;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
+  decoder_set_terminal_keys(&t->decoder, t->info.keys);
+  const LocaleBytes locale = locale_bytes();
+  decoder_set_eight_bit_locale(&t->decoder, locale.utf8 ? nullptr : &locale.characters);
   build_sequences(*t);
   read_size(*t);
 
@@ -422,24 +431,18 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
 
   Backend b;
   b.context = t;
-  b.rows = backend_rows;
-  b.cols = backend_cols;
+  b.size = backend_size;
   b.flush = backend_flush;
   b.set_cursor = backend_set_cursor;
   b.poll_event = backend_poll_event;
   b.beep = backend_beep;
   b.suspend = backend_suspend;
   b.resume = backend_resume;
+  b.forget_screen = backend_forget_screen;
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
   b.set_system_clipboard = backend_set_system_clipboard;
   return b;
-}
-
-Backend terminal_backend(const char32_t* map256) {
-  TerminalOptions options;
-  options.display_map = map256;
-  return terminal_backend(options, nullptr);
 }
 
 void terminal_close() {
@@ -450,10 +453,4 @@ void terminal_close() {
   if (g_terminal->own_fd) close(g_terminal->input_fd);
   delete g_terminal;
   g_terminal = nullptr;
-}
-
-void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t)) {
-  if (!g_terminal) return;
-  writer_set_display_map(&g_terminal->writer, map256);
-  decoder_set_display_map(&g_terminal->decoder, map256, screen_code_for);
 }

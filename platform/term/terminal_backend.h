@@ -3,7 +3,8 @@
 //
 // Only one terminal backend exists at a time. While it is open the terminal
 // is in raw mode (Ctrl-C, Ctrl-\ and Ctrl-Z arrive as keys), on the alternate
-// screen, with mouse reporting and the extended keyboard modes on; all of it
+// screen, with mouse reporting, the keypad mode of the terminfo entry (smkx),
+// xterm's metaSendsEscape and the extended keyboard modes on; all of it
 // is undone on every way out: terminal_restore(), normal exit, SIGTERM and
 // SIGHUP (after the hangup handler ran), and the crash signals SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE and SIGILL (restored with async-signal-safe writes,
@@ -38,7 +39,6 @@ struct TerminalOptions {
 // Takes over the terminal. On failure (no terminal) the result has no
 // context and *error (when given) says why.
 Backend terminal_backend(const TerminalOptions& options, std::string* error = nullptr);
-Backend terminal_backend(const char32_t* map256);
 
 // Restores the terminal and releases the backend (its functions must not be
 // called afterwards); a new terminal_backend() may follow.
@@ -57,7 +57,3 @@ void terminal_restore();
 // SIGTERM and hang-ups seen by poll or read; further signals are held back
 // until it has returned.
 void terminal_set_hangup_handler(void (*handler)());
-
-// Changes the display map (and the reverse lookup of typed characters); the
-// next flush redraws every cell.
-void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t) = nullptr);

@@ -124,7 +124,7 @@ void stop_by_default() {
 }
 
 void on_stop(int) {
-  // With the terminal not taken (a DOS shell runs) there is nothing to give
+  // With the terminal not taken (the shell command runs) there is nothing to give
   // back: stop at once. Otherwise the loop gives the terminal back first.
   if (!g_active || g_in_hangup) {
     if (!g_in_hangup) stop_by_default();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "parse_words.h"
+#include "tests/app/parse_words.h"
 
 namespace {
 

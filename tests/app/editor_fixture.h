@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,10 +18,10 @@
 
 #include "app/application.h"
 #include "app/configuration.h"
-#include "app/help/help_file.h"
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "app/startup.h"
+#include "help/help_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -78,6 +79,14 @@ inline std::string program_text_of(const std::filesystem::path& path) {
     return "unreadable";
   }
   return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// The program file image of a text in TI-85 codes, named as name is.
+inline std::string program_image_of(const char* text, const std::string& name) {
+  std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
+  const std::size_t n = build_program_image(reinterpret_cast<const std::uint8_t*>(text), name,
+                                            std::strlen(text), image.data(), image.size());
+  return std::string(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 class EditorTest : public ::testing::Test {
@@ -144,13 +153,13 @@ class EditorTest : public ::testing::Test {
   }
 
   // Starts the editor with these command-line arguments (after the program name).
-  void start(std::vector<std::string> arguments = {}, int rows = 25, int cols = 80) {
+  void start(std::vector<std::string> arguments = {}, Size size = {80, 25}) {
     args = {"vornak"};
     for (auto& a : arguments) args.push_back(a);
     argv.clear();
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(rows, cols)));
+    ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(size)));
     started = true;
     // The help file of this build, copied beside the test (the program looks
     // beside its executable).

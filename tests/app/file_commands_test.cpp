@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/commands.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 
@@ -75,6 +75,8 @@ TEST_F(FileCommands, AFileThatCannotBeDeletedIsReportedAndKeepsItsWindow) {
   std::string shown;
   script({answer(nullptr, 'Y'), answer(&shown, VK_ENTER)});
   command(ID_DELETEFILE);
+  // The directory on the way is the trouble: the message names the path.
+  EXPECT_NE(shown.find("sub/NOTES.TXT:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Path not found"), std::string::npos) << shown;
   EXPECT_EQ(program_windows().size(), 1u);
   EXPECT_EQ(read_file("moved/NOTES.TXT"), "one\n");
@@ -83,6 +85,23 @@ TEST_F(FileCommands, AFileThatCannotBeDeletedIsReportedAndKeepsItsWindow) {
 }  // namespace
 
 namespace {
+
+// A file error names the file, on a line of its own, then the reason: by
+// its name alone where the directory is not the trouble.
+TEST_F(FileCommands, ASaveThatFailsNamesTheFile) {
+  fs::create_symlink("/dev/null", dir / "X.TXT");  // a device is never written as a file
+  start();
+  command(ID_NEW);
+  type("a");
+  std::string shown;
+  script({type_file_name("X.TXT"), answer(nullptr, 'Y'), answer(&shown, VK_ENTER),
+          answer(nullptr, VK_ESC)});
+  command(ID_SAVEAS);
+  const std::size_t at = shown.find(" X.TXT: ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_NE(shown.find(" Permission denied ", at), std::string::npos) << shown;
+  EXPECT_TRUE(fs::is_symlink(dir / "X.TXT"));
+}
 
 TEST_F(FileCommands, ATextFileBeyondTheEditLimitIsCutAndTheUserIsTold) {
   write_file("BIG.TXT", std::string(EDIT_MAX_TEXT + 100, 'x'));

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 

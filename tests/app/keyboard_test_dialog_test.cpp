@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/keyboard_test.h"
-#include "editor_fixture.h"
+#include "app/keyboard_test_dialog.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/commands.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -23,17 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using NothingLost = EditorTest;
 
-std::string program_image(const char* text, const std::string& name) {
-  std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
-  const std::size_t n = build_program_image(reinterpret_cast<const std::uint8_t*>(text), name,
-                                            std::strlen(text), image.data(), image.size());
-  return std::string(image.begin(), image.begin() + static_cast<long>(n));
-}
-
 // Two files whose names differ only in case are two files.
 TEST_F(NothingLost, LoopAndLOOPAreTwoFiles) {
-  const std::string lower = program_image("Disp 1", "loop.85P");
-  const std::string upper = program_image("Disp 2", "LOOP.85P");
+  const std::string lower = program_image_of("Disp 1", "loop.85P");
+  const std::string upper = program_image_of("Disp 2", "LOOP.85P");
   write_file("loop.85P", lower);
   write_file("LOOP.85P", upper);
   ASSERT_EQ(read_file("LOOP.85P"), upper) << "this directory must tell case apart";
@@ -80,9 +74,33 @@ TEST_F(NothingLost, SaveAsWritesExactlyTheNameTyped) {
   EXPECT_NE(shown.find("other.txt already exists."), std::string::npos) << shown;
   EXPECT_EQ(read_file("other.txt"), "other\n");
   EXPECT_STREQ(window_title(program_windows()[0]), "prog.85P");
+  // Esc at the question cancels the save: no second dialog, nothing written.
+  script({type_file_name("other.txt"), answer(nullptr, VK_ESC)});
+  command(ID_SAVEAS);
+  EXPECT_EQ(editor_modal_index(), 2u) << "the dialog and the question, nothing after";
+  EXPECT_EQ(read_file("other.txt"), "other\n");
+  EXPECT_TRUE(text_changed(program_windows()[0]));
   script({type_file_name("other.txt"), answer(nullptr, 'Y')});
   command(ID_SAVEAS);
   EXPECT_EQ(read_file("other.txt"), "abc12");
+}
+
+// Save As never takes a file that another window holds: the two windows
+// would each save over the other.
+TEST_F(NothingLost, SaveAsLeavesAFileAnotherWindowHolds) {
+  write_file("a.txt", "a\n");
+  write_file("b.txt", "b\n");
+  start({"a.txt", "b.txt"});
+  Window b = program_windows()[1];
+  type("x");
+  std::string shown;
+  script({type_file_name("a.txt"), answer(&shown, VK_ENTER), answer(nullptr, VK_ESC)});
+  command(ID_SAVEAS);
+  EXPECT_NE(shown.find("a.txt is open in another window"), std::string::npos) << shown;
+  EXPECT_EQ(read_file("a.txt"), "a\n");
+  EXPECT_EQ(read_file("b.txt"), "b\n");
+  EXPECT_STREQ(window_title(b), "b.txt");
+  EXPECT_TRUE(text_changed(b));
 }
 
 // A text file longer than a window holds is shown up to the limit, and Save
@@ -208,6 +226,49 @@ TEST_F(NothingLost, EscAtTheCloseQuestionKeepsEverything) {
   EXPECT_EQ(read_file("b.txt"), "b\n");
 }
 
+// Exit with three windows, one changed: every question comes before any
+// window closes, so Esc at the last keeps all three as they were, and an
+// answer given is not asked again when the windows close.
+TEST_F(NothingLost, ExitAsksEveryWindowBeforeItClosesAny) {
+  write_file("a.txt", "a\n");
+  write_file("b.txt", "b\n");
+  write_file("c.txt", "c\n");
+  start({"a.txt", "b.txt", "c.txt"});
+  auto windows = program_windows();
+  for (Window w : {windows[0], windows[2]}) {
+    send_message(w, MSG_SETFOCUS, 1);
+    type("x");
+  }
+  std::vector<std::string> asked;
+  const auto reply = [&asked](int key) {
+    return [&asked, key](Window box) {
+      for (Window child = first_child(box); child; child = next_sibling(child)) {
+        if (window_class(child) == TEXT) asked.push_back(window_text(child));
+      }
+      headless_post_key(key);
+    };
+  };
+  script({answer(nullptr, 'Y'), reply('N'), reply(VK_ESC)});
+  command(ID_EXIT);
+  EXPECT_EQ(asked, (std::vector<std::string>{"a.txt\nText changed. Save it?\n(Esc: cancel)",
+                                             "c.txt\nText changed. Save it?\n(Esc: cancel)"}));
+  ASSERT_NE(application_window(), nullptr);
+  ASSERT_EQ(program_windows(), windows) << "the unchanged b.txt is still open too";
+  EXPECT_EQ(window_text(windows[0]), "xa\n");
+  EXPECT_TRUE(text_changed(windows[0])) << "No is no save, and the window stays";
+  EXPECT_EQ(window_text(windows[2]), "xc\n");
+
+  // Yes for a.txt saves it, No leaves c.txt: then every window closes, and
+  // nothing is asked twice.
+  script({answer(nullptr, 'Y'), answer(nullptr, 'Y'), answer(nullptr, 'N')});
+  command(ID_EXIT);
+  EXPECT_EQ(editor_modal_index(), 3u) << "Exit VORNAK? and two questions";
+  EXPECT_FALSE(dispatch_messages()) << "the editor ends";
+  EXPECT_EQ(read_file("a.txt"), "xa\n");
+  EXPECT_EQ(read_file("b.txt"), "b\n");
+  EXPECT_EQ(read_file("c.txt"), "c\n");
+}
+
 TEST_F(NothingLost, AFailedSaveAsKeepsTheOldNameAndTheChangedMark) {
   write_file("keep.txt", "one\n");
   start({"keep.txt"});
@@ -220,6 +281,8 @@ TEST_F(NothingLost, AFailedSaveAsKeepsTheOldNameAndTheChangedMark) {
             headless_post_key(VK_ESC);
           }});
   command(ID_SAVEAS);
+  // A directory on the way is missing: the whole path is named.
+  EXPECT_NE(shown.find("/nonexistent/dir/P.85P:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
   EXPECT_EQ(offered, "/nonexistent/dir/P.85P");
   EXPECT_STREQ(window_title(w), "keep.txt");

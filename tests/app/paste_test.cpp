@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "app/commands.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -151,3 +151,27 @@ TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
 }
 
 }  // namespace
+
+// A dialog keeps the menus' accelerators from the menu bar, but its one-line
+// fields take the Edit menu's clipboard and undo keys from it.
+TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
+  start();
+  command(ID_NEW);
+  clipboard_set("LOOP", 4);
+  std::string pasted, undone;
+  script({[](Window dialog) {
+            set_focus_control(dialog, ID_SEARCHFOR);
+            headless_post_key(VK_INS, MOD_SHIFT);
+          },
+          [&](Window dialog) {
+            pasted = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key('Z', MOD_CTRL);
+          },
+          [&](Window dialog) {
+            undone = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key(VK_ESC);
+          }});
+  command(ID_SEARCH);
+  EXPECT_EQ(pasted, "LOOP");
+  EXPECT_EQ(undone, "");
+}

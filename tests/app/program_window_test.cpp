@@ -2,14 +2,15 @@
 
 #include <cstring>
 
-#include "app/commands.h"
+#include "app/rescue.h"
 #include "app/status_line.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -86,18 +87,56 @@ TEST_F(ProgramWindows, AFileTheReaderRefusesOpensNoWindowAndTheMessageNamesIt) {
   EXPECT_TRUE(program_windows().empty());
 }
 
-TEST_F(ProgramWindows, TextFilesKeepTheirBytesAndAnEmptyFileIsOneLine) {
-  write_file("NOTES.TXT", "one\r\ntwo\n");
+TEST_F(ProgramWindows, AnEmptyTextFileIsOneLine) {
   write_file("EMPTY.TXT", "");
-  start({"NOTES.TXT", "EMPTY.TXT"});
-  auto windows = program_windows();
-  ASSERT_EQ(windows.size(), 2u);
-  EXPECT_EQ(window_text(windows[0]), "one\ntwo\n");
-  EXPECT_EQ(window_text(windows[1]), "\n");
-  send_message(windows[0], MSG_SETFOCUS, 1);
-  type("x");
-  command(ID_SAVE);
-  EXPECT_EQ(read_file("NOTES.TXT"), "xone\ntwo\n");
+  start({"EMPTY.TXT"});
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_EQ(window_text(program_windows()[0]), "\n");
+}
+
+// A text file is saved, and rescued at a hang-up, with the line ends it had;
+// a file with both kinds keeps its first and says so on the status line.
+TEST_F(ProgramWindows, TextFilesKeepTheirLineEnds) {
+  struct Case {
+    const char* file;
+    const char* shown;  // the window's text
+    const char* saved;  // the file after Save, untouched
+    const char* note;   // on the status line at opening ("" none)
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n", "one\ntwo\n", "one\r\ntwo\r\n", ""},
+      {"one\ntwo\n", "one\ntwo\n", "one\ntwo\n", ""},
+      {"one\r\ntwo\nthree\r\n", "one\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n",
+       "NOTES.TXT has mixed line ends: saved as CR LF throughout"},
+      {"one\ntwo\r\n", "one\ntwo\n", "one\ntwo\n",
+       "NOTES.TXT has mixed line ends: saved as LF throughout"},
+      {"a\rb\r\r\n", "a\rb\r\n", "a\rb\r\r\n", ""},  // a CR alone is text
+      {"no end", "no end", "no end", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
+    write_file("NOTES.TXT", c.file);
+    start({"NOTES.TXT"}, {100, 25});
+    Window w = program_windows()[0];
+    EXPECT_EQ(window_text(w), c.shown);
+    const std::string status = screen_row_text(screen_rows() - 1);
+    if (*c.note) {
+      EXPECT_NE(status.find(c.note), std::string::npos) << status;
+    } else {
+      EXPECT_EQ(status.find("line ends"), std::string::npos) << status;
+    }
+    command(ID_SAVE);
+    EXPECT_EQ(read_file("NOTES.TXT"), c.saved);
+
+    type("x");
+    const std::vector<RescuedText> rescued = rescue_unsaved_texts();
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(read_file(std::filesystem::path(rescued[0].path).filename().string()),
+              "x" + std::string(c.saved));
+    std::filesystem::remove(rescued[0].path);
+    finish_editor();
+    started = false;
+  }
 }
 
 TEST_F(ProgramWindows, ATextFileThatCannotBeWrittenIsReportedAndStaysChanged) {
@@ -106,14 +145,13 @@ TEST_F(ProgramWindows, ATextFileThatCannotBeWrittenIsReportedAndStaysChanged) {
   start({"sub/NOTES.TXT"});
   Window w = program_windows()[0];
   type("x");
-  // The directory goes away under the window: the save cannot create its file.
+  // The directory goes away under the window: the file is gone from its
+  // path, and Overwrite cannot create it.
   std::filesystem::rename(dir / "sub", dir / "gone");
   std::string shown;
-  script({[&](Window) {
-    shown = screen_text();
-    headless_post_key(VK_ENTER);
-  }});
+  script({answer(&shown, 'O'), answer(&shown, VK_ENTER)});
   command(ID_SAVE);
+  EXPECT_NE(shown.find("It has been removed."), std::string::npos) << shown;
   EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
   EXPECT_TRUE(text_changed(w));
   EXPECT_EQ(read_file("gone/NOTES.TXT"), "one\n");

@@ -2,11 +2,17 @@
 // terminal on the way.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/rescue.h"
-#include "platform/printable_name.h"
+#include "platform/io/printable_name.h"
+#include "platform/kit/edit_boxes.h"
+#include "platform/kit/messages.h"
+#include "platform/utf8.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 
@@ -67,13 +73,54 @@ TEST(RescuePlaces, BesideTheFileThenTheStateDirectoryThenTmp) {
       {"/P.85P", nullptr, nullptr, {"/", "/tmp"}, {false, false}},
   };
   for (const Case& c : cases) {
-    const std::vector<RescuePlace> places = rescue_places(c.file, c.state_home, c.home);
+    const std::vector<RescuePlace> places = rescue_places(c.file, {nullptr, c.state_home, nullptr, c.home});
     ASSERT_EQ(places.size(), c.directories.size()) << c.file;
     for (std::size_t i = 0; i < places.size(); ++i) {
       EXPECT_EQ(places[i].directory, c.directories[i]) << c.file << " " << i;
       EXPECT_EQ(places[i].make, c.made[i]) << c.file << " " << i;
     }
   }
+}
+
+using RescueOfWindows = EditorTest;
+
+// Names of 241 to 255 bytes leave no room for the rescue's mark: the name is
+// shortened, keeping its extension and whole characters, and the text is
+// kept beside its file.
+TEST_F(RescueOfWindows, LongNamesAreShortenedToFitBesideTheirFile) {
+  std::string letters;
+  for (int i = 0; i < 81; ++i) letters += "\u3042";  // あ, 3 bytes each
+  const std::string text_name = letters + ".TXT";
+  const std::string program_name = "P" + letters + ".85P";
+  write_file(text_name, "old\n");
+  const std::uint8_t program[] = {'1'};
+  ASSERT_EQ(write_program_file(program, (dir / program_name).string(), 1), WRITE_OK);
+  start({text_name, program_name});
+  for (Window window : program_windows()) {
+    send_message(window, MSG_SETFOCUS, 1);
+    type("x");
+  }
+
+  const std::vector<RescuedText> rescued = rescue_unsaved_texts();
+  ASSERT_EQ(rescued.size(), 2u);
+  for (const RescuedText& text : rescued) {
+    const std::filesystem::path path = text.path;
+    ASSERT_FALSE(text.path.empty()) << text.window;
+    EXPECT_EQ(path.parent_path(), dir);
+    const std::string name = path.filename().string();
+    EXPECT_LE(name.size(), std::size_t{NAME_MAX});
+    EXPECT_EQ(name.substr(name.size() - 4),
+              std::filesystem::path(text.window).extension().string());
+    EXPECT_NE(name.find("-rescued-"), std::string::npos) << name;
+    for (std::size_t at = 0; at < name.size();) {
+      char32_t ch = 0;
+      const std::size_t length = decode_utf8(name, at, ch);
+      ASSERT_GT(length, 0u) << "a character cut in half at " << at;
+      at += length;
+    }
+  }
+  EXPECT_EQ(read_file(std::filesystem::path(rescued[0].path).filename().string()), "xold\n");
+  EXPECT_EQ(program_text_of(rescued[1].path), "x1");
 }
 
 }  // namespace

@@ -3,16 +3,18 @@
 // notes of search and replace.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "app/commands.h"
-#include "editor_fixture.h"
+#include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "tests/app/editor_fixture.h"
 
 namespace {
 
@@ -85,6 +87,33 @@ TEST_F(ScreenState, TheStatusLineShowsTheModeAndClearsWithTheLastWindow) {
   ASSERT_TRUE(program_windows().empty());
   EXPECT_FALSE(status_shows("Line:")) << status_row();
   EXPECT_FALSE(status_shows("INS")) << status_row();
+}
+
+// What start-up found is told once on the status line, a note at a time:
+// each key shows the next.
+TEST_F(ScreenState, StartUpNotesShowOnceOnTheStatusLine) {
+  auto image = encode_configuration(default_configuration());
+  image[11] = '2';  // "Version x.12"
+  std::ofstream(dir / "config" / "VORNAK.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+  write_file("NOTES.TXT", "one\ntwo\r\n");
+  start({"NOTES.TXT"});  // 80 columns
+  const char* mixed = "NOTES.TXT has mixed line ends: saved as LF throughout";
+  const char* kept = "VORNAK.cfg of another version kept as VORNAK.cfg.old; defaults in force";
+  EXPECT_TRUE(status_shows(mixed)) << status_row();
+  EXPECT_TRUE(std::filesystem::exists(dir / "config" / "VORNAK.cfg.old"));
+  key(VK_RIGHT);
+  EXPECT_TRUE(status_shows(kept)) << status_row();
+  EXPECT_FALSE(status_shows(mixed)) << status_row();
+  key(VK_RIGHT);
+  EXPECT_FALSE(status_shows("VORNAK.cfg")) << status_row();
+  EXPECT_TRUE(status_shows("Line:   1  Column:  3")) << status_row();
+
+  finish_editor();
+  reset_configuration_state();
+  start();
+  EXPECT_FALSE(status_shows("VORNAK.cfg")) << status_row();
 }
 
 struct SearchCase {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
 
 namespace {
 
@@ -85,6 +85,22 @@ TEST_F(CharactersEndToEnd, ThePrefixKeyTypesACalculatorCharacterWithoutExtendedK
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   keys("v");
   EXPECT_EQ(saved_text("PREFIX.85P", before), "\xC8\x13");
+}
+
+// Esc out of habit, then a real Alt key: that key (Alt+X, Exit), not Shift
+// with it (ẋ).
+TEST_F(CharactersEndToEnd, EscThenARealAltKeyIsThatKey) {
+  start("");
+  keys("M-f");
+  keys("n");  // New
+  ASSERT_TRUE(wait_for(" Un-Named ")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(wait_for("Alt+key")) << screen();
+  keys("M-x");
+  ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
+  EXPECT_EQ(screen().find("ẋ"), std::string::npos) << screen();
+  keys("Enter");
+  EXPECT_TRUE(wait_for("VORNAK-ENDED")) << screen();
 }
 
 TEST_F(CharactersEndToEnd, TheKeyboardTestShowsAKeysBytes) {

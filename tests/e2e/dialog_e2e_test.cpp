@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_editor.h"
 
 namespace {
 

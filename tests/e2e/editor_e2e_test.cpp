@@ -16,8 +16,8 @@
 
 #include "charset/code_swap.h"
 #include "charset/display_map.h"
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
 
 namespace {
 
@@ -278,6 +278,8 @@ TEST_F(EditorEndToEnd, CalculatorKeysAreSavedAsTheirTi85Codes) {
 
 TEST_F(EditorEndToEnd, ExitYesGivesTheTerminalBack) {
   start("");
+  // While it runs the keypad is in the mode of tmux's smkx.
+  EXPECT_NE(pane_flags().find(" keypad 11 "), std::string::npos) << pane_flags();
   keys("M-x");
   ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
   keys("Enter");

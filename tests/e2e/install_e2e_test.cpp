@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_editor.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST_F(Installed, FindsItsDataAndHelpUnderThePrefix) {
                            "share/vornak/VORNAK.hlp"}) {
     ASSERT_TRUE(fs::exists(prefix + "/" + file)) << file << "\n" << log;
   }
-  EXPECT_EQ(run_command(prefix + "/bin/vornak --version"), "VORNAK Version 1.00\n");
+  EXPECT_EQ(run_command(prefix + "/bin/vornak --version | head -1"), "vornak 1.00\n");
 
   // Without its data files the program would stop at "Cannot find the data
   // file Commset.Dat" before its window is up.

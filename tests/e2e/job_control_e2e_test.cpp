@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_editor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_editor.h"
 
 namespace {
 
@@ -60,6 +60,20 @@ TEST_F(NothingLostEndToEnd, ACutTextIsNotSavedOverItsFile) {
   // Leave without saving, so that no rescue is written as the test ends.
   leave_without_saving();
   EXPECT_TRUE(read_file("big.txt") == big);
+}
+
+// A file written on DOS or Windows keeps its CR LF line ends when saved.
+TEST_F(NothingLostEndToEnd, ACrLfFileIsSavedBackWithCrLf) {
+  const std::string original = "first line\r\nsecond line\r\n";
+  std::ofstream(dir + "/dos.txt", std::ios::binary) << original;
+  start("dos.txt");
+  ASSERT_TRUE(wait_for("second line")) << screen();
+  literal("Kept ");
+  ASSERT_TRUE(wait_for("Kept first line")) << screen();
+  keys("M-v");  // Save
+  ASSERT_TRUE(wait_for_change("dos.txt", original, 9)) << screen();
+  EXPECT_EQ(read_file("dos.txt"), "Kept first line\r\nsecond line\r\n");
+  EXPECT_EQ(screen().find("line ends"), std::string::npos) << "one kind: nothing to tell";
 }
 
 // Esc at "Text changed. Save it?" cancels the close, Close all and Exit.

@@ -6,12 +6,31 @@
 
 #include "print/printer_glyphs.h"
 #include "print/printer_picture.h"
+#include "tests/e2e/tmux_editor.h"
 #include "ti85file/program_file.h"
-#include "tmux_session.h"
 
 namespace {
 
-using PrintEndToEnd = TmuxEditor;
+class PrintEndToEnd : public TmuxEditor {
+ protected:
+  // Lpt1 goes to the target given (a file, or "|command"), Lpt2 and Lpt3 to
+  // files: no printer of the machine is ever reached.
+  void write_ports(const std::string& lpt1, const std::string& comment = "") {
+    std::ofstream(dir + "/home/.config/vornak/ports")
+        << comment << "Lpt1 = " << lpt1 << "\nLpt2 = " << dir << "/lpt2.prn\nLpt3 = " << dir
+        << "/lpt3.prn\n";
+  }
+
+  // File, Print, and Yes at "Form Feed?".
+  void print_with_form_feed() {
+    keys("M-f");
+    ASSERT_TRUE(wait_for("Printer Setup")) << screen();
+    keys("p");
+    ASSERT_TRUE(wait_for("Form Feed?")) << screen();
+    keys("Enter");
+    ASSERT_TRUE(wait_for("Form Feed?", false)) << screen();
+  }
+};
 
 // The glyphs of a graphics line read back as calculator codes; a glyph shared
 // by several codes reads as the smallest of them.
@@ -59,19 +78,11 @@ std::vector<std::string> program_lines(const std::string& path) {
 }
 
 TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
-  // Every port goes to a file: no printer of the machine is ever reached.
-  std::ofstream(dir + "/home/.config/vornak/ports")
-      << "# printer capture\nLpt1 = " << dir << "/listing.prn\nLpt2 = " << dir
-      << "/lpt2.prn\nLpt3 = " << dir << "/lpt3.prn\n";
+  write_ports(dir + "/listing.prn", "# printer capture\n");
   copy_example("ANGLES.85P", "ANGLES.85P");
   start("ANGLES.85P");
   ASSERT_TRUE(wait_for("ANGLES.85P")) << screen();
-  keys("M-f");
-  ASSERT_TRUE(wait_for("Printer Setup")) << screen();
-  keys("p");
-  ASSERT_TRUE(wait_for("Form Feed?")) << screen();
-  keys("Enter");
-  ASSERT_TRUE(wait_for("Form Feed?", false)) << screen();
+  print_with_form_feed();
   // The job reaches the file when it ends, just after the question.
   const std::string stream = wait_for_file(
       "listing.prn",
@@ -108,10 +119,28 @@ TEST_F(PrintEndToEnd, FilePrintSendsAnEpsonListingOfTheProgramToTheLptFile) {
   }
 }
 
+// A printer command that writes to the terminal itself (here through
+// /dev/tty, as a spooler's prompt or message would) does not stay on the
+// editor's screen once the job is over.
+TEST_F(PrintEndToEnd, WhatAPrinterCommandWritesToTheTerminalIsPaintedOver) {
+  write_ports("|cat > /dev/null; printf 'PAINTED BY THE PRINTER' > /dev/tty; touch " + dir +
+              "/printed");
+  std::ofstream(dir + "/notes.txt") << "first line\nsecond line\n";
+  start("notes.txt");
+  ASSERT_TRUE(wait_for("second line")) << screen();
+  print_with_form_feed();
+  const auto start_wait = std::chrono::steady_clock::now();
+  while (!std::filesystem::exists(dir + "/printed") &&
+         std::chrono::steady_clock::now() - start_wait < std::chrono::seconds(9))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(dir + "/printed")) << screen();
+  EXPECT_TRUE(wait_for("PAINTED BY THE PRINTER", false, 3)) << screen();
+  EXPECT_TRUE(wait_for("first line")) << screen();
+  EXPECT_TRUE(wait_for("Line:   1  Column:  1")) << screen();
+}
+
 TEST_F(PrintEndToEnd, ThePrinterSetupDialogShowsTheSettings) {
-  std::ofstream(dir + "/home/.config/vornak/ports")
-      << "Lpt1 = " << dir << "/lpt1.prn\nLpt2 = " << dir << "/lpt2.prn\nLpt3 = " << dir
-      << "/lpt3.prn\n";
+  write_ports(dir + "/lpt1.prn");
   start("");
   keys("M-f");
   ASSERT_TRUE(wait_for("Printer Setup")) << screen();

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "pty_editor.h"
+#include "tests/e2e/pty_editor.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
