@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Enough to fill a window several times over, whatever the line ends; a
@@ -29,6 +33,12 @@ std::size_t utf8_length(const std::string& bytes, std::size_t pos) {
 bool looks_binary(const std::string& bytes) {
   std::size_t invalid = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
+    // ASCII, the most of a text, eight bytes at a time.
+    std::uint64_t eight;
+    if (bytes.size() - pos >= 8 && (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080ull) == 0)) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
@@ -78,18 +88,37 @@ TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit) {
     (cr_lf ? seen_cr_lf : seen_lf) = true;
   }
   file.mixed_line_ends = seen_lf && seen_cr_lf;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\0') {
-      ++file.nul_bytes;
-      continue;
-    }
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (file.text.size() == limit) {
+  const std::size_t size = bytes.size();
+  // The next NUL and CR from a place (size: none).
+  const auto next_of = [&bytes, size](char c, std::size_t from) -> std::size_t {
+    const void* found = from < size ? std::memchr(bytes.data() + from, c, size - from) : nullptr;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : size;
+  };
+  std::size_t next_nul = next_of('\0', 0), next_cr = next_of('\r', 0);
+  for (std::size_t i = 0; i < size;) {
+    // A run of ordinary characters goes in whole, as far as the limit lets it.
+    if (next_nul < i) next_nul = next_of('\0', i);
+    if (next_cr < i) next_cr = next_of('\r', i);
+    const std::size_t end = std::min(next_nul, next_cr);
+    const std::size_t room = limit - file.text.size();
+    if (end - i > room) {
+      file.text.append(bytes, i, room);
       file.cut = true;
       break;
     }
-    file.text += c;
+    file.text.append(bytes, i, end - i);
+    if (end == size) break;
+    i = end + 1;
+    if (bytes[end] == '\0') {
+      ++file.nul_bytes;
+    } else if (i < size && bytes[i] == '\n') {
+      // CR LF: the CR goes.
+    } else if (file.text.size() == limit) {
+      file.cut = true;
+      break;
+    } else {
+      file.text += '\r';
+    }
   }
   if (more) file.cut = true;
   if (file.text.empty() && !file.cut) file.text = "\n";

@@ -56,6 +56,93 @@ Cell* cell_at(int col, int row) {
   return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
 }
 
+bool rect_inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// Whether the rectangles together cover area: row by row, each cover that
+// reaches the first cell not yet covered takes the row on past its end.
+bool covered_by(const Rect& area, const std::vector<Rect>& covers) {
+  for (const Rect& cover : covers)
+    if (rect_inside(area, cover)) return true;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    int need = area.left;
+    for (bool moved = true; moved && need <= area.right;) {
+      moved = false;
+      for (const Rect& cover : covers) {
+        if (row >= cover.top && row <= cover.bottom && cover.left <= need && cover.right >= need) {
+          need = cover.right + 1;
+          moved = true;
+        }
+      }
+    }
+    if (need <= area.right) return false;
+  }
+  return true;
+}
+
+bool has_unclipped_descendant(Window window) {
+  for (Window child : window->children) {
+    if ((child->attributes & NOCLIP) || has_unclipped_descendant(child)) return true;
+  }
+  return false;
+}
+
+// Of children (back to front), those that siblings in front of them hide
+// entirely within clip need no painting: with many overlapping windows (a
+// cascade of programs) only the ones that show cost. A framed, visible, not
+// minimised window covers its rectangle. A shadow only darkens, and darkening
+// again changes nothing, so a child's shadow may also lie under the shadows
+// of those in front. A child drawn outside its parent, or with descendants
+// drawn outside it, is always painted.
+std::vector<char> hidden_children(const std::vector<Window>& children, const Rect& clip) {
+  constexpr std::size_t MAX_COVERS = 16;
+  std::vector<char> hidden(children.size(), 0);
+  std::vector<Rect> covers, darkened;  // darkened: the covers and the shadows
+  auto add = [](std::vector<Rect>* list, const Rect& r) {
+    if (rect_empty(r) || list->size() >= MAX_COVERS) return;
+    for (const Rect& other : *list)
+      if (rect_inside(r, other)) return;
+    list->push_back(r);
+  };
+  for (std::size_t i = children.size(); i-- > 0;) {
+    const Window child = children[i];
+    // An unclipped child is painted within the damage, not the parent: it
+    // is always painted.
+    if (child->attributes & NOCLIP) continue;
+    const Rect& r = child->rect;
+    // Wholly outside (shadow included): nothing to paint, and no cover.
+    if (r.left > clip.right || r.right + 1 < clip.left || r.top > clip.bottom || r.bottom + 1 < clip.top) {
+      hidden[i] = !has_unclipped_descendant(child);
+      continue;
+    }
+    if (!window_exists(child) || !child->visible) continue;
+    const Rect body = intersect_rects(child->rect, clip);
+    const bool shadowed = (child->attributes & SHADOW) && child->condition != WindowCondition::Minimized;
+    const Rect shadow_right = intersect_rects(make_rect(r.right + 1, r.top + 1, r.right + 1, r.bottom + 1), clip);
+    const Rect shadow_below = intersect_rects(make_rect(r.left + 1, r.bottom + 1, r.right, r.bottom + 1), clip);
+    if (rect_empty(body) && (!shadowed || (rect_empty(shadow_right) && rect_empty(shadow_below)))) continue;
+    const bool covered =
+        (rect_empty(body) || covered_by(body, covers)) &&
+        (!shadowed || ((rect_empty(shadow_right) || covered_by(shadow_right, darkened)) &&
+                       (rect_empty(shadow_below) || covered_by(shadow_below, darkened))));
+    if (covered && !has_unclipped_descendant(child)) {
+      hidden[i] = 1;
+      continue;
+    }
+    if ((child->attributes & HASBORDER) && child->condition != WindowCondition::Minimized) {
+      add(&covers, body);
+      add(&darkened, body);
+    }
+    if (shadowed) {
+      add(&darkened, shadow_right);
+      add(&darkened, shadow_below);
+    }
+  }
+  return hidden;
+}
+
 // The shadow of a window: the cells darken, their characters stay.
 void darken_rect(const Rect& r) {
   const Rect area = intersect_rects(r, kit().clip);
@@ -94,7 +181,10 @@ void paint_tree(Window window, const Rect& clip, const Rect& damage) {
   if (window->condition == WindowCondition::Minimized) return;
   const Rect inner = intersect_rects(client_rect(window), visible);
   const std::vector<Window> children = window->z_order;
-  for (Window child : children) paint_tree(child, inner, damage);
+  const std::vector<char> hidden = hidden_children(children, inner);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!hidden[i]) paint_tree(children[i], inner, damage);
+  }
 }
 
 void place_cursor() {
@@ -246,10 +336,16 @@ int shortcut_letter(const char* text) {
 }
 
 void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr) {
-  const Rect area = intersect_rects(r, kit().clip);
-  for (int row = area.top; row <= area.bottom; ++row) {
-    for (int col = area.left; col <= area.right; ++col) put_char({col, row}, code, attr);
-  }
+  KitState& k = kit();
+  if (!k.composing) return;
+  const Rect area = intersect_rects(intersect_rects(r, k.clip), screen_rect());
+  if (rect_empty(area)) return;
+  // One row cell by cell, the others copied from it.
+  const std::size_t width = static_cast<std::size_t>(rect_width(area));
+  Cell* const top = &k.cells[static_cast<std::size_t>(area.top) * k.cols + area.left];
+  std::fill(top, top + width, Cell{code, attr});
+  for (int row = area.top + 1; row <= area.bottom; ++row)
+    std::memcpy(&k.cells[static_cast<std::size_t>(row) * k.cols + area.left], top, sizeof(Cell) * width);
 }
 
 void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* title) {
@@ -282,12 +378,56 @@ Rect paint_clip() { return kit().composing ? kit().clip : Rect{}; }
 
 // --- damage and composition
 
+namespace {
+
+// At most this many separate areas wait; more are joined.
+constexpr std::size_t MAX_DAMAGE_AREAS = 8;
+
+long rect_area(const Rect& r) { return static_cast<long>(rect_width(r)) * rect_height(r); }
+
+// Cells that joining a and b would compose although neither asked for them
+// (an estimate: overlaps count twice).
+long join_waste(const Rect& a, const Rect& b) {
+  return rect_area(union_rects(a, b)) - rect_area(a) - rect_area(b);
+}
+
+}  // namespace
+
 void invalidate_rect(const Rect& r) {
   KitState& k = kit();
   if (k.composing) return;  // drawing in progress covers it
-  const Rect area = intersect_rects(r, screen_rect());
-  if (!rect_empty(area)) k.damage = union_rects(k.damage, area);
+  Rect area = intersect_rects(r, screen_rect());
+  if (rect_empty(area)) return;
+  // Areas that overlap or touch the new one so that joining them wastes
+  // nothing become one, until none is left to join.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < k.damage.size(); ++i) {
+      if (join_waste(area, k.damage[i]) <= 0) {
+        area = union_rects(area, k.damage[i]);
+        k.damage.erase(k.damage.begin() + static_cast<std::ptrdiff_t>(i));
+        joined = true;
+        break;
+      }
+    }
+  }
+  k.damage.push_back(area);
+  while (k.damage.size() > MAX_DAMAGE_AREAS) {
+    // The two whose joining wastes least.
+    std::size_t best_a = 0, best_b = 1;
+    long best = join_waste(k.damage[0], k.damage[1]);
+    for (std::size_t a = 0; a < k.damage.size(); ++a) {
+      for (std::size_t b = a + 1; b < k.damage.size(); ++b) {
+        const long waste = join_waste(k.damage[a], k.damage[b]);
+        if (waste < best) best = waste, best_a = a, best_b = b;
+      }
+    }
+    k.damage[best_a] = union_rects(k.damage[best_a], k.damage[best_b]);
+    k.damage.erase(k.damage.begin() + static_cast<std::ptrdiff_t>(best_b));
+  }
 }
+
+bool screen_damaged() { return !kit().damage.empty(); }
 
 void invalidate_window(Window window) {
   if (!window_exists(window)) return;
@@ -373,15 +513,19 @@ void draw_overflow_marks() {
 
 void compose_screen() {
   KitState& k = kit();
-  const Rect damage = intersect_rects(k.damage, screen_rect());
-  k.damage = Rect{0, 0, -1, -1};
-  if (rect_empty(damage) || k.composing) return;
+  if (k.damage.empty() || k.composing) return;
+  const std::vector<Rect> areas = std::move(k.damage);
+  k.damage.clear();
   k.composing = true;
   try {
-    k.clip = damage;
-    fill_rect(damage, ' ', 0x07);
-    const std::vector<Window> roots = k.top_level;
-    for (Window w : roots) paint_tree(w, damage, damage);
+    for (const Rect& area : areas) {
+      const Rect damage = intersect_rects(area, screen_rect());
+      if (rect_empty(damage)) continue;
+      k.clip = damage;
+      fill_rect(damage, ' ', 0x07);
+      const std::vector<Window> roots = k.top_level;
+      for (Window w : roots) paint_tree(w, damage, damage);
+    }
     // Drawn whatever the damage: the focus may have moved since the last mark.
     k.clip = screen_rect();
     draw_overflow_marks();
@@ -437,7 +581,7 @@ void resize_grid(Size size) {
   k.rows = std::max(rows, MIN_SCREEN_ROWS);
   k.cols = std::max(cols, MIN_SCREEN_COLS);
   k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
-  k.damage = screen_rect();
+  k.damage.assign(1, screen_rect());
   k.flush_needed = true;
 }
 

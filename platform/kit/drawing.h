@@ -94,6 +94,7 @@ Rect paint_clip();
 // --- asking for a redraw
 void invalidate_window(Window window);  // the window, its shadow and its children
 void invalidate_rect(const Rect& r);    // screen coordinates
+bool screen_damaged();                  // something waits to be composed
 // Compose what is invalid now and show it (modal code that draws outside the
 // loop, notices shown before a long operation).
 void update_screen();

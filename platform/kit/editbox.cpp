@@ -254,19 +254,19 @@ namespace {
 bool step_history(Window edit_box, bool back) {
   if (!is_edit_box(edit_box) || edit_read_only(edit_box)) return false;
   EditState& state = current_state(edit_box);
-  const EditStep* step = back ? history_undo(state.history) : history_redo(state.history);
-  if (!step) return false;
-  std::string_view now = back ? step->inserted() : step->removed();
-  std::string_view then = back ? step->removed() : step->inserted();
-  if (!text_holds(edit_box, step->offset, now)) {
+  EditChange step;
+  if (!(back ? history_undo(state.history, &step) : history_redo(state.history, &step))) return false;
+  std::string_view now = back ? step.inserted : step.removed;
+  std::string_view then = back ? step.removed : step.inserted;
+  if (!text_holds(edit_box, step.offset, now)) {
     // The text is not what the step expects: nothing in the history fits it.
     history_clear(state.history);
     history_mark_unsaved(state.history);
     return false;
   }
-  const EditPlace before = step->before;
-  const int cursor_after = step->cursor_after;
-  change_text(edit_box, state, step->offset, static_cast<int>(now.size()), then);
+  const EditPlace before = step.before;
+  const int cursor_after = step.cursor_after;
+  change_text(edit_box, state, step.offset, static_cast<int>(now.size()), then);
   state.text_changed = !history_at_saved(state.history);
   if (back)
     restore_place(edit_box, before);
@@ -282,16 +282,16 @@ bool edit_redo(Window edit_box) { return step_history(edit_box, false); }
 
 bool edit_can_undo(Window edit_box) {
   return is_edit_box(edit_box) && !edit_read_only(edit_box) &&
-         !current_state(edit_box).history.undo.empty();
+         history_can_undo(current_state(edit_box).history);
 }
 
 bool edit_can_redo(Window edit_box) {
   return is_edit_box(edit_box) && !edit_read_only(edit_box) &&
-         !current_state(edit_box).history.redo.empty();
+         history_can_redo(current_state(edit_box).history);
 }
 
 std::size_t edit_history_bytes(Window edit_box) {
-  return is_edit_box(edit_box) ? current_state(edit_box).history.bytes : 0;
+  return is_edit_box(edit_box) ? history_bytes(current_state(edit_box).history) : 0;
 }
 
 bool edit_delete_block(Window edit_box) {

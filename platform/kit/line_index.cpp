@@ -49,17 +49,38 @@ void count_lines(LineIndex& index, std::string_view text, int first, int last, b
 void line_index_build(LineIndex& index, std::string_view text, int tab_width) {
   index.starts.clear();
   // Exactly as many as there are lines: ten full windows keep ten of these.
-  index.starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), LINE_END)) + 1);
+  std::size_t line_ends = 0;
+  for (std::size_t at = text.find(LINE_END); at != std::string_view::npos; at = text.find(LINE_END, at + 1))
+    ++line_ends;
+  index.starts.reserve(line_ends + 1);
   index.starts.push_back(0);
   index.width_counts.clear();
   index.shift = 0;
   index.size = static_cast<int>(text.size());
   index.tab_width = tab_width;
-  for (std::size_t at = text.find(LINE_END); at != std::string_view::npos;
-       at = text.find(LINE_END, at + 1))
-    index.starts.push_back(static_cast<int>(at) + 1);
+  // Line starts, and the widths counted in an array that the map then takes
+  // in order, each width once.
+  std::vector<int> lines_of_width;
+  auto count = [&lines_of_width](int width) {
+    const std::size_t at = static_cast<std::size_t>(width);
+    if (at >= lines_of_width.size()) lines_of_width.resize(at + 1);
+    ++lines_of_width[at];
+  };
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find(LINE_END, start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    // Without a tab a line is as wide as it is long.
+    count(line.find(TAB_CHAR) == std::string_view::npos ? static_cast<int>(line.size())
+                                                          : display_width(line, tab_width));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+    index.starts.push_back(static_cast<int>(start));
+  }
   index.shift_from = static_cast<int>(index.starts.size());
-  count_lines(index, text, 0, line_index_count(index) - 1, true);
+  for (std::size_t width = 0; width < lines_of_width.size(); ++width) {
+    if (lines_of_width[width] > 0)
+      index.width_counts.emplace_hint(index.width_counts.end(), static_cast<int>(width), lines_of_width[width]);
+  }
 }
 
 int line_index_count(const LineIndex& index) { return static_cast<int>(index.starts.size()); }

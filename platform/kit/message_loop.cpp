@@ -345,8 +345,12 @@ std::size_t deliver(const QueuedMessage& m) {
     k.esc_means_alt = false;
     class_hooks_input_arrived();
     if (p1 == VK_ESC && p2 == 0) return 0;  // Esc twice: nothing
-    add_alt(&p1, &p2);
-    alt_from_esc = true;
+    // A key that came with Alt (the terminal sends Meta after all) ends the
+    // prefix and goes as it came: Esc, then Alt+X is Alt+X.
+    if ((p2 & MOD_ALT) == 0) {
+      add_alt(&p1, &p2);
+      alt_from_esc = true;
+    }
   }
   if (m.route == Route::Mouse && m.message == MSG_LEFT_BUTTON) k.esc_means_alt = false;
   switch (m.route) {
@@ -426,7 +430,7 @@ void out_of_memory_shutdown() {
 
 bool dispatch_once(bool may_wait) {
   KitState& k = kit();
-  const bool idle = may_wait && k.queue.empty() && rect_empty(k.damage) && !k.flush_needed;
+  const bool idle = may_wait && k.queue.empty() && !screen_damaged() && !k.flush_needed;
   collect_input(idle ? idle_wait_ms() : 0);
   fire_timers();
   std::size_t budget = k.queue.size();

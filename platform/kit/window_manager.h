@@ -71,7 +71,9 @@ struct KitState {
   bool too_small = false;
   std::vector<Cell> cells;       // the composed screen
   bool flush_needed = true;
-  Rect damage{0, 0, -1, -1};
+  // Screen areas to compose again, kept apart so that a change in one corner
+  // and one on the status line do not redraw everything between them.
+  std::vector<Rect> damage;
 
   std::unordered_set<Window> live;   // handles that window_exists() accepts
   std::vector<Window> top_level;     // parentless windows, back to front

@@ -59,10 +59,48 @@ Seq cursor_address(int row, int col) {
 
 bool same_cell(const Cell& a, const Cell& b) { return a.code == b.code && a.attr == b.attr; }
 
+// The first cell in [from, to) where a and b differ, or to; equal stretches
+// are passed over a block at a time (most of a changed row is unchanged).
+int next_difference(const Cell* a, const Cell* b, int from, int to) {
+  constexpr int BLOCK = 16;
+  int c = from;
+  while (c + BLOCK <= to && std::memcmp(a + c, b + c, sizeof(Cell) * BLOCK) == 0) c += BLOCK;
+  while (c < to && same_cell(a[c], b[c])) ++c;
+  return c;
+}
+
+// Cells of [from, to) where a and b differ.
+int differing_cells(const Cell* a, const Cell* b, int from, int to) {
+  int n = 0;
+  for (int c = next_difference(a, b, from, to); c < to; c = next_difference(a, b, c + 1, to)) ++n;
+  return n;
+}
+
 // Whether row r of the frame differs from what the terminal shows.
 bool row_changed(const ScreenWriter& w, const std::vector<Cell>& cells, int r) {
   const std::size_t at = static_cast<std::size_t>(r) * w.cols;
   return std::memcmp(cells.data() + at, w.last.data() + at, sizeof(Cell) * w.cols) != 0;
+}
+
+bool dirty_row(const ScreenWriter& w, int r) { return w.dirty[static_cast<std::size_t>(r)] != 0; }
+
+// Finds again which of rows [from, to] differ from what the terminal shows.
+void mark_dirty_rows(ScreenWriter* w, const std::vector<Cell>& cells, int from, int to) {
+  for (int r = from; r <= to; ++r) w->dirty[static_cast<std::size_t>(r)] = row_changed(*w, cells, r);
+}
+
+// What writing cells changes in the writer: a trial written to compare its
+// bytes is undone by putting these back.
+struct WriterPlace {
+  int row, col, pen;
+};
+
+WriterPlace place_of(const ScreenWriter& w) { return {w.cursor_row, w.cursor_col, w.pen}; }
+
+void go_back_to(ScreenWriter* w, WriterPlace place) {
+  w->cursor_row = place.row;
+  w->cursor_col = place.col;
+  w->pen = place.pen;
 }
 
 // The SGR that changes the pen from `from` to `to` in the writer's colours.
@@ -245,18 +283,12 @@ void show_cursor(ScreenWriter* w, std::string* out) {
 }
 
 
-// Writes the changed cells of row r (all of them when the terminal's row is
-// unknown) and records the row as shown.
-void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
+// Writes the cells of row r that differ from `before` (all of them for
+// nullptr: the terminal's row is unknown).
+void write_cells(ScreenWriter* w, const Cell* now, const Cell* before, int r, std::string* out) {
   const int cols = w->cols;
-  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
-  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
-  auto same = [&](int c) {
-    return !all && same_cell(now[c], before[c]);
-  };
-  if (!all && !row_changed(*w, cells, r)) return;
-  int first = 0, last = cols - 1;
-  while (first < cols && same(first)) ++first;
+  auto same = [&](int c) { return before && same_cell(now[c], before[c]); };
+  int first = before ? next_difference(now, before, 0, cols) : 0, last = cols - 1;
   if (first == cols) return;
   while (last > first && same(last)) --last;
   for (int c = first; c <= last; ++c) {
@@ -283,7 +315,171 @@ void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all,
     }
     put_cell(w, now[c], out);
   }
+}
+
+// Characters inserted (ICH) or deleted (DCH) at one place of a row shift the
+// rest of it, up to the screen's edge, this far at most.
+constexpr int MAX_ROW_SHIFT = 8;
+// A shift has to keep at least this many cells from being written.
+constexpr int MIN_SHIFT_RUN = 4;
+
+// Cells [from, ...) of now that are the old cells k places to the left
+// (k > 0) or right (k < 0): the length of that run.
+int shifted_run(const Cell* now, const Cell* before, int cols, int from, int k) {
+  int c = from;
+  while (c < cols && c - k >= 0 && c - k < cols && same_cell(now[c], before[c - k])) ++c;
+  return c - from;
+}
+
+// Inserting or deleting characters at `at`; count < 0 deletes -count.
+struct RowShift {
+  int at = 0;
+  int count = 0;
+};
+
+// What the terminal's row shows after the shifts, in order; `filled` gives
+// what it fills in at column c.
+template <typename Filled>
+void apply_row_shifts(const RowShift* shifts, int n, int cols, Filled filled, Cell* row) {
+  for (int i = 0; i < n; ++i) {
+    const int at = shifts[i].at, k = shifts[i].count;
+    if (k > 0) {
+      for (int c = cols - 1; c >= at; --c) row[c] = c - k >= at ? row[c - k] : filled(c);
+    } else {
+      for (int c = at; c < cols; ++c) row[c] = c - k < cols ? row[c - k] : filled(c);
+    }
+  }
+}
+
+// Writes the cells of row r that differ from `before`, the cheapest way:
+// where the cells from the first change on are the old ones moved right (a
+// character typed mid-line) or left (one deleted), inserting or deleting
+// characters there may cost fewer bytes than writing the rest of the row.
+// When the moved run ends before the screen's edge (a window narrower than
+// the screen), the opposite shift at its end puts back what lies beyond.
+void write_changed_cells(ScreenWriter* w, const Cell* now, const Cell* before, int r,
+                         std::string* out) {
+  const int cols = w->cols;
+  const int first = next_difference(now, before, 0, cols);
+  if (first >= cols - 1 || (!w->insert_chars && !w->delete_chars)) {
+    write_cells(w, now, before, r, out);
+    return;
+  }
+  // The shift whose moved run is longest, right and left.
+  int best_insert = 0, insert_run = 0, best_delete = 0, delete_run = 0;
+  for (int k = 1; k <= MAX_ROW_SHIFT && first + k < cols; ++k) {
+    if (w->insert_chars) {
+      const int run = shifted_run(now, before, cols, first + k, k);
+      if (run > insert_run) insert_run = run, best_insert = k;
+    }
+    if (w->delete_chars) {
+      const int run = shifted_run(now, before, cols, first, -k);
+      if (run > delete_run) delete_run = run, best_delete = k;
+    }
+  }
+  if (insert_run < MIN_SHIFT_RUN && delete_run < MIN_SHIFT_RUN) {
+    write_cells(w, now, before, r, out);
+    return;
+  }
+  // Cells the terminal fills in: blanks in the pen's colours where it erases
+  // so; otherwise their colours are unknown, which a cell that can never be
+  // equal to the wanted one stands for.
+  const bool known_blank = erases_in_pen(*w) && w->pen >= 0;
+  auto filled = [&](int c) {
+    return known_blank ? Cell{' ', static_cast<std::uint8_t>(w->pen)}
+                       : Cell{static_cast<std::uint8_t>(now[c].code ^ 1), now[c].attr};
+  };
+  auto differing_filled = [&](int from, int to) {
+    int n = 0;
+    for (int c = from; c < to; ++c) n += !same_cell(now[c], filled(c));
+    return n;
+  };
+  // Cells each way leaves to write, counted from what it makes of the row
+  // (the moved run itself is equal by its making).
+  struct Candidate {
+    RowShift shifts[2];
+    int n = 0;
+    int count = 0;
+  };
+  Candidate candidates[4];
+  int candidate_count = 0;
+  if (insert_run >= MIN_SHIFT_RUN) {
+    const int k = best_insert, end = first + k + insert_run;
+    candidates[candidate_count++] = {{{first, k}}, 1,
+                                     differing_filled(first, first + k) +
+                                         differing_cells(now + k, before, end - k, cols - k)};
+    if (end < cols - k && w->delete_chars)
+      candidates[candidate_count++] = {{{first, k}, {end, -k}}, 2,
+                                       differing_filled(first, first + k) +
+                                           differing_cells(now, before, end, cols - k) +
+                                           differing_filled(cols - k, cols)};
+  }
+  if (delete_run >= MIN_SHIFT_RUN) {
+    const int k = best_delete, end = first + delete_run;
+    candidates[candidate_count++] = {{{first, -k}}, 1,
+                                     differing_cells(now, before + k, end, cols - k) +
+                                         differing_filled(cols - k, cols)};
+    if (end + k < cols && w->insert_chars)
+      candidates[candidate_count++] = {{{first, -k}, {end, k}}, 2,
+                                       differing_filled(end, end + k) +
+                                           differing_cells(now, before, end + k, cols)};
+  }
+  const Candidate* chosen = nullptr;
+  int best_count = differing_cells(now, before, first, cols);
+  for (int i = 0; i < candidate_count; ++i) {
+    if (candidates[i].count < best_count) {
+      best_count = candidates[i].count;
+      chosen = &candidates[i];
+    }
+  }
+  std::vector<Cell>& best = w->row_scratch;
+  if (chosen) {
+    best.assign(before, before + cols);
+    apply_row_shifts(chosen->shifts, chosen->n, cols, filled, best.data());
+  }
+  if (!chosen) {
+    write_cells(w, now, before, r, out);
+    return;
+  }
+  const WriterPlace start = place_of(*w);
+  std::string plain_out;
+  write_cells(w, now, before, r, &plain_out);
+  const WriterPlace after_plain = place_of(*w);
+  go_back_to(w, start);
+  std::string shift_out;
+  for (int i = 0; i < chosen->n; ++i) {
+    const RowShift& shift = chosen->shifts[i];
+    // A plain move: rewriting cells on the way would change the pen that
+    // the filled-in cells take.
+    move_to(w, nullptr, r, shift.at, &shift_out);
+    Seq sequence;
+    sequence.csi(shift.count > 0 ? shift.count : -shift.count, shift.count > 0 ? '@' : 'P');
+    shift_out.append(sequence.bytes, static_cast<std::size_t>(sequence.length));
+  }
+  write_cells(w, now, best.data(), r, &shift_out);
+  if (shift_out.size() < plain_out.size()) {
+    out->append(shift_out);
+  } else {
+    out->append(plain_out);
+    go_back_to(w, after_plain);
+  }
+}
+
+// Writes the changed cells of row r (all of them when the terminal's row is
+// unknown) and records the row as shown.
+void write_row(ScreenWriter* w, const std::vector<Cell>& cells, int r, bool all, std::string* out) {
+  const int cols = w->cols;
+  const Cell* now = cells.data() + static_cast<std::size_t>(r) * cols;
+  Cell* before = w->last.data() + static_cast<std::size_t>(r) * cols;
+  if (!all && !dirty_row(*w, r)) return;
+  if (all) {
+    write_cells(w, now, nullptr, r, out);
+  } else {
+    write_changed_cells(w, now, before, r, out);
+  }
   std::memcpy(before, now, sizeof(Cell) * cols);
+  w->dirty[static_cast<std::size_t>(r)] = 0;
+  w->hash_known[static_cast<std::size_t>(r)] = 0;
 }
 
 // Rows [top, bottom] of the terminal scrolled by `lines`: up (the rows move
@@ -303,38 +499,55 @@ int same_cells(const Cell* a, const Cell* b, int cols) {
   return n;
 }
 
+std::uint64_t row_hash(const Cell* row, int cols) {
+  std::uint64_t h = 1469598103934665603ull;
+  const std::size_t bytes = sizeof(Cell) * static_cast<std::size_t>(cols);
+  const auto* data = reinterpret_cast<const unsigned char*>(row);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < bytes; ++i) h = (h ^ data[i]) * 1099511628211ull;
+  return h;
+}
+
+// The hash of row r of what the terminal shows, kept until the row changes.
+std::uint64_t shown_hash(ScreenWriter* w, int r) {
+  const std::size_t at = static_cast<std::size_t>(r);
+  if (!w->hash_known[at]) {
+    w->shown_hash[at] = row_hash(w->last.data() + at * w->cols, w->cols);
+    w->hash_known[at] = 1;
+  }
+  return w->shown_hash[at];
+}
+
 // The scroll that saves the most: the distance most changed rows moved by
-// unchanged, then the run of rows over which moving them gains.
-Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
-  const int rows = w.rows, cols = w.cols;
+// unchanged, then the run of rows over which moving them gains. Only the
+// changed rows are read: the cost follows them, not the screen.
+Shift find_shift(ScreenWriter* w, const std::vector<Cell>& cells) {
+  const int rows = w->rows, cols = w->cols;
   if (rows < 3) return Shift{};
   auto row_now = [&](int r) { return cells.data() + static_cast<std::size_t>(r) * cols; };
-  auto row_was = [&](int r) { return w.last.data() + static_cast<std::size_t>(r) * cols; };
+  auto row_was = [&](int r) { return w->last.data() + static_cast<std::size_t>(r) * cols; };
   const std::size_t row_bytes = sizeof(Cell) * cols;
-  auto hash = [&](const Cell* row) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
-    for (std::size_t i = 0; i < row_bytes; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    return h;
-  };
   // Most frames (a typed key: its line and the status line) change too few
-  // rows to scroll: count them before hashing every row.
-  int changed = 0;
-  for (int r = 0; r < rows; ++r) changed += row_changed(w, cells, r);
-  if (changed < 3) return Shift{};
-  std::vector<std::uint64_t> hash_now(rows), hash_was(rows);
-  for (int r = 0; r < rows; ++r) {
-    hash_now[r] = hash(row_now(r));
-    hash_was[r] = hash(row_was(r));
-  }
+  // rows to scroll.
+  std::vector<int> changed;
+  for (int r = 0; r < rows; ++r)
+    if (dirty_row(*w, r)) changed.push_back(r);
+  if (changed.size() < 3) return Shift{};
+  std::vector<std::uint64_t> hash_now(static_cast<std::size_t>(rows));
+  for (int r : changed) hash_now[static_cast<std::size_t>(r)] = row_hash(row_now(r), cols);
   // Votes for each distance: changed rows found unchanged that far away.
   const int reach = rows / 2;
   std::vector<int> votes(static_cast<std::size_t>(2 * reach + 1), 0);
-  for (int r = 0; r < rows; ++r) {
-    if (hash_now[r] == hash_was[r]) continue;
+  for (int r : changed) {
     for (int k = -reach; k <= reach; ++k) {
       const int from = r + k;
-      if (k == 0 || from < 0 || from >= rows || hash_now[r] != hash_was[from]) continue;
+      if (k == 0 || from < 0 || from >= rows || hash_now[static_cast<std::size_t>(r)] != shown_hash(w, from))
+        continue;
       if (std::memcmp(row_now(r), row_was(from), row_bytes) == 0) ++votes[k + reach];
     }
   }
@@ -347,12 +560,19 @@ Shift find_shift(const ScreenWriter& w, const std::vector<Cell>& cells) {
   }
   if (best == 0) return Shift{};
   // Gain of each row (cells that would not need writing) and the best run.
+  // An unchanged row keeps its cells only where the row moved into it is the
+  // same; otherwise it counts as lost whole.
   int run_start = 0, run_gain = 0, best_gain = 0, best_first = 0, best_last = -1;
   for (int r = 0; r < rows; ++r) {
     const int from = r + best;
     int gain = -cols;  // outside: cannot move
-    if (from >= 0 && from < rows)
-      gain = same_cells(row_now(r), row_was(from), cols) - same_cells(row_now(r), row_was(r), cols);
+    if (from >= 0 && from < rows) {
+      if (dirty_row(*w, r)) {
+        gain = same_cells(row_now(r), row_was(from), cols) - same_cells(row_now(r), row_was(r), cols);
+      } else if (shown_hash(w, from) == shown_hash(w, r)) {
+        gain = 0;
+      }
+    }
     if (run_gain <= 0) {
       run_start = r;
       run_gain = 0;
@@ -424,12 +644,22 @@ void apply_shift(ScreenWriter* w, const Shift& s, const std::vector<Cell>& cells
       (*unknown)[static_cast<std::size_t>(r)] = 1;
     }
   }
+  mark_dirty_rows(w, cells, s.top, s.bottom);
+  for (int r = s.top; r <= s.bottom; ++r) w->hash_known[static_cast<std::size_t>(r)] = 0;
 }
 
+// Colour by colour pays where few scattered cells change in many colours (a
+// frame, the status line); past this many changed cells (a page, a window
+// drawn anew) the rows' own order is as good, and trying costs a second
+// writing of everything.
+constexpr std::size_t MAX_CELLS_BY_COLOUR = 1024;
+
 // Writes the changed cells of the rows other than skip_row (-1: none), one
-// colour after another, and records the rows as shown.
-void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row,
-                     const std::vector<char>& unknown, std::string* out) {
+// colour after another; `shown` is what the terminal shows (the writer's
+// record, left alone: the caller brings it up to date). False, writing
+// nothing, where more than MAX_CELLS_BY_COLOUR changed.
+bool write_by_colour(ScreenWriter* w, const std::vector<Cell>& shown, const std::vector<Cell>& cells,
+                     int skip_row, const std::vector<char>& unknown, std::string* out) {
   const int rows = w->rows, cols = w->cols;
   std::vector<int> changed;
   std::vector<std::uint8_t> colours;
@@ -438,10 +668,13 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
     if (r == skip_row) continue;
     const std::size_t at = static_cast<std::size_t>(r) * cols;
     const bool all = unknown[static_cast<std::size_t>(r)] != 0;
-    if (!all && !row_changed(*w, cells, r)) continue;
-    for (int c = 0; c < cols; ++c) {
-      const Cell& now = cells[at + c];
-      if (!all && same_cell(now, w->last[at + c])) continue;
+    if (!all && !dirty_row(*w, r)) continue;
+    const Cell* row_now = cells.data() + at;
+    const Cell* row_shown = shown.data() + at;
+    auto next = [&](int c) { return all ? c : next_difference(row_now, row_shown, c, cols); };
+    for (int c = next(0); c < cols; c = next(c + 1)) {
+      const Cell& now = row_now[c];
+      if (changed.size() >= MAX_CELLS_BY_COLOUR) return false;
       changed.push_back(r * cols + c);
       if (!seen[now.attr]) {
         seen[now.attr] = true;
@@ -470,30 +703,27 @@ void write_by_colour(ScreenWriter* w, const std::vector<Cell>& cells, int skip_r
       put_cell(w, cell, out);
     }
   }
-  for (int position : changed) w->last[static_cast<std::size_t>(position)] = cells[static_cast<std::size_t>(position)];
+  return true;
 }
 
-// The scroll, then the changes of every row but skip_row (-1: none), row by
-// row or colour by colour.
-void write_changes(ScreenWriter* w, const std::vector<Cell>& cells, int skip_row, const Shift& shift,
-                   std::vector<char>* unknown, bool by_colour, std::string* out) {
-  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
-  if (by_colour) {
-    write_by_colour(w, cells, skip_row, *unknown, out);
-  } else {
-    for (int r = 0; r < w->rows; ++r) {
-      if (r != skip_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], out);
-    }
-  }
-}
-
-// Save cursor, the changes of every row but main_row, restore cursor (and
-// with it the pen).
+// Save cursor, the scroll, the changes of every row but main_row, restore
+// cursor (and with it the pen): row by row, or colour by colour when fewer
+// pen changes pay for the longer moves, whichever is shorter. Either way the
+// terminal then shows the same cells.
 void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, const Shift& shift,
-                 std::vector<char>* unknown, bool by_colour, std::string* out) {
+                 std::vector<char>* unknown, std::string* out) {
   const int saved_row = w->cursor_row, saved_col = w->cursor_col, saved_pen = w->pen;
   out->append("\x1b" "7");
-  write_changes(w, cells, main_row, shift, unknown, by_colour, out);
+  if (shift.lines != 0) apply_shift(w, shift, cells, unknown, out);
+  const WriterPlace start = place_of(*w);
+  std::string colour_out;
+  const bool by_colour = write_by_colour(w, w->last, cells, main_row, *unknown, &colour_out);
+  go_back_to(w, start);
+  std::string row_out;
+  for (int r = 0; r < w->rows; ++r) {
+    if (r != main_row) write_row(w, cells, r, (*unknown)[static_cast<std::size_t>(r)], &row_out);
+  }
+  out->append(by_colour && colour_out.size() < row_out.size() ? colour_out : row_out);
   out->append("\x1b" "8");
   w->cursor_row = saved_row;
   w->cursor_col = saved_col;
@@ -546,7 +776,22 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, Size size, st
     std::fill(w->last.begin(), w->last.end(), Cell{' ', static_cast<std::uint8_t>(attr)});
     std::fill(unknown.begin(), unknown.end(), 0);
   }
-  const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(*w, cells);
+  // Which rows differ, found once: the rest of the frame reads it. Rows the
+  // caller knows unchanged are not compared.
+  w->dirty.resize(static_cast<std::size_t>(rows));
+  const std::vector<char>* hint =
+      w->maybe_changed && w->maybe_changed->size() == static_cast<std::size_t>(rows) && !full
+          ? w->maybe_changed
+          : nullptr;
+  if (full) w->hash_known.assign(static_cast<std::size_t>(rows), 0);
+  w->shown_hash.resize(static_cast<std::size_t>(rows));
+  if (hint) {
+    for (int r = 0; r < rows; ++r)
+      w->dirty[static_cast<std::size_t>(r)] = (*hint)[static_cast<std::size_t>(r)] && row_changed(*w, cells, r);
+  } else {
+    mark_dirty_rows(w, cells, 0, rows - 1);
+  }
+  const Shift shift = full || !w->scroll_region ? Shift{} : find_shift(w, cells);
 
   // With the text cursor showing, changes away from it (the status line, a
   // scroll) go between save and restore cursor, which puts the cursor and the
@@ -557,32 +802,18 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, Size size, st
   int main_row = -1;
   if (block && shift.lines == 0 && w->want_row == w->cursor_row && w->want_col != w->cursor_col) {
     const std::size_t at = static_cast<std::size_t>(w->cursor_row) * cols;
-    int first = 0;
-    while (first < cols && same_cell(cells[at + first], w->last[at + first])) ++first;
+    const int first = next_difference(cells.data() + at, w->last.data() + at, 0, cols);
     if (first == w->cursor_col) main_row = w->cursor_row;
   }
   bool block_changes = shift.lines != 0;
   for (int r = 0; block && r < rows && !block_changes; ++r)
-    block_changes = r != main_row && row_changed(*w, cells, r);
+    block_changes = r != main_row && dirty_row(*w, r);
   if (block && block_changes) {
-    // Row by row, or colour by colour when fewer pen changes pay for the
-    // longer moves: whichever is shorter.
-    ScreenWriter by_colour = *w;
-    std::vector<char> unknown_by_colour = unknown;
-    std::string colour_out;
-    write_block(&by_colour, cells, main_row, shift, &unknown_by_colour, true, &colour_out);
-    std::string row_out;
-    write_block(w, cells, main_row, shift, &unknown, false, &row_out);
-    if (colour_out.size() < row_out.size()) {
-      *w = std::move(by_colour);
-      unknown = std::move(unknown_by_colour);
-      out->append(colour_out);
-    } else {
-      out->append(row_out);
-    }
+    write_block(w, cells, main_row, shift, &unknown, out);
     if (main_row >= 0) write_row(w, cells, main_row, unknown[static_cast<std::size_t>(main_row)], out);
   } else {
-    write_changes(w, cells, -1, shift, &unknown, false, out);
+    if (shift.lines != 0) apply_shift(w, shift, cells, &unknown, out);
+    for (int r = 0; r < rows; ++r) write_row(w, cells, r, unknown[static_cast<std::size_t>(r)], out);
   }
   // The pen the next key wants, which later save and restore cursor blocks
   // keep: the colour under the cursor.

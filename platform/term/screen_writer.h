@@ -2,7 +2,9 @@
 // changed since the last frame, with the cheapest cursor moves between them,
 // and pen changes that name only what differs. Rows of the new frame that are
 // rows of the old one moved up or down are moved by scrolling a region of the
-// terminal instead of being written again. Changes away from the text cursor
+// terminal instead of being written again; a row whose cells moved right or
+// left (a character typed or deleted mid-line) is shifted by inserting or
+// deleting characters where the terminal can. Changes away from the text cursor
 // (the status line) are written between save and restore cursor, which puts
 // back the cursor and the pen for the next key. A pure transformation of
 // frames into bytes; the backend writes the bytes.
@@ -24,6 +26,8 @@ struct ScreenWriter {
   bool scroll_by_count = false;  // and SU / SD (CSI n S, CSI n T) scroll it
   bool erase_in_pen = false;  // erased cells take the pen's colours (bce)
   bool erase_chars = false;   // ECH (CSI n X) erases n cells
+  bool insert_chars = false;  // ICH (CSI n @) shifts the rest of the row right
+  bool delete_chars = false;  // DCH (CSI n P) shifts it left
   // TrueColor: PC colours the terminal's palette shows alike, a bit each,
   // written by their shorter 16-colour codes; of the others, those whose
   // cube entry the terminal did not contradict go by it; the rest by exact
@@ -38,6 +42,13 @@ struct ScreenWriter {
 
   // What the terminal shows.
   std::vector<Cell> last;
+  std::vector<char> dirty;  // per row, while a frame is written: it differs from last
+  std::vector<std::uint64_t> shown_hash;  // per row of last, where hash_known
+  std::vector<char> hash_known;
+  std::vector<Cell> row_scratch;  // a row as a shift would leave it
+  // Set by the caller for one frame: per row, whether it may differ from what
+  // the terminal shows (a row marked 0 is taken as unchanged); nullptr: any.
+  const std::vector<char>* maybe_changed = nullptr;
   int rows = 0, cols = 0;
   bool valid = false;   // false: contents unknown, the next flush writes all
   int cursor_row = -1;  // terminal cursor; -1: unknown

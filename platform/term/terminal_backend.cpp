@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
 #include "platform/term/terminal_colors.h"
@@ -44,6 +46,10 @@ struct Terminal {
   std::vector<Cell> frame;
   Size frame_size;
   bool frame_due = false;
+  // Rows of the frame that differ from the one before; only good for the
+  // writer while that one is what the terminal was last given.
+  std::vector<char> changed_rows;
+  bool changed_rows_known = false;
 };
 
 Terminal* g_terminal = nullptr;
@@ -94,6 +100,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
   t.restore.clear();
@@ -101,8 +108,10 @@ void build_sequences(Terminal& t) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
     // Bracketed paste, so that a paste arrives as one text and not as keys.
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
-    t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    // xterm's metaSendsEscape, saved first and restored at the end (a user's
+    // own setting stays): without it stock xterm sends Alt+F as the 8-bit æ.
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u\x1b[?1036s\x1b[?1036h";
+    t.restore += "\x1b[?1036r\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours and the cube entries nearest the
       // PC's: the colours it confirms go by their shorter codes instead of
@@ -117,6 +126,7 @@ void build_sequences(Terminal& t) {
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
+  t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
 }
 
@@ -215,7 +225,24 @@ Size backend_size(void* context) {
 void backend_flush(void* context, const std::vector<Cell>& cells, Size size) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
-  t.frame.assign(cells.begin(), cells.end());
+  // The frame before was shown (not left due) at the same size: the writer's
+  // record of the terminal is that frame, and rows equal to it are unchanged.
+  t.changed_rows_known = !t.frame_due && t.frame.size() == cells.size() &&
+                         size.rows == t.frame_size.rows && size.cols == t.frame_size.cols &&
+                         size.cols > 0;
+  if (t.frame.size() != cells.size() || size.cols <= 0) {
+    t.frame.assign(cells.begin(), cells.end());
+  } else {
+    // Most frames change a few rows: only those are copied.
+    const std::size_t row = static_cast<std::size_t>(size.cols);
+    t.changed_rows.assign(static_cast<std::size_t>(size.rows), 0);
+    for (std::size_t at = 0, r = 0; at < cells.size(); at += row, ++r) {
+      if (std::memcmp(&t.frame[at], &cells[at], sizeof(Cell) * row) != 0) {
+        std::memcpy(&t.frame[at], &cells[at], sizeof(Cell) * row);
+        if (r < t.changed_rows.size()) t.changed_rows[r] = 1;
+      }
+    }
+  }
   t.frame_size = size;
   t.frame_due = true;
 }
@@ -223,7 +250,10 @@ void backend_flush(void* context, const std::vector<Cell>& cells, Size size) {
 void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.frame_due && !t.suspended) {
+    t.writer.maybe_changed = t.changed_rows_known ? &t.changed_rows : nullptr;
     render_frame(&t.writer, t.frame, t.frame_size, at, visible, insert, &t.out);
+    t.writer.maybe_changed = nullptr;
+    t.changed_rows_known = false;
   } else {
     render_cursor(&t.writer, at, visible, insert, &t.out);
   }
@@ -383,8 +413,13 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.scroll_by_count = t->info.scroll_by_count;
   t->writer.erase_in_pen = t->info.erases_in_background;
   t->writer.erase_chars = t->info.erases_chars;
+  t->writer.insert_chars = t->info.inserts_chars;
+  t->writer.delete_chars = t->info.deletes_chars;
   writer_set_display_map(&t->writer, options.display_map);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
+  decoder_set_terminal_keys(&t->decoder, t->info.keys);
+  const LocaleBytes locale = locale_bytes();
+  decoder_set_eight_bit_locale(&t->decoder, locale.utf8 ? nullptr : &locale.characters);
   build_sequences(*t);
   read_size(*t);
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/term/input_decoder.h"
 
 struct TerminalInfo {
   bool known = false;                        // TERM has a terminfo entry
@@ -18,6 +21,13 @@ struct TerminalInfo {
   bool scroll_by_count = false;  // indn and rin are CSI n S and CSI n T
   bool erases_in_background = false;  // bce: erased cells take the background colour
   bool erases_chars = false;          // ech is CSI n X
+  bool inserts_chars = false;         // ich is CSI n @
+  bool deletes_chars = false;         // dch is CSI n P
+  // smkx and rmkx: the keypad in the mode in which the keys send the
+  // strings below (st sends Delete as CSI P outside it).
+  std::string keypad_on;
+  std::string keypad_off;
+  std::vector<TerminalKey> keys;  // the key strings of the entry that the editor binds
 };
 
 // term nullptr: $TERM.

@@ -30,7 +30,7 @@ void kit_run_until_idle() {
   if (g_input.run_begins && g_input.context == k.backend.context) g_input.run_begins(g_input.context);
   for (int i = 0; i < kIdleRunLimit; ++i) {
     if (!dispatch_messages()) break;
-    if (k.queue.empty() && !input_pending() && rect_empty(k.damage) && !k.flush_needed) break;
+    if (k.queue.empty() && !input_pending() && !screen_damaged() && !k.flush_needed) break;
   }
   if (k.initialised) update_screen();
 }

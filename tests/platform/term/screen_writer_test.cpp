@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -57,6 +58,16 @@ class ScreenWriterTest : public ::testing::Test {
         ASSERT_EQ(shown.bg, cell.attr >> 4) << "at " << r << "," << c;
       }
     }
+  }
+  // A new terminal of rows x cols without auto-margins and a new writer for
+  // it; bce: erasing fills in the pen's colours (and the writer erases so).
+  void fresh_terminal(int rows, int cols, bool bce) {
+    vt = VtScreen(rows, cols);
+    vt.autowrap = false;
+    vt.back_color_erase = bce;
+    writer = ScreenWriter{};
+    writer.erase_in_pen = bce;
+    writer.erase_chars = bce;
   }
   ScreenWriter writer;
   VtScreen vt{6, 20};
@@ -307,12 +318,7 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
   // scattered changes: scrolling, erasing and save/restore stay in step.
   for (bool bce : {false, true}) {
     SCOPED_TRACE(bce ? "bce" : "no bce");
-    vt = VtScreen(16, 40);
-    vt.autowrap = false;
-    vt.back_color_erase = bce;
-    writer = ScreenWriter{};
-    writer.erase_in_pen = bce;
-    writer.erase_chars = bce;
+    fresh_terminal(16, 40, bce);
     writer.scroll_by_count = bce;  // both ways of scrolling
     start(ColorMode::Palette16);
     std::mt19937 random(7);
@@ -349,6 +355,106 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
       }
     }
     EXPECT_GT(vt.scrolled_lines, 100);  // most frames scrolled
+  }
+}
+
+TEST_F(ScreenWriterTest, ALongLineMovesOnTheTerminalInsteadOfBeingWrittenAgain) {
+  // A window narrower than the screen, its shadow and the desktop beside it;
+  // a long line typed into and deleted from near its start. The rest of the
+  // line moves by inserting or deleting characters at the change, and the
+  // opposite at the window's edge puts back what lies beyond it.
+  struct Case {
+    const char* name;
+    int at;              // text index of the change
+    const char* change;  // inserted, or "" to delete the character at `at`
+  };
+  const Case cases[] = {
+      {"typed", 5, "x"},
+      {"deleted", 5, ""},
+      {"two typed at once", 3, "ab"},
+  };
+  for (bool bce : {false, true}) {
+    for (const Case& edit : cases) {
+      SCOPED_TRACE(std::string(edit.name) + (bce ? ", bce" : ", no bce"));
+      fresh_terminal(5, 100, bce);
+      writer.insert_chars = writer.delete_chars = true;
+      start(ColorMode::Palette16);
+      std::string line = "Disp \"THE QUICK BROWN FOX\",A+B*C-D/E,F^2,sqrt(G)+H";
+      auto draw = [&] {
+        Grid grid(5, 100);
+        for (Cell& c : grid.cells) c = Cell{0xB0, 0x17};
+        grid.text(2, 0, "\xBA" + std::string(58, ' ') + "\xBA", 0x7F);
+        grid.text(2, 1, line, 0x70);
+        for (int c = 1; c < 59; ++c) grid.at(2, c).attr = 0x70;
+        grid.at(2, 60) = Cell{0xB0, 0x08};
+        return grid;
+      };
+      Grid grid = draw();
+      std::string out;
+      render_frame(&writer, grid.cells, Size{100, 5}, Point{1 + edit.at, 2}, true, true, &out);
+      vt.feed(out);
+      if (*edit.change) {
+        line.insert(static_cast<std::size_t>(edit.at), edit.change);
+      } else {
+        line.erase(static_cast<std::size_t>(edit.at), 1);
+      }
+      grid = draw();
+      vt.printed = 0;
+      out.clear();
+      render_frame(&writer, grid.cells, Size{100, 5},
+                   Point{1 + edit.at + static_cast<int>(std::strlen(edit.change)), 2}, true, true, &out);
+      vt.feed(out);
+      expect_shows(grid);
+      EXPECT_EQ(vt.inserted_or_deleted, 2);
+      EXPECT_LE(vt.printed, static_cast<int>(std::strlen(edit.change)) + 2)
+          << "the change and a cell at each end, no more";
+    }
+  }
+}
+
+TEST_F(ScreenWriterTest, RandomInsertsAndDeletesKeepTheTerminalInStep) {
+  // Lines of windows narrower than the screen whose text moves right or left
+  // from a place (typing and deleting mid-line), beside other changes: the
+  // characters inserted or deleted shift the whole row on the terminal, and
+  // what that pushed along is put right.
+  for (bool bce : {false, true}) {
+    for (ColorMode mode : {ColorMode::Palette16, ColorMode::TrueColor}) {
+      SCOPED_TRACE(std::string(bce ? "bce" : "no bce") + (mode == ColorMode::TrueColor ? ", true colour" : ""));
+      fresh_terminal(10, 60, bce);
+      writer.insert_chars = writer.delete_chars = true;
+      start(mode);
+      std::mt19937 random(11);
+      // Text in columns 5 to 44 between a window's edges, its shadow after.
+      constexpr int END = 45;
+      Grid grid(10, 60);
+      for (Cell& c : grid.cells) c = Cell{0xB0, 0x17};
+      for (int r = 1; r < 9; ++r) {
+        grid.text(r, 4, "\xBA", 0x1F);
+        for (int c = 5; c < END; ++c) grid.at(r, c) = Cell{static_cast<std::uint8_t>('a' + random() % 26), 0x1E};
+        grid.text(r, END, "\xB0\xBA", 0x1F);
+        grid.at(r, END + 2) = Cell{0xB0, 0x08};
+      }
+      int inserted_or_deleted = 0;
+      for (int frame = 0; frame < 300; ++frame) {
+        const int r = 1 + static_cast<int>(random() % 8), at = 5 + static_cast<int>(random() % 38);
+        const int k = 1 + static_cast<int>(random() % 5);
+        Cell* line = &grid.at(r, 0);
+        if (random() % 2) {
+          for (int c = END - 1; c >= at + k; --c) line[c] = line[c - k];
+          for (int c = at; c < at + k && c < END; ++c)
+            line[c] = Cell{static_cast<std::uint8_t>('A' + random() % 26), 0x1E};
+        } else {
+          for (int c = at; c < END; ++c) line[c] = c + k < END ? line[c + k] : Cell{' ', 0x1E};
+        }
+        if (random() % 3 == 0) grid.text(9, static_cast<int>(random() % 50), std::to_string(frame), 0x30);
+        std::string out;
+        render_frame(&writer, grid.cells, Size{60, 10}, Point{at + 1, r}, random() % 4 != 0, true, &out);
+        vt.feed(out);
+        expect_shows(grid);
+        inserted_or_deleted = vt.inserted_or_deleted;
+      }
+      EXPECT_GT(inserted_or_deleted, 30);  // many frames shifted their row
+    }
   }
 }
 
@@ -497,21 +603,23 @@ struct EditorView {
 struct Terminal {
   const char* name;
   bool saves_cursor, scroll_region, scroll_by_count, bce;
+  bool shifts_chars;  // ICH and DCH
 };
 
 struct Edit {
   const char* name;
   std::function<void(EditorView*)> apply;
   bool scrolls;  // rows of the window move
+  bool shifts;   // the rest of a line moves right or left
 };
 
 TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
   const Terminal terminals[] = {
-      {"xterm", true, true, true, true},
-      {"tmux (no bce)", true, true, true, false},
-      {"linux console (no SU/SD)", true, true, false, true},
-      {"no scroll region", true, false, false, false},
-      {"vt52-like", false, false, false, false},
+      {"xterm", true, true, true, true, true},
+      {"tmux (no bce)", true, true, true, false, true},
+      {"linux console (no SU/SD)", true, true, false, true, true},
+      {"no scroll region", true, false, false, false, false},
+      {"vt52-like", false, false, false, false, false},
   };
   const Edit edits[] = {
       {"type at the end of a line",
@@ -519,51 +627,61 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
          v->lines[v->line] += "x";
          v->column = static_cast<int>(v->lines[v->line].size());
        },
-       false},
+       false, false},
       {"type in the middle of a line",
        [](EditorView* v) {
          v->lines[v->line].insert(2, "x");
          v->column = 3;
        },
-       false},
+       false, true},
+      {"Backspace in the middle of a line",
+       [](EditorView* v) {
+         v->lines[v->line].erase(2, 1);
+         v->column = 2;
+       },
+       false, true},
+      {"Del in the middle of a line",
+       [](EditorView* v) {
+         v->lines[v->line].erase(3, 1);
+         v->column = 3;
+       },
+       false, true},
       {"scroll down a line at the bottom",
        [](EditorView* v) {
          ++v->top_line;
          ++v->line;
        },
-       true},
+       true, false},
       {"scroll up a line at the top",
        [](EditorView* v) {
          --v->top_line;
          --v->line;
        },
-       true},
+       true, false},
       {"Enter at the top of the window",
        [](EditorView* v) {
          v->lines.insert(v->lines.begin() + v->line, "");
          ++v->line;
          v->column = 0;
        },
-       true},
+       true, false},
   };
   for (const Terminal& terminal : terminals) {
     for (const Edit& edit : edits) {
       SCOPED_TRACE(std::string(terminal.name) + ": " + edit.name);
-      vt = VtScreen(EditorView::ROWS, EditorView::COLS);
-      vt.autowrap = false;
-      vt.back_color_erase = terminal.bce;
-      writer = ScreenWriter{};
+      fresh_terminal(EditorView::ROWS, EditorView::COLS, terminal.bce);
       writer.saves_cursor = terminal.saves_cursor;
       writer.scroll_region = terminal.scroll_region;
       writer.scroll_by_count = terminal.scroll_by_count;
-      writer.erase_in_pen = terminal.bce;
-      writer.erase_chars = terminal.bce;
+      writer.insert_chars = writer.delete_chars = terminal.shifts_chars;
       start(ColorMode::Palette16);
 
       EditorView view;
       const char* program[] = {":ClLCD", ":Disp \"HELLO\"", ":For(I,1,10)", ":Output(I,1,I)",
                                ":End", ":Prompt A,B,C", ":If D<0", ":Pause"};
       for (int i = 0; i < 20; ++i) view.lines.push_back(program[i % 8] + std::to_string(i));
+      // A line nearly as wide as the window: what follows the cursor is long.
+      view.lines[4] = ":Output(1,1,\"HELLO ALL\")";
       view.top_line = 4;
       view.line = std::string(edit.name).find("bottom") != std::string::npos ? 9 : 4;
       view.column = 3;
@@ -589,6 +707,7 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
           EXPECT_EQ(vt.scrolled_lines, 1);
           EXPECT_LT(vt.printed, 2 * EditorView::COLS);
         }
+
       }
     }
   }

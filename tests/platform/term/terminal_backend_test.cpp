@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "tests/platform/term/terminfo_strings.h"
 #include "tests/platform/term/vt_screen.h"
 
 namespace {
@@ -133,6 +135,50 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_TRUE(cooked_mode());
 }
 
+// The keypad mode of each terminal's entry (smkx, rmkx; st sends Delete as
+// CSI P without it) and, where the terminal is xterm-like, xterm's
+// metaSendsEscape, saved and set: on at start, undone around the shell.
+TEST_F(TerminalBackendTest, KeypadAndMetaModesOfEachTerminal) {
+  struct Modes {
+    const char* term;
+    bool meta;
+  };
+  const Modes terminals[] = {
+      {"xterm-256color", true}, {"st-256color", true}, {"rxvt-unicode-256color", true},
+      {"linux", false},         {"screen", true},      {"tmux-256color", true},
+  };
+  const std::string meta_on = "\x1b[?1036s\x1b[?1036h";
+  const std::string meta_off = "\x1b[?1036r";
+  for (const Modes& terminal : terminals) {
+    SCOPED_TRACE(terminal.term);
+    setenv("TERM", terminal.term, 1);
+    const std::string keypad_on = terminfo_string(terminal.term, "smkx");
+    const std::string keypad_off = terminfo_string(terminal.term, "rmkx");
+    EXPECT_EQ(keypad_on.empty(), std::string(terminal.term) == "linux") << "the entry's own";
+    const std::string rmcup = terminfo_string(terminal.term, "rmcup");
+    // The last of the set-up and of the restore.
+    const std::string set_up = terminal.meta ? meta_on : "\x1b[?25l";
+    const std::string restored = !rmcup.empty()        ? rmcup
+                                 : !keypad_off.empty() ? keypad_off
+                                                       : "\x1b[?7h";
+
+    Backend b = open_backend();
+    for (int round = 0; round < 2; ++round) {
+      const std::string setup = output(set_up);
+      EXPECT_TRUE(contains(setup, keypad_on)) << testing::PrintToString(setup);
+      EXPECT_EQ(contains(setup, meta_on), terminal.meta) << testing::PrintToString(setup);
+      b.suspend(b.context);
+      const std::string restore = output(restored);
+      EXPECT_TRUE(contains(restore, keypad_off)) << testing::PrintToString(restore);
+      EXPECT_EQ(contains(restore, meta_off), terminal.meta) << testing::PrintToString(restore);
+      b.resume(b.context);
+    }
+    output(set_up);
+    terminal_close();
+    output(restored);
+  }
+}
+
 TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   Backend b = open_backend();
   output("\x1b[>1u");
@@ -155,6 +201,40 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   EXPECT_EQ(vt.row, 4);
   EXPECT_EQ(vt.col, 5);
   EXPECT_EQ(vt.cursor_style, 1);
+}
+
+TEST_F(TerminalBackendTest, EachFrameShowsWhatWasFlushedLast) {
+  // Frames of a few changed cells, some flushed twice before the cursor is
+  // placed (the first of them is never shown): the rows the backend takes as
+  // unchanged from one frame to the next must be, whatever came between.
+  Backend b = open_backend();
+  output("\x1b[>1u");
+  VtScreen vt(10, 30);
+  vt.autowrap = false;
+  std::vector<Cell> cells(10 * 30, Cell{' ', 0x17});
+  std::mt19937 random(5);
+  auto change = [&] {
+    for (int k = 0; k < 4; ++k)
+      cells[random() % cells.size()] = Cell{static_cast<std::uint8_t>('A' + random() % 26), 0x1E};
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    change();
+    b.flush(b.context, cells, Size{30, 10});
+    if (frame % 3 == 1) {
+      change();
+      b.flush(b.context, cells, Size{30, 10});
+    }
+    const int row = static_cast<int>(random() % 10), col = static_cast<int>(random() % 30);
+    b.set_cursor(b.context, {col, row}, true, true);
+    vt.feed(output());
+    ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 30; ++c)
+        ASSERT_EQ(vt.at(r, c).ch, static_cast<char32_t>(cells[static_cast<std::size_t>(r) * 30 + c].code))
+            << "frame " << frame << " at " << r << "," << c;
+    ASSERT_EQ(vt.row, row);
+    ASSERT_EQ(vt.col, col);
+  }
 }
 
 TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {
@@ -265,15 +345,20 @@ class TerminalExitTest : public TerminalBackendTest {
     }
     int status = 0;
     // Drain the pty while waiting so the child never blocks on output.
+    child_output.clear();
     for (int i = 0; i < 400; ++i) {
-      output();
-      if (waitpid(pid, &status, WNOHANG) == pid) return status;
+      child_output += output();
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        child_output += output();
+        return status;
+      }
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the child did not end";
     return status;
   }
+  std::string child_output;  // what the child wrote
 };
 
 TEST_F(TerminalExitTest, NormalExitRestores) {
@@ -286,6 +371,10 @@ TEST_F(TerminalExitTest, AbortRestoresAndStillAborts) {
   int status = in_child([](Backend&) { abort(); });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
   EXPECT_TRUE(cooked_mode());
+  // The keypad and Meta modes too (xterm-256color's rmkx).
+  const std::string restore = child_output.substr(child_output.find("\x1b[?1036h") + 1);
+  EXPECT_TRUE(contains(restore, "\x1b[?1036r")) << testing::PrintToString(child_output);
+  EXPECT_TRUE(contains(restore, "\x1b[?1l\x1b>")) << testing::PrintToString(child_output);
 }
 
 TEST_F(TerminalExitTest, SegmentationFaultRestores) {

@@ -1,6 +1,7 @@
 // A small terminal for tests: interprets exactly the output the backend may
 // produce (cursor moves, SGR colours, cursor modes, save and restore cursor,
-// scroll margins with index, reverse index, SU and SD, UTF-8 text) and flags
+// scroll margins with index, reverse index, SU and SD, inserting and deleting
+// characters, UTF-8 text) and flags
 // anything else, so tests can compare what a terminal would show with the
 // kit's cell grid.
 #pragma once
@@ -29,6 +30,7 @@ struct VtScreen {
   int top = 0, bottom = -1;      // scroll margins (bottom -1: the last row)
   int printed = 0;               // characters written
   int scrolled_lines = 0;        // lines moved by index or reverse index
+  int inserted_or_deleted = 0;   // ICH and DCH sequences
   struct Saved {
     int row = 0, col = 0, fg = 7, bg = 0;
     bool bold = false;
@@ -332,6 +334,14 @@ struct VtScreen {
       case 'K':  // EL: to the end of the line
         if (p[0] != 0) errors.push_back("EL " + std::to_string(p[0]));
         for (int c = col; c < cols; ++c) at(row, c) = blank();
+        break;
+      case '@':  // ICH: n blanks at the cursor, the rest of the row moves right
+        for (int c = cols - 1; c >= col; --c) at(row, c) = c - n(0) >= col ? at(row, c - n(0)) : blank();
+        ++inserted_or_deleted;
+        break;
+      case 'P':  // DCH: n cells at the cursor go, the rest moves left
+        for (int c = col; c < cols; ++c) at(row, c) = c + n(0) < cols ? at(row, c + n(0)) : blank();
+        ++inserted_or_deleted;
         break;
       case 'X':  // ECH: n cells from the cursor, which stays
         for (int c = col; c < cols && c < col + n(0); ++c) at(row, c) = blank();

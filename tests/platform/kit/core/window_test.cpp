@@ -103,6 +103,38 @@ TEST_F(WindowTest, ClickingABackWindowBringsItToFrontAndFocusesIt) {
   (void)b;
 }
 
+TEST_F(WindowTest, WhatIsComposedInPartsIsWhatAFullRedrawShows) {
+  // Windows in a cascade that repeats, so that many lie wholly under others
+  // (shadows too), one moved off the cascade, one minimised: each change
+  // composes only what it touched, skipping the windows hidden there, and the
+  // screen must be what composing everything shows.
+  make_application();
+  std::vector<Window> documents;
+  for (int i = 0; i < 30; ++i) {
+    documents.push_back(make_document(std::to_string(i).c_str(), Point{2 + 3 * (i % 6), 2 + i % 6}, Size{30, 8}));
+  }
+  send_message(documents[3], MSG_MINIMIZE);
+  kit_run_until_idle();
+  auto expect_full_redraw_agrees = [&](const std::string& step) {
+    const std::vector<Cell> composed = screen_cells();
+    repaint_all();
+    const std::vector<Cell>& full = screen_cells();
+    for (std::size_t at = 0; at < full.size(); ++at) {
+      ASSERT_TRUE(composed[at].code == full[at].code && composed[at].attr == full[at].attr)
+          << step << ": row " << at / screen_cols() << " column " << at % screen_cols();
+    }
+  };
+  for (int step = 0; step < 40; ++step) {
+    press(VK_F6, step % 3 == 0 ? MOD_SHIFT : 0);
+    expect_full_redraw_agrees("F6 " + std::to_string(step));
+  }
+  click(Point{3, 5});  // a window at the back of the cascade comes to the front
+  expect_full_redraw_agrees("click");
+  send_message(in_focus(), MSG_CLOSE);
+  kit_run_until_idle();
+  expect_full_redraw_agrees("close");
+}
+
 TEST_F(WindowTest, FrontDocumentIsTheLastFocusedChildAndFocusReturnsWhenItCloses) {
   Window app = make_application();
   EXPECT_EQ(front_document_window(), app);

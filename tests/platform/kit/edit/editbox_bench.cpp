@@ -183,6 +183,7 @@ void BM_HistoryAfterTenThousandEdits(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
   state.counters["history_bytes"] = static_cast<double>(bytes);
   state.counters["steps_kept"] = steps;
+  state.counters["bytes_per_step"] = steps > 0 ? static_cast<double>(bytes) / steps : 0;
 }
 BENCHMARK(BM_HistoryAfterTenThousandEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -206,29 +206,69 @@ TEST_F(Undo, TheChangedFlagFollowsTheSavedText) {
   EXPECT_TRUE(text_changed(box));
 }
 
-TEST_F(Undo, TheHistoryKeepsWithinItsBudgetAndItsNewestSteps) {
+TEST_F(Undo, TenThousandEditsAllUndoAndRedo) {
   std::string text;
-  while (text.size() < 32000) text += "Disp \"HELLO\",A+B\n";
-  text.resize(32000);
+  while (text.size() < 2000) text += "Disp \"HELLO\",A+B\n";
   set_text(text.c_str());
-  set_text_changed(box, false);
-  // Deletes at places far apart: none of them merge.
-  for (int i = 0; i < 3000; ++i) {
-    cursor_at(i % 1000, 0);
-    key(VK_DEL);
+  cursor_at(3, 2);
+  // A character typed, then the cursor back before it: each its own step.
+  constexpr int EDITS = 10000;
+  for (int done = 0; done < EDITS; done += 100) {
+    for (int i = 0; i < 100; ++i) {
+      headless_post_key(i % 2 ? 'x' : 'y');
+      headless_post_key(VK_LEFT);
+    }
+    kit_run_until_idle();
   }
-  EXPECT_LE(edit_history_bytes(box), EDIT_HISTORY_BUDGET);
-  EXPECT_GT(edit_history_bytes(box), EDIT_HISTORY_BUDGET / 2);
-  // The newest steps undo; the oldest are gone, and with them the saved text.
+  const std::string edited = window_text(box);
+  ASSERT_EQ(edited.size(), text.size() + EDITS);
   int undone = 0;
-  while (edit_can_undo(box)) {
-    undo();
-    ++undone;
+  while (edit_undo(box)) ++undone;
+  EXPECT_EQ(undone, EDITS);
+  EXPECT_EQ(window_text(box), text);
+  int redone = 0;
+  while (edit_redo(box)) ++redone;
+  EXPECT_EQ(redone, EDITS);
+  EXPECT_EQ(window_text(box), edited);
+  EXPECT_EQ(edit_cursor_line(box), 3);
+  EXPECT_EQ(edit_cursor_column(box), 3) << "after the last character typed";
+}
+
+TEST(EditHistory, KeepsItsNewestStepsWithinItsDepthAndItsBudget) {
+  EditHistory history;
+  history_clear(history);
+  // Steps that never merge, one more than the depth: the oldest goes, and the
+  // saved text (the first) with it.
+  for (std::size_t i = 0; i <= EDIT_HISTORY_STEPS; ++i) {
+    const char removed = static_cast<char>('a' + i % 26);
+    history_record(history, static_cast<int>(i), std::string_view(&removed, 1), "Z", {}, 0,
+                   EditKind::Block);
   }
-  EXPECT_GT(undone, 100);
-  EXPECT_LT(undone, 3000);
-  EXPECT_NE(window_text(box), text);
-  EXPECT_TRUE(text_changed(box));
+  EXPECT_EQ(history.dropped, 1);
+  EXPECT_EQ(history.saved, -1);
+  EditChange change;
+  std::size_t undone = 0;
+  for (; history_undo(history, &change); ++undone) {
+    // Each step gives back its own texts, the newest first.
+    const std::size_t i = EDIT_HISTORY_STEPS - undone;
+    ASSERT_EQ(change.offset, static_cast<int>(i));
+    ASSERT_EQ(change.removed, std::string(1, static_cast<char>('a' + i % 26)));
+    ASSERT_EQ(change.inserted, "Z");
+  }
+  EXPECT_EQ(undone, EDIT_HISTORY_STEPS);
+
+  // Steps of a quarter of the budget: the oldest go to keep the texts within
+  // it, and a step larger than all of it is still kept alone.
+  history_clear(history);
+  const std::string quarter(EDIT_HISTORY_BUDGET / 4, 'q');
+  for (int i = 0; i < 6; ++i) history_record(history, 0, quarter, {}, {}, 0, EditKind::Block);
+  EXPECT_LE(history.undo.texts.size() - history.undo.first, EDIT_HISTORY_BUDGET);
+  EXPECT_GT(history.dropped, 0);
+  const std::string huge(EDIT_HISTORY_BUDGET + 1, 'h');
+  history_record(history, 0, {}, huge, {}, 0, EditKind::Block);
+  ASSERT_TRUE(history_undo(history, &change));
+  EXPECT_EQ(change.inserted.size(), huge.size());
+  EXPECT_FALSE(history_can_undo(history));
 }
 
 TEST_F(Undo, AltBackspaceUndoesAndShiftAltBackspaceRedoes) {
