@@ -14,6 +14,7 @@
 #include "app/program_classes.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
+#include "app/terminal_advice.h"
 #include "charset/display_map.h"
 #include "environment/ports_file.h"
 #include "help/help_file.h"
@@ -49,6 +50,7 @@ void install_kit_hooks() {
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
   hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.system_clipboard_refused = tell_system_clipboard_refused;
   kit_set_hooks(hooks);
 }
 

@@ -63,6 +63,7 @@ bool kit_init(const Backend& backend) {
   k.calculator_prefix = nullptr;
   k.esc_as_alt = k.esc_means_alt = false;
   k.system_clipboard = true;
+  k.clipboard_refusal_told = false;
   reset_class_table(kKitClasses);
   k.report_out_of_memory = out_of_memory;
   reset_color_table();

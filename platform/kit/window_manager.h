@@ -86,6 +86,7 @@ struct KitState {
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
   bool esc_as_alt = false;             // kit_set_esc_as_alt
   bool system_clipboard = true;        // kit_set_system_clipboard
+  bool clipboard_refusal_told = false;  // KitHooks::system_clipboard_refused ran
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 

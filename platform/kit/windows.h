@@ -34,6 +34,9 @@ struct KitHooks {
   // Window text (screen codes) as UTF-8 for the system clipboard; nullptr:
   // Copy and Cut fill the kit's clipboard only.
   std::string (*clipboard_utf8)(std::string_view screen_codes) = nullptr;
+  // Called once, on the first Copy or Cut after which the backend knows
+  // that the terminal did not take the text onto the system clipboard.
+  void (*system_clipboard_refused)() = nullptr;
 };
 const KitHooks& kit_hooks();
 

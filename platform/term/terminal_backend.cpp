@@ -19,6 +19,7 @@
 #include "platform/term/input_decoder.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
+#include "platform/terminal_kind.h"
 #include "platform/term/terminal_colors.h"
 #include "platform/term/terminal_signals.h"
 
@@ -44,6 +45,7 @@ struct Terminal {
   std::vector<Cell> frame;
   int frame_rows = 0, frame_cols = 0;
   bool frame_due = false;
+  bool clipboard_asked = false;  // the clipboard query went out (ask_clipboard)
 };
 
 Terminal* g_terminal = nullptr;
@@ -292,6 +294,25 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
   }
 }
 
+// Asks once whether the terminal takes the system clipboard's sequence: one
+// that does answers the query for the clipboard's text (xterm only with
+// allowWindowOps, tmux only with set-clipboard on); any terminal answers the
+// device-attributes query after it. kitty is not asked: it takes the
+// sequence, and would ask its user whether to give away the clipboard.
+void ask_clipboard(Terminal& t) {
+  if (!t.info.xterm_keys) return;
+  const TerminalKind kind =
+      terminal_kind([](const char* name) -> const char* { return std::getenv(name); });
+  if (kind == TerminalKind::Kitty) return;
+  write_all(t.output_fd, "\x1b]52;c;?\x07\x1b[c");
+  t.clipboard_asked = true;
+}
+
+bool backend_system_clipboard_refused(void* context) {
+  const Terminal& t = *static_cast<Terminal*>(context);
+  return t.clipboard_asked && t.decoder.attributes_answered && !t.decoder.clipboard_answered;
+}
+
 // Terminals outside the xterm family may print an unknown string.
 void backend_set_system_clipboard(void* context, const std::string& utf8) {
   Terminal& t = *static_cast<Terminal*>(context);
@@ -397,6 +418,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   signals_set_terminal(t->input_fd, t->output_fd, t->is_tty ? &t->original : nullptr,
                        t->restore.data(), t->restore.size());
   take_terminal(*t);
+  ask_clipboard(*t);
   g_terminal = t;
 
   Backend b;
@@ -413,6 +435,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
   b.set_system_clipboard = backend_set_system_clipboard;
+  b.system_clipboard_refused = backend_system_clipboard_refused;
   return b;
 }
 
