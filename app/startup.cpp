@@ -14,6 +14,7 @@
 #include "app/program_classes.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
+#include "app/terminal_advice.h"
 #include "charset/display_map.h"
 #include "environment/ports_file.h"
 #include "help/help_file.h"
@@ -51,6 +52,7 @@ void install_kit_hooks() {
   hooks.clipboard_utf8 = window_text_as_utf8;
   hooks.display_map = DISPLAY_MAP.data();
   hooks.application_name = APPLICATION_NAME;
+  hooks.system_clipboard_refused = tell_system_clipboard_refused;
   kit_set_hooks(hooks);
 }
 

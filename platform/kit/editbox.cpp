@@ -452,9 +452,14 @@ void copy_marked_to_clipboard(Window edit_box) {
   std::string block = edit_block_text(edit_box);
   clipboard_set(block.data(), static_cast<int>(block.size()));
   // Also for other programs (a forum post, a mail), where the terminal lets us.
-  const KitState& k = kit();
-  if (k.hooks.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
-    k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
+  KitState& k = kit();
+  if (!k.hooks.system_clipboard || !k.backend.set_system_clipboard || !k.hooks.clipboard_utf8) return;
+  k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
+  if (!k.clipboard_refusal_told && k.hooks.system_clipboard_refused &&
+      k.backend.system_clipboard_refused && k.backend.system_clipboard_refused(k.backend.context)) {
+    k.clipboard_refusal_told = true;
+    k.hooks.system_clipboard_refused();
+  }
 }
 
 void clear_mark(Window edit_box) {

@@ -46,6 +46,10 @@ struct KitHooks {
   // help is shown.
   bool (*help_topic)(const char* name, HelpTopic* topic) = nullptr;
 
+  // Called once, on the first Copy or Cut after which the backend knows
+  // that the terminal did not take the text onto the system clipboard.
+  void (*system_clipboard_refused)() = nullptr;
+
   // The display map: screen code -> Unicode (256 entries), for grid text and
   // the terminal. nullptr: CP437.
   const char32_t* display_map = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
+#include "platform/terminal_kind.h"
 #include "platform/term/terminal_colors.h"
 #include "platform/term/terminal_signals.h"
 
@@ -50,6 +51,7 @@ struct Terminal {
   // writer while that one is what the terminal was last given.
   std::vector<char> changed_rows;
   bool changed_rows_known = false;
+  bool clipboard_asked = false;  // the clipboard query went out (ask_clipboard)
 };
 
 Terminal* g_terminal = nullptr;
@@ -317,6 +319,25 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
   }
 }
 
+// Asks once whether the terminal takes the system clipboard's sequence: one
+// that does answers the query for the clipboard's text (xterm only with
+// allowWindowOps, tmux only with set-clipboard on); any terminal answers the
+// device-attributes query after it. kitty is not asked: it takes the
+// sequence, and would ask its user whether to give away the clipboard.
+void ask_clipboard(Terminal& t) {
+  if (!t.info.xterm_keys) return;
+  const TerminalKind kind =
+      terminal_kind([](const char* name) -> const char* { return std::getenv(name); });
+  if (kind == TerminalKind::Kitty) return;
+  write_all(t.output_fd, "\x1b]52;c;?\x07\x1b[c");
+  t.clipboard_asked = true;
+}
+
+bool backend_system_clipboard_refused(void* context) {
+  const Terminal& t = *static_cast<Terminal*>(context);
+  return t.clipboard_asked && t.decoder.attributes_answered && !t.decoder.clipboard_answered;
+}
+
 // Terminals outside the xterm family may print an unknown string.
 void backend_set_system_clipboard(void* context, const std::string& utf8) {
   Terminal& t = *static_cast<Terminal*>(context);
@@ -427,6 +448,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   signals_set_terminal(t->input_fd, t->output_fd, t->is_tty ? &t->original : nullptr,
                        t->restore.data(), t->restore.size());
   take_terminal(*t);
+  ask_clipboard(*t);
   g_terminal = t;
 
   Backend b;
@@ -442,6 +464,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
   b.set_system_clipboard = backend_set_system_clipboard;
+  b.system_clipboard_refused = backend_system_clipboard_refused;
   return b;
 }
 

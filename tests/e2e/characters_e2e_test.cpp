@@ -133,6 +133,12 @@ TEST_F(CharactersEndToEnd, CopyFillsTheTerminalsClipboard) {
     buffer = tmux("show-buffer");
   }
   EXPECT_EQ(buffer, "π→A");
+  // At start tmux, with set-clipboard external, left the clipboard query
+  // unanswered: the first Copy says so, once.
+  EXPECT_TRUE(wait_for("did not take the copied text")) << screen();
+  keys("Enter");
+  keys("C-IC");
+  EXPECT_TRUE(wait_for("did not take the copied text", false)) << screen();
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(MenuTest, InactiveItemsAreDimmedAndOnlyBeep) {
   Window app = make_application();
   press('F', MOD_ALT);
   EXPECT_EQ(preparation_record().front, app);
-  // "Save" in the dimmed colour, dark grey on the menu's cyan; "Exit" not.
-  const ScreenExpectation colours{{{1, pc_attribute(8, 3)}, {2, pc_attribute(0, 3)}}};
+  // "Save" in the dimmed colour, dark grey on the menu's grey; "Exit" not.
+  const ScreenExpectation colours{{{1, pc_attribute(8, 7)}, {2, pc_attribute(0, 7)}}};
   EXPECT_TRUE(screen_shows({3, 6}, R"(
 {1:Save}|
 {2:E}|
