@@ -20,6 +20,8 @@
 #include "text_conversion/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -97,6 +99,18 @@ bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t
       say(file + ": not a TI-85 variable file (" + read_error_text(READ_BAD_FORMAT) + ")");
       return false;
     }
+    // The calculator takes no program name it could not type, as in the
+    // editor.
+    std::vector<FileVariable> variables;
+    read_file_variables(bytes, &variables);
+    for (const FileVariable& variable : variables) {
+      const char* problem =
+          variable.type == PROGRAM_TYPE ? problem_with_program_name(variable.name) : nullptr;
+      if (problem) {
+        say(file + ": program " + variable.name + ": " + problem);
+        return false;
+      }
+    }
     const std::size_t length = bytes[DATA_LENGTH_OFFSET] | (bytes[DATA_LENGTH_OFFSET + 1] << 8);
     section.insert(section.end(), bytes.begin() + DATA_SECTION_OFFSET,
                    bytes.begin() + static_cast<long>(DATA_SECTION_OFFSET + length));
@@ -160,8 +174,13 @@ int run_link_receive(const std::string& directory, const std::string& port) {
   const int result = link_receive_variables(received);
   // What arrived before a failure is kept too.
   int failed_files = 0;
-  for (const TiVariable& variable : received.variables) {
-    const std::string path = free_file_path(directory, received_file_name(variable));
+  for (const TiVariable& arrived : received.variables) {
+    std::string path;
+    const TiVariable variable = free_variable(arrived, directory, &path);
+    if (variable.name != arrived.name) {
+      say(received_file_name(arrived) + " exists: " + arrived.name + " is written as " +
+          received_file_name(variable) + ", named " + variable.name);
+    }
     const std::uint16_t written = save_received_variable(variable, path);
     if (written != WRITE_OK) {
       say(path + ": not written: " + write_error_text(written));

@@ -11,6 +11,9 @@
 struct SendCommandContext {
   Window (*current_program_window)() = nullptr;   // the window Send acts on
   std::string (*file_name)(Window window) = nullptr;  // "" for a window never saved
+  // The name its program goes by (the one its file held), "" for none: the
+  // name part of the file name is sent then.
+  std::string (*program_name)(Window window) = nullptr;
   char* comm_port_text = nullptr;                 // the configured text, 5 bytes
   // Receive: opens a received program in a window; the program window that
   // holds a file, and reading that file into it again; the message for a
@@ -32,8 +35,8 @@ void send_current_program();
 // The step before every transfer of the editor (link_prepare_port on the
 // selected port); false, after its error box, when the port is not ready.
 bool comm_port_ready();
-// The transfer of one program window, with its messages.
-void send_program_window(Window window, const std::string& file_name);
+// The transfer of one program window under a program name, with its messages.
+void send_program_window(Window window, const std::string& program_name);
 // Opens the configured port; shows "No Comm Port selected" when the text names none.
 void select_configured_comm_port();
 

@@ -208,7 +208,7 @@ TEST_F(ReceiveInTheEditor, OverAnOpenChangedFileAsksThenReloadsTheWindow) {
 // The picture's Save over a file that is there: Esc at the question leaves
 // the file's bytes, Yes replaces them with the picture.
 TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
-  std::ofstream(dir + "/notes.txt") << "my notes\n";
+  std::ofstream(dir + "/notes.pbm") << "my notes\n";
   start_on_the_link("");
   calculator.say("take");
   keys("M-f t");
@@ -218,21 +218,21 @@ TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
   const auto save_as_notes = [&] {
     keys("s");
     ASSERT_TRUE(wait_for("Save As")) << screen();
-    literal("notes.txt");
+    literal("notes.pbm");
     keys("Enter");
-    ASSERT_TRUE(wait_for("notes.txt already exists.")) << screen();
+    ASSERT_TRUE(wait_for("notes.pbm already exists.")) << screen();
     EXPECT_TRUE(wait_for("Replace it?")) << screen();
   };
   save_as_notes();
   keys("Escape");
-  ASSERT_TRUE(wait_for("notes.txt already exists.", false)) << screen();
+  ASSERT_TRUE(wait_for("notes.pbm already exists.", false)) << screen();
   EXPECT_TRUE(wait_for("TI-85 Screen")) << screen();
-  EXPECT_EQ(read_file("notes.txt"), "my notes\n");
+  EXPECT_EQ(read_file("notes.pbm"), "my notes\n");
 
   save_as_notes();
   keys("y");
-  ASSERT_TRUE(wait_for_change("notes.txt", "my notes\n")) << screen();
-  EXPECT_EQ(read_file("notes.txt").substr(0, 3), "P4\n");
+  ASSERT_TRUE(wait_for_change("notes.pbm", "my notes\n")) << screen();
+  EXPECT_EQ(read_file("notes.pbm").substr(0, 3), "P4\n");
   keys("Escape");
   EXPECT_TRUE(wait_for("TI-85 Screen", false)) << screen();
 }
