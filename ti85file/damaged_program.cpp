@@ -20,7 +20,7 @@ std::string damage_of(std::span<const std::uint8_t> image, std::size_t data_leng
   }
   const std::optional<std::uint16_t> stored = read_le16(image, DATA_SECTION_OFFSET + data_length);
   if (stored && checksum16(image.data() + DATA_SECTION_OFFSET, data_length) != *stored) {
-    return "its checksum does not match its contents: a byte is not as it was written";
+    return "its checksum does not match: a byte has changed";
   }
   if (image.size() > expected) {
     return "it has " + std::to_string(image.size() - expected) + " bytes after its end";

@@ -29,7 +29,7 @@ TEST_F(DamagedFile, AChangedByteOpensReadOnlyWithWhatIsWrong) {
   script({answer(&asked, VK_ENTER)});  // Read-only has the focus
   start({"LOOP.85P"});
   for (const char* part : {"LOOP.85P:", "Checksum Error Detected",
-                           "its checksum does not match its contents",
+                           "its checksum does not match: a byte has changed",
                            "Its program LOOP can be read, all 14 bytes.", "Read-only",
                            "New Window", "Cancel"}) {
     EXPECT_NE(asked.find(part), std::string::npos) << part << "\n" << asked;

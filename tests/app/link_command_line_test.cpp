@@ -16,6 +16,7 @@
 #include "tests/app/parse_words.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/special_files.h"
+#include "ti85file/program_file.h"
 
 namespace {
 
@@ -72,9 +73,15 @@ TEST(LinkCommandLine, MisusesAreRefused) {
                                              {"--send", "A.85P", "--port"},
                                              {"--port", "Com2", "PROG.85P"},
                                              {"--text", "A.85P", "--port", "Com2"},
-                                             {"--send", "A.85P", "--receive"}}) {
+                                             {"--send", "A.85P", "--receive"},
+                                             {"--capture", "out.gif"}}) {
     EXPECT_EQ(parse_words(words).mode, RunMode::MISUSE) << words[0] << " " << words.size();
   }
+  // Only the kinds of picture it writes, in any case, and said before the
+  // calculator is asked.
+  EXPECT_EQ(parse_words({"--capture", "shot.PBM"}).mode, RunMode::CAPTURE);
+  EXPECT_EQ(parse_words({"--capture", "out.gif"}).error,
+            "--capture out.gif: Screen pictures are .png or .pbm files");
 }
 
 // A ports file others can change names no device for the link either: each
@@ -141,6 +148,10 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
   ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.85P", dir / "ZERO.85P"));
   std::ofstream(dir / "HUGE.85P") << std::string(40000, 'x');
   std::ofstream(dir / "TEXT.85P") << "not a variable file\n";
+  // An older VORNAK made such a file from its name.
+  ASSERT_EQ(write_named_program_file(reinterpret_cast<const std::uint8_t*>("1"),
+                                     (dir / "A-B.85P").string(), "A-B", 1, ReplaceCheck{}),
+            WRITE_OK);
   const struct {
     const char* file;
     const char* message;
@@ -150,6 +161,7 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"MISSING.85P", "Cannot Open File"},
       {"HUGE.85P", "Program Too Big"},
       {"TEXT.85P", "not a TI-85 variable file"},
+      {"A-B.85P", "program A-B: Bad Program Name (a letter, then letters or digits"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());

@@ -46,7 +46,7 @@ TEST(DamagedProgram, SaysWhatIsWrongAndReadsWhatIsThere) {
   };
   const Case cases[] = {
       {"one byte changed", changed,
-       "its checksum does not match its contents: a byte is not as it was written",
+       "its checksum does not match: a byte has changed",
        "disp 1\xD6" "Disp 2", 14},
       {"cut in its text", Bytes(good.begin(), good.begin() + 74),
        "it is shorter than its header says: 74 bytes, not 85", "Disp", 5},
@@ -103,7 +103,7 @@ TEST(DamagedProgram, NothingToReadWhereNoProgramIsThere) {
       {"cut before its program", Bytes(good.begin(), good.begin() + 62),
        "it is shorter than its header says: 62 bytes, not 85"},
       {"not a program", real,
-       "its checksum does not match its contents: a byte is not as it was written"},
+       "its checksum does not match: a byte has changed"},
       {"no signature", Bytes(good.begin() + 1, good.end()), ""},
   };
   for (const Case& c : cases) {
