@@ -33,6 +33,7 @@
 #include "text_conversion/file_group.h"
 #include "text_conversion/file_messages.h"
 #include "text_conversion/text_file.h"
+#include "ti85file/damaged_program.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
@@ -91,6 +92,10 @@ struct ProgramFile {
   // one, as for any other name.
   bool unwritten = false;
   std::string group = {};  // that file
+  // The program name the file held when it was read or last written, which
+  // a Save over it keeps (a file reached through a link, or copied, holds
+  // the name of the program, not of the link); "" where it held none.
+  std::string program_name = {};
 };
 
 ProgramFile* file_of(Window window) {
@@ -133,6 +138,10 @@ struct Loaded {
   std::string note;  // for the status line once the window is open
   bool is_group = false;  // the file holds several variables: group has them
   FileGroup group;
+  std::string program_name;  // as the file holds it
+  // A damaged program file: what of it can be read ("" for nothing); text
+  // holds it.
+  std::string readable;
 };
 
 // A program's text in screen codes, up to its first zero byte.
@@ -143,6 +152,34 @@ std::string screen_text_of(const std::uint8_t* text, std::size_t length) {
     screen += static_cast<char>(swap_code(text[n]));
   }
   return screen;
+}
+
+// A variable's name in screen codes for a box: on one line.
+std::string screen_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
+    shown +=
+        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
+  }
+  return shown;
+}
+
+// A program file the reader refused as damaged: what is wrong goes into the
+// refusal, and what can still be read is kept to be offered.
+void take_damaged(std::span<const std::uint8_t> image, Loaded* loaded) {
+  std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
+  const DamagedProgram damaged = read_damaged_program(image, text.data());
+  if (!damaged.damage.empty()) loaded->refused += "\n(" + damaged.damage + ")";
+  if (!damaged.readable) return;
+  loaded->text = screen_text_of(text.data(), damaged.length);
+  loaded->program_name = damaged.name;
+  const std::string name = damaged.name.empty() ? "" : " " + screen_name(damaged.name);
+  loaded->readable =
+      damaged.there == damaged.declared
+          ? "Its program" + name + " can be read, all " + with_commas(damaged.there) + " bytes."
+          : "Of its program" + name + ", " + with_commas(damaged.there) + " of " +
+                with_commas(damaged.declared) + " bytes can be read.";
 }
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
@@ -164,9 +201,12 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   if (code == READ_OK) code = read_program_image(image, text.data(), &length);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
+    if (code == READ_BAD_CHECKSUM || code == READ_BAD_FORMAT) take_damaged(image, &loaded);
     return loaded;
   }
   loaded.text = screen_text_of(text.data(), length);
+  // The reader took the first entry as the program: the group's first one.
+  if (!loaded.group.programs.empty()) loaded.program_name = loaded.group.programs.front().name;
   // Entries after the first program that are no variables: not in the window.
   if (layout == READ_BAD_FORMAT && loaded.group.variables() > 0) {
     loaded.not_whole = "after its program it holds bytes that are no variable";
@@ -231,6 +271,7 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
   }
   *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
                       read_only, std::move(hold),  loaded.line_ends};
+  file->program_name = loaded.program_name;
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
   set_text_changed(window, false);
 }
@@ -264,10 +305,11 @@ void close_notice(Window notice) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
-// The window's text into the file: a program file's as TI-85 codes, any
-// other's as it is, with the line ends its file had. -1 when a program would
-// hold too much (the user is told).
-int write_window(Window window, const std::string& path, const ReplaceCheck& check) {
+// The window's text into the file: a program file's as TI-85 codes under
+// program_name, any other's as it is, with the line ends its file had. -1
+// when a program would hold too much (the user is told).
+int write_window(Window window, const std::string& path, const std::string& program_name,
+                 const ReplaceCheck& check) {
   const bool program = is_program_file_name(path);
   const std::string text = program
                                ? window_text(window)
@@ -279,8 +321,9 @@ int write_window(Window window, const std::string& path, const ReplaceCheck& che
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (program) swap_codes(bytes.data(), bytes.size());
   Window notice = momentary_message("Saving the file");
-  const int code = program ? write_program_file(bytes.data(), path, bytes.size(), check)
-                           : replace_file_contents(path, bytes, check);
+  const int code =
+      program ? write_named_program_file(bytes.data(), path, program_name, bytes.size(), check)
+              : replace_file_contents(path, bytes, check);
   close_notice(notice);
   return code;
 }
@@ -289,6 +332,13 @@ int write_window(Window window, const std::string& path, const ReplaceCheck& che
 // name has rules, those of a program name.
 const char* save_name_problem(const std::string& path) {
   return is_program_file_name(path) ? program_name_problem(path) : nullptr;
+}
+
+// The program name a save to path stores: the one the window's file held,
+// for a Save over that file; else the name the path gives.
+std::string program_name_to_store(const ProgramFile* file, const std::string& path) {
+  if (file && path == file->path && !file->program_name.empty()) return file->program_name;
+  return program_name_for(path);
 }
 
 // The save dialog until it gives a name that can be written: ".85P" added to
@@ -312,7 +362,8 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
 
 // The window takes the name it was saved under, and the file as written;
 // only a save that worked renames a window.
-void adopt_name(Window window, const std::string& path, const FileIdentity& written) {
+void adopt_name(Window window, const std::string& path, const std::string& program_name,
+                const FileIdentity& written) {
   ProgramFile* file = file_of(window);
   if (!file) {
     file = new ProgramFile;
@@ -325,6 +376,7 @@ void adopt_name(Window window, const std::string& path, const FileIdentity& writ
   file->read_only = false;
   file->unwritten = false;
   file->group.clear();
+  file->program_name = program_name;
   file->on_disk = entry_at(path);  // the link it is reached through
   file->on_disk.file = written;
   renew_hold(&file->hold, path, written);
@@ -338,8 +390,15 @@ void adopt_name(Window window, const std::string& path, const FileIdentity& writ
 bool save(Window window, bool ask) {
   if (!is_program_window(window)) return false;
   std::string path;
+  // A name from the save dialog is the program's new name: only a Save
+  // that asked for none keeps the name the file held.
+  bool named_now = false;
+  const auto ask_name = [&](const std::string& refused = {}) {
+    named_now = true;
+    return ask_save_name(window, &path, refused);
+  };
   if (!file_of(window) || ask) {
-    if (!ask_save_name(window, &path)) return false;
+    if (!ask_name()) return false;
   } else {
     path = file_of(window)->path;
   }
@@ -355,7 +414,7 @@ bool save(Window window, bool ask) {
       const std::string question = file_name_of(path) +
                                    " was opened read-only.\n"
                                    "Save it under another name?";
-      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      if (!yes_no_box(question.c_str()) || !ask_name()) return false;
       replace_confirmed = overwrite_confirmed = false;
       continue;
     }
@@ -363,7 +422,7 @@ bool save(Window window, bool ask) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
-      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      if (!yes_no_box(question.c_str()) || !ask_name()) return false;
       replace_confirmed = overwrite_confirmed = false;
       continue;
     }
@@ -384,20 +443,23 @@ bool save(Window window, bool ask) {
                        " is open in another window:\n"
                        "close that window first, or save under another name.")
                           .c_str());
-        if (!ask_save_name(window, &path)) return false;
+        if (!ask_name()) return false;
         continue;
       }
       const ReplaceAnswer answer = ask_replace_file(path, false);
       if (answer == REPLACE_CANCEL) return false;
       if (answer == REPLACE_OTHER_NAME) {
-        if (!ask_save_name(window, &path)) return false;
+        if (!ask_name()) return false;
         continue;
       }
       replace_confirmed = true;
     }
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
-    const char* problem = save_name_problem(path);
+    const bool program = is_program_file_name(path);
+    const std::string program_name =
+        !program ? std::string() : named_now ? program_name_for(path) : program_name_to_store(file, path);
+    const char* problem = program ? problem_with_program_name(program_name) : nullptr;
     FileIdentity written;
     ReplaceCheck check;
     check.written = &written;
@@ -405,9 +467,9 @@ bool save(Window window, bool ask) {
       check.read = &file->on_disk;
       check.overwrite = overwrite_confirmed;
     }
-    const int code = problem ? -1 : write_window(window, path, check);
+    const int code = problem ? -1 : write_window(window, path, program_name, check);
     if (code == WRITE_OK && window_exists(window)) {
-      adopt_name(window, path, written);
+      adopt_name(window, path, program_name, written);
       mark_saved(window);
       return true;
     }
@@ -417,7 +479,7 @@ bool save(Window window, bool ask) {
           overwrite_confirmed = true;
           continue;
         case ChangedAnswer::SAVE_AS:
-          if (!ask_save_name(window, &path)) return false;
+          if (!ask_name()) return false;
           replace_confirmed = overwrite_confirmed = false;
           continue;
         case ChangedAnswer::CANCEL:
@@ -426,7 +488,7 @@ bool save(Window window, bool ask) {
     }
     if (problem) error_message(problem);
     if (code > 0) error_message(write_fault_text(path, code).c_str());
-    if (!ask_save_name(window, &path, path)) return false;
+    if (!ask_name(path)) return false;
     replace_confirmed = overwrite_confirmed = false;
   }
 }
@@ -466,17 +528,6 @@ Window make_program_window(Window parent, const std::string& title) {
                        nullptr, parent, program_window_proc, kProgramWindowAttributes);
 }
 
-// A variable's name in screen codes for a box: on one line.
-std::string screen_name(std::string_view name) {
-  std::string shown;
-  for (char c : name) {
-    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
-    shown +=
-        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
-  }
-  return shown;
-}
-
 // Each program of a file of several variables in a window of its own, named
 // as Receive would write it beside the file, but not written; then one
 // message says what else the file holds and that it stays as it is.
@@ -496,6 +547,7 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
     if (!window) continue;
     Loaded loaded;
     loaded.text = screen_text_of(program.text.data(), program.text.size());
+    loaded.program_name = program.name;
     if (program_path == path) {
       loaded.not_whole = "it holds " + std::to_string(group.variables()) +
                          " variables, this window only its program " + screen_name(program.name);
@@ -526,6 +578,16 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
   return front;
 }
 
+// A new window (Un-Named) holding text, changed: closing it asks first.
+Window open_as_new_window(Window parent, const std::string& text) {
+  Window window = make_program_window(parent, UN_NAMED);
+  if (!window) return nullptr;
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
+  set_text_changed(window, true);
+  if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  return window;
+}
+
 }  // namespace
 
 bool is_program_file_name(const std::string& name) {
@@ -541,6 +603,11 @@ void clear_current_program_window() { g_current = nullptr; }
 std::string program_file_name(Window window) {
   ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
   return file ? file->path : std::string();
+}
+
+std::string window_program_name(Window window) {
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? program_name_to_store(file, file->path) : std::string();
 }
 
 LineEnds program_line_ends(Window window) {
@@ -580,15 +647,27 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     show_busy();
     loaded = load_file(given_name, path, create_missing);
     hide_busy();
-    // A file that cannot be read opens no window.
-    if (!loaded.refused.empty()) {
-      error_message(loaded.refused.c_str());
+    // A file that cannot be read opens no window; of a damaged one what can
+    // still be read, where the user wants it.
+    if (!loaded.refused.empty() && loaded.readable.empty()) {
+      error_message(wrap_box_text(loaded.refused).c_str());
       return nullptr;
+    }
+    if (!loaded.refused.empty()) {
+      switch (ask_open_damaged(wrap_box_text(loaded.refused + "\n" + loaded.readable))) {
+        case DamagedAnswer::READ_ONLY:
+          read_only = true;
+          break;
+        case DamagedAnswer::NEW_WINDOW:
+          return open_as_new_window(parent, loaded.text);
+        case DamagedAnswer::CANCEL:
+          return nullptr;
+      }
     }
     if (loaded.is_group) return open_group(parent, path, loaded.group);
     on_disk = entry_at(path);        // the link it is reached through
     on_disk.file = loaded.identity;  // the file as read, not as it may be by now
-    if (on_disk.file.exists) {
+    if (on_disk.file.exists && !read_only) {
       HoldAttempt attempt = try_hold_file(path, on_disk.file);
       if (!attempt.others.empty()) {
         switch (ask_file_held(path, attempt.others)) {

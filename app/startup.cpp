@@ -25,6 +25,7 @@
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
+#include "platform/file_error_text.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -126,6 +127,7 @@ void install_subsystems() {
   SendCommandContext send;
   send.current_program_window = current_program_window;
   send.file_name = program_file_name;
+  send.program_name = window_program_name;
   send.comm_port_text = configuration().comm_port;
   send.open_program = open_received_program;
   send.window_of_file = program_window_of;
@@ -190,7 +192,11 @@ void open_argument_matches(const std::string& argument, Window application) {
       }
     }
     globfree(&matches);
-    if (opened == 0) error_message(("No file matches\n" + argument).c_str());
+    if (opened > 0) return;
+    // A directory opens the files in it; one with none is named as what it is.
+    const std::string text = exists ? file_error_text(argument, "Is a directory, with no file in it to open")
+                                    : "No file matches\n" + argument;
+    error_message(text.c_str());
     return;
   }
 }

@@ -8,6 +8,7 @@
 #include "link/link_driver.h"
 #include "link/link_service.h"
 #include "link/send_program.h"
+#include "platform/file_error_text.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -15,6 +16,8 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/path_parts.h"
+#include "ti85file/program_names.h"
 
 namespace {
 
@@ -138,7 +141,16 @@ void send_current_program() {
     show(SEND_MSG_NOT_A_PROGRAM);
     return;
   }
-  send_program_window(window, name);
+  // The calculator takes no name it could not type: the same rules as Save.
+  std::string program = g_context.program_name ? g_context.program_name(window) : std::string();
+  if (program.empty()) program = program_name_for(name);
+  if (const char* problem = problem_with_program_name(program)) {
+    const std::string text = file_error_text(path_file_name(name), problem) +
+                             "\nSave As gives the program a name the calculator takes.";
+    error_message(text.c_str());
+    return;
+  }
+  send_program_window(window, program);
 }
 
 bool comm_port_ready() {
@@ -150,11 +162,11 @@ bool comm_port_ready() {
 
 namespace {
 
-void send_program_window(Window window, const std::string& file_name) {
+void send_program_window(Window window, const std::string& program_name) {
   if (!comm_port_ready()) return;
   Window notice = momentary_message(SEND_NOTICE);
   std::string text = window_text(window);
-  int result = send_window_text(text.c_str(), file_name);
+  int result = send_named_window_text(text.c_str(), program_name);
   SendMessageId outcome = send_result_message(result);
   if (outcome != SEND_MSG_NONE) show(outcome);
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);

@@ -49,7 +49,9 @@ struct ReplaceQuestion {
 };
 // Yes replaces, No chooses another name, Esc cancels.
 extern const ReplaceQuestion REPLACE_YES_NO;
-enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_CANCEL };
+// REPLACE_SKIP for the skip button, REPLACE_CANCEL for Esc: a command may
+// not take Esc as leave-it-be (Receive keeps what arrived).
+enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_SKIP, REPLACE_CANCEL };
 // REPLACE_FILE without a question when nothing has the name (a link that
 // leads nowhere counts as something) and no window with changes holds it.
 ReplaceAnswer ask_replace_file(const std::string& path, bool held_with_changes,

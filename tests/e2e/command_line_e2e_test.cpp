@@ -138,10 +138,15 @@ TEST_F(CommandLine, PackRefusesNamesTheCalculatorCannotTake) {
       {"sin.85P", "sin.85P: Reserved File Name\n"},
       {"SIN.85P", "SIN.85P: Reserved File Name\n"},
       {"verylongname.85P", "verylongname.85P: Program Name Too Long (a program name has at most 8 characters)\n"},
-      {"9lives.85P", "9lives.85P: Bad Program Name (a program name starts with a letter)\n"},
+      {"9lives.85P", "9lives.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"MY PROG.85P", "MY PROG.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A+B.85P", "A+B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A:B.85P", "A:B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A\"B.85P", "A\"B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A-.85P", "A-.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run("--pack " + path("q.txt") + " " + path(c.out)), 1) << c.out;
+    EXPECT_EQ(run("--pack " + path("q.txt") + " '" + path(c.out) + "'"), 1) << c.out;
     EXPECT_EQ(contents(path("stderr")), path("") + c.message);
     EXPECT_FALSE(fs::exists(path(c.out))) << c.out;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,29 @@ TEST_F(SendCommand, LowerCase85pIsAProgram) {
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(computer_packets(calculator), program_exchange("PROG2", {'X'}));
+}
+
+// The program goes by the name Save keeps: the one its file holds (a link's
+// target's here), and the calculator gets no name it could not use.
+TEST_F(SendCommand, TheProgramGoesByTheNameItsFileHolds) {
+  const std::uint8_t text[] = {'X'};
+  ASSERT_EQ(write_program_file(text, (dir / "LOOP.85P").string(), sizeof text), 0);
+  std::filesystem::create_symlink("LOOP.85P", dir / "LINK.85P");
+  start_recording({"LINK.85P", "A-B.85P"});
+  ASSERT_EQ(program_windows().size(), 2u);
+  record_boxes(2);
+  command(ID_TI_SEND);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  EXPECT_EQ(boxes[0].text.substr(0, 25), "A-B.85P:\nBad Program Name") << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("A-Z, a-z, 0-9"), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(calculator.received.empty());
+
+  boxes.clear();
+  send_message(program_windows()[0], MSG_SETFOCUS, 1);
+  command(ID_TI_SEND);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(computer_packets(calculator), program_exchange("LOOP", {'X'}));
 }
 
 struct OutcomeCase {
