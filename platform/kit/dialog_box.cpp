@@ -289,7 +289,7 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   if (!modal) return run;
 
   int outcome = -1;  // outlives the window: a closed dialog's record may be freed
-  d.modal_outcome = &outcome;
+  if (window_exists(w)) class_state<DialogState>(w).modal_outcome = &outcome;
   const auto running = [w] { return window_exists(w) && !class_state<DialogState>(w).ended; };
   while (running()) {
     if (!dispatch_messages()) break;

@@ -18,10 +18,10 @@
 namespace {
 
 struct StatusBarState {
-  std::string text;                  // at the left
-  std::string note;                  // until the next key or click
+  std::string text;                       // at the left
+  std::string note;                       // until the next key or click
   std::deque<std::string> notes_waiting;  // shown after it, in turn
-  std::string mode;                  // the edit mode at the right end
+  std::string mode;                       // the edit mode at the right end
 };
 
 StatusBarState& bar_state(Window bar) { return class_state<StatusBarState>(bar); }
