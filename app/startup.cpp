@@ -41,6 +41,7 @@ namespace {
 
 int g_argc = 0;
 char** g_argv = nullptr;
+bool g_utf8 = true;  // the terminal's locale
 
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
@@ -52,7 +53,7 @@ void install_kit_hooks() {
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
-  hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.clipboard_utf8 = g_utf8 ? window_text_as_utf8 : window_text_as_ascii;
   kit_set_hooks(hooks);
 }
 
@@ -148,6 +149,8 @@ void report_table_messages() {
 
 }  // namespace
 
+void set_terminal_utf8(bool utf8) { g_utf8 = utf8; }
+
 int argument_count() { return g_argc; }
 char** argument_vector() { return g_argv; }
 
@@ -232,6 +235,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   load_help_index();
   kit_set_help_source(help_topic_source);
   send_message(application, MSG_SETFOCUS, 1);
+  if (!g_utf8) add_status_note(LOCALE_NOTE);
   // Said once at start: its commands and devices are not used.
   const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (!distrust.empty()) error_message(distrust.c_str());

@@ -6,7 +6,6 @@
 
 #include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
-#include "platform/utf8.h"
 
 namespace {
 
@@ -165,9 +164,22 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
   return best;
 }
 
+// Two cells in line drawing side by side share one on and off: nothing but
+// such a cell ends the writer's output with the off sequence.
+void append_cell_bytes(const ScreenWriter& w, std::uint8_t code, std::string* out) {
+  const char* bytes = w.glyph[code].data();
+  std::size_t length = w.glyph_length[code];
+  if (w.line_drawn[code] && out->ends_with(w.line_drawing_off)) {
+    out->resize(out->size() - w.line_drawing_off.size());
+    bytes += w.line_drawing_on_length;
+    length -= w.line_drawing_on_length;
+  }
+  out->append(bytes, length);
+}
+
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
   set_pen(w, cell.attr, out);
-  out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
+  append_cell_bytes(*w, cell.code, out);
   if (++w->cursor_col >= w->cols) {
     // Auto-margins are off: the cursor stays in the last column (some
     // terminals hold a wrap pending there, which any cursor move clears and
@@ -502,13 +514,24 @@ void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, 
 }  // namespace
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
+  writer_set_cells(writer, map256, nullptr, LocaleCharset{}, LineDrawing{});
+}
+
+void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
+                      const LocaleCharset& charset, const LineDrawing& line_drawing) {
   if (!map256) map256 = CP437_DISPLAY_MAP;
+  LineDrawing usable = line_drawing;
+  if (usable.on.size() + 1 + usable.off.size() > writer->glyph[0].size()) usable = LineDrawing{};
+  writer->line_drawn.reset();
+  writer->line_drawing_on_length = usable.on.size();
+  writer->line_drawing_off = usable.off;
   for (int code = 0; code < 256; ++code) {
-    char32_t ch = map256[code];
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = ' ';
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
-    writer->glyph_length[code] =
-        static_cast<std::uint8_t>(encode_utf8(ch, writer->glyph[code].data()));
+    const CellBytes cell =
+        cell_bytes(map256[code], stand_ins256 ? stand_ins256[code] : 0, charset, usable);
+    const std::size_t length = std::min(cell.bytes.size(), writer->glyph[code].size());
+    std::memcpy(writer->glyph[code].data(), cell.bytes.data(), length);
+    writer->glyph_length[code] = static_cast<std::uint8_t>(length);
+    writer->line_drawn[static_cast<std::size_t>(code)] = cell.line_drawing;
   }
   writer->valid = false;
 }

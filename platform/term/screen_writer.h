@@ -9,11 +9,14 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/term/cell_bytes.h"
+#include "platform/term/locale_charset.h"
 #include "platform/term/terminal_colors.h"
 
 struct ScreenWriter {
@@ -31,10 +34,17 @@ struct ScreenWriter {
   std::uint16_t in_palette = 0;
   std::uint16_t in_cube = 0xFFFF;
 
-  // UTF-8 for each screen code through the display map (control characters
-  // show as blanks: the terminal would act on them).
-  std::array<std::array<char, 4>, 256> glyph{};
+  // The bytes of each screen code's cell (cell_bytes.h): UTF-8 through the
+  // display map, or in a locale that is not UTF-8 one column of its own
+  // charset or of line drawing. Control characters show as blanks: the
+  // terminal would act on them.
+  std::array<std::array<char, 16>, 256> glyph{};
   std::array<std::uint8_t, 256> glyph_length{};
+  // Codes drawn in line drawing: their bytes start with the on sequence, of
+  // line_drawing_on_length bytes, and end with line_drawing_off.
+  std::bitset<256> line_drawn;
+  std::size_t line_drawing_on_length = 0;
+  std::string line_drawing_off;
 
   // What the terminal shows.
   std::vector<Cell> last;
@@ -57,6 +67,12 @@ struct ScreenWriter {
 };
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256);
+
+// The same for a locale's charset: where it is not UTF-8, a character it
+// lacks is drawn in line drawing or as the code's stand-in (stand_ins256;
+// nullptr: none, '?').
+void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
+                      const LocaleCharset& charset, const LineDrawing& line_drawing);
 
 // The terminal's contents, pen and cursor are unknown (start, resume, resize):
 // the next flush writes every cell.

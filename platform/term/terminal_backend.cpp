@@ -16,7 +16,9 @@
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/term/clipboard_sequence.h"
+#include "platform/term/cell_bytes.h"
 #include "platform/term/input_decoder.h"
+#include "platform/term/locale_charset.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_info.h"
 #include "platform/term/terminal_colors.h"
@@ -31,6 +33,9 @@ struct Terminal {
   bool is_tty = false;
   termios original{};
   TerminalInfo info;
+  LocaleCharset charset;     // the locale's: UTF-8, or what a cell is drawn with instead
+  LineDrawing line_drawing;  // used where the locale is not UTF-8
+  const char32_t* stand_in_map = nullptr;
   std::string setup;    // modes on (start and resume)
   std::string restore;  // modes off
   ScreenWriter writer;
@@ -94,6 +99,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  if (!t.charset.utf8) t.setup += t.info.line_drawing_enable;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
   t.restore.clear();
@@ -116,6 +122,7 @@ void build_sequences(Terminal& t) {
   }
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
+  if (!t.charset.utf8) t.restore += t.line_drawing.off;
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.leave_screen;
 }
@@ -388,7 +395,11 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.scroll_by_count = t->info.scroll_by_count;
   t->writer.erase_in_pen = t->info.erases_in_background;
   t->writer.erase_chars = t->info.erases_chars;
-  writer_set_display_map(&t->writer, options.display_map);
+  t->charset = locale_charset();
+  t->line_drawing = line_drawing_from(t->info.line_drawing_chars, t->info.line_drawing_on,
+                                      t->info.line_drawing_off);
+  t->stand_in_map = options.stand_in_map;
+  writer_set_cells(&t->writer, options.display_map, t->stand_in_map, t->charset, t->line_drawing);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   build_sequences(*t);
   read_size(*t);
@@ -434,6 +445,7 @@ void terminal_close() {
 
 void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t)) {
   if (!g_terminal) return;
-  writer_set_display_map(&g_terminal->writer, map256);
+  writer_set_cells(&g_terminal->writer, map256, g_terminal->stand_in_map, g_terminal->charset,
+                   g_terminal->line_drawing);
   decoder_set_display_map(&g_terminal->decoder, map256, screen_code_for);
 }

@@ -15,6 +15,16 @@ void read_string(const char* name, std::string* value) {
     value->assign(text, std::strlen(text));
 }
 
+// Padding ($<5>) is for terminals of a slow line; the sequence is the same.
+std::string without_padding(std::string value) {
+  for (std::size_t at; (at = value.find("$<")) != std::string::npos;) {
+    std::size_t end = value.find('>', at);
+    if (end == std::string::npos) break;
+    value.erase(at, end - at + 1);
+  }
+  return value;
+}
+
 }  // namespace
 
 TerminalInfo load_terminal_info(const char* term, int fd) {
@@ -47,13 +57,7 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   auto is = [](const char* name, const char* wanted) {
     std::string value;
     read_string(name, &value);
-    // Padding ($<5>) is for terminals of a slow line; the sequence is the same.
-    for (std::size_t at; (at = value.find("$<")) != std::string::npos;) {
-      std::size_t end = value.find('>', at);
-      if (end == std::string::npos) break;
-      value.erase(at, end - at + 1);
-    }
-    return value == wanted;
+    return without_padding(value) == wanted;
   };
   info.saves_cursor = is("sc", "\x1b" "7") && is("rc", "\x1b" "8");
   info.scroll_region =
@@ -61,6 +65,17 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.scroll_by_count = info.scroll_region && is("indn", "\x1b[%p1%dS") && is("rin", "\x1b[%p1%dT");
   info.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
   info.erases_chars = is("ech", "\x1b[%p1%dX");
+  // An entry without acsc has no line drawing.
+  info.line_drawing_on.clear();
+  info.line_drawing_off.clear();
+  info.line_drawing_chars.clear();
+  read_string("smacs", &info.line_drawing_on);
+  read_string("rmacs", &info.line_drawing_off);
+  read_string("enacs", &info.line_drawing_enable);
+  read_string("acsc", &info.line_drawing_chars);
+  info.line_drawing_on = without_padding(info.line_drawing_on);
+  info.line_drawing_off = without_padding(info.line_drawing_off);
+  info.line_drawing_enable = without_padding(info.line_drawing_enable);
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

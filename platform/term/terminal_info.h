@@ -18,6 +18,14 @@ struct TerminalInfo {
   bool scroll_by_count = false;  // indn and rin are CSI n S and CSI n T
   bool erases_in_background = false;  // bce: erased cells take the background colour
   bool erases_chars = false;          // ech is CSI n X
+  // Line drawing, for a locale that is not UTF-8: the alternate character
+  // set on and off (smacs, rmacs), what makes it the VT100 graphics (enacs),
+  // and the bytes that draw each graphics character (acsc). Without an
+  // entry: the VT100's own.
+  std::string line_drawing_on = "\x1b(0";
+  std::string line_drawing_off = "\x1b(B";
+  std::string line_drawing_enable;
+  std::string line_drawing_chars = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 };
 
 // term nullptr: $TERM.
