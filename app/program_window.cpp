@@ -468,10 +468,9 @@ Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  Window window =
-      create_window(EDITBOX, title.c_str(), place.left, place.top, place.bottom - place.top + 1,
-                    place.right - place.left + 1, nullptr, parent, program_window_proc,
-                    kProgramWindowAttributes);
+  Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
+                                place.bottom - place.top + 1, place.right - place.left + 1, nullptr,
+                                parent, program_window_proc, kProgramWindowAttributes);
   if (window) show_codes_for(window, "");
   return window;
 }

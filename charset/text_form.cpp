@@ -20,18 +20,18 @@ constexpr AlternativeSpelling WIDE_SPELLINGS[] = {
 
 // Other spellings of calculator characters, each read as one code.
 constexpr AlternativeSpelling ALTERNATIVE_SPELLINGS[] = {
-    {"\u00B9", 0x11},        // ¹, the inverse as the screen shows it
-    {"x\u0304", 0xCB},       // x̄ with a combining macron
-    {"x\u0305", 0xCB},       // x̄ with a combining overline
-    {"y\u0304", 0xCC},       // ȳ spelt with a combining macron
-    {"y\u0305", 0xCC},       // ȳ with a combining overline
-    {"\u25B6", 0x05},        // ▶ for the conversion arrow ▸
-    {"\u03C6", 0xC9},        // φ for ϕ
-    {"\u00B5", 0xC3},        // µ, the micro sign, for μ
-    {"\u2206", 0xBE},        // ∆, the increment sign, for Δ
-    {"\u2126", 0xCA},        // Ω, the ohm sign, for Ω
-    {"\u2211", 0xC6},        // ∑, the summation sign, for Σ
-    {"\u03F5", 0xC0},        // ϵ for ε
+    {"\u00B9", 0x11},   // ¹, the inverse as the screen shows it
+    {"x\u0304", 0xCB},  // x̄ with a combining macron
+    {"x\u0305", 0xCB},  // x̄ with a combining overline
+    {"y\u0304", 0xCC},  // ȳ spelt with a combining macron
+    {"y\u0305", 0xCC},  // ȳ with a combining overline
+    {"\u25B6", 0x05},   // ▶ for the conversion arrow ▸
+    {"\u03C6", 0xC9},   // φ for ϕ
+    {"\u00B5", 0xC3},   // µ, the micro sign, for μ
+    {"\u2206", 0xBE},   // ∆, the increment sign, for Δ
+    {"\u2126", 0xCA},   // Ω, the ohm sign, for Ω
+    {"\u2211", 0xC6},   // ∑, the summation sign, for Σ
+    {"\u03F5", 0xC0},   // ϵ for ε
 };
 
 // "\x{HH}": the code in hexadecimal.

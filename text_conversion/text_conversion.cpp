@@ -195,4 +195,3 @@ size_t text_column(const PackedText& packed, size_t line, size_t column) {
   at = std::min(at + column - 1, packed.text.size());
   return packed.columns[at];
 }
-

@@ -101,7 +101,8 @@ void delete_forward(Window box) {
 
 void insert_tab(Window box) {
   int tab = std::max(1, kit_tab_width());
-  int column = display_column(edit_line(box, box->cursor_line), box->cursor_col, text_tab_width(box));
+  int column =
+      display_column(edit_line(box, box->cursor_line), box->cursor_col, text_tab_width(box));
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
 }
 

@@ -60,7 +60,8 @@ int display_width(std::string_view line, int tab_width) {
 int display_column(std::string_view line, int index, int tab_width) {
   int column = 0;
   int stop = std::min(index, static_cast<int>(line.size()));
-  for (int i = 0; i < stop; ++i) column = next_column(line[static_cast<std::size_t>(i)], column, tab_width);
+  for (int i = 0; i < stop; ++i)
+    column = next_column(line[static_cast<std::size_t>(i)], column, tab_width);
   return column;
 }
 

@@ -45,7 +45,8 @@ LineDrawing line_drawing_from(const std::string& acsc, const std::string& on,
     const auto vt100 = static_cast<unsigned char>(acsc[i]);
     const auto sent = static_cast<unsigned char>(acsc[i + 1]);
     // Only printable bytes: anything else would be a control to the terminal.
-    if (vt100 < 0x80 && sent > 0x20 && sent < 0x7F) line_drawing.by[vt100] = static_cast<char>(sent);
+    if (vt100 < 0x80 && sent > 0x20 && sent < 0x7F)
+      line_drawing.by[vt100] = static_cast<char>(sent);
   }
   return line_drawing;
 }

@@ -13,7 +13,7 @@
 #include "platform/term/locale_charset.h"
 
 struct LineDrawing {
-  std::string on, off;        // smacs, rmacs; empty: the terminal has none
+  std::string on, off;         // smacs, rmacs; empty: the terminal has none
   std::array<char, 128> by{};  // acsc: the byte sent for each VT100 graphics character, 0 none
 };
 

@@ -15,13 +15,13 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
-#include "platform/term/clipboard_sequence.h"
 #include "platform/term/cell_bytes.h"
+#include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/locale_charset.h"
 #include "platform/term/screen_writer.h"
-#include "platform/term/terminal_info.h"
 #include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_info.h"
 #include "platform/term/terminal_signals.h"
 
 namespace {

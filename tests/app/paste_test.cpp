@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/startup.h"
 #include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
@@ -9,7 +10,6 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/templates.h"
 #include "platform/kit/windows.h"
-#include "app/startup.h"
 #include "tests/app/editor_fixture.h"
 #include "ti85file/program_file.h"
 
