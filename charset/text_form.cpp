@@ -135,6 +135,23 @@ bool would_join(std::string_view a, std::string_view b) {
   });
 }
 
+// The codes as text: each code's spelling, or its escape where the spelling
+// would join the next one's, or (ascii) where it is not ASCII.
+std::string spelt(const uint8_t* ti85, size_t length, bool ascii) {
+  const auto& table = spellings();
+  std::string out;
+  out.reserve(length + length / 2);
+  for (size_t i = 0; i < length; ++i) {
+    const std::string& spelling = table[ti85[i]];
+    const bool escaped =
+        ascii ? !std::all_of(spelling.begin(), spelling.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+              : i + 1 < length && would_join(spelling, table[ti85[i + 1]]);
+    out += escaped ? escape_of(ti85[i]) : spelling;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::span<const AlternativeSpelling> alternative_spellings() {
@@ -146,31 +163,11 @@ std::string_view text_form_spelling(uint8_t ti85) {
 }
 
 std::string text_form_of(const uint8_t* ti85, size_t length) {
-  const auto& table = spellings();
-  std::string out;
-  out.reserve(length + length / 2);
-  for (size_t i = 0; i < length; ++i) {
-    const std::string& spelling = table[ti85[i]];
-    if (i + 1 < length && would_join(spelling, table[ti85[i + 1]])) {
-      out += escape_of(ti85[i]);
-    } else {
-      out += spelling;
-    }
-  }
-  return out;
+  return spelt(ti85, length, false);
 }
 
 std::string text_form_in_ascii(const uint8_t* ti85, size_t length) {
-  const auto& table = spellings();
-  std::string out;
-  out.reserve(length + length / 2);
-  for (size_t i = 0; i < length; ++i) {
-    const std::string& spelling = table[ti85[i]];
-    const bool ascii = std::all_of(spelling.begin(), spelling.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    out += ascii ? spelling : escape_of(ti85[i]);
-  }
-  return out;
+  return spelt(ti85, length, true);
 }
 
 TextFormReading read_text_form(std::string_view utf8) {

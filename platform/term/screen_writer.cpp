@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
@@ -164,17 +165,21 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
   return best;
 }
 
-// Two cells in line drawing side by side share one on and off: nothing but
-// such a cell ends the writer's output with the off sequence.
 void append_cell_bytes(const ScreenWriter& w, std::uint8_t code, std::string* out) {
-  const char* bytes = w.glyph[code].data();
-  std::size_t length = w.glyph_length[code];
-  if (w.line_drawn[code] && out->ends_with(w.line_drawing_off)) {
-    out->resize(out->size() - w.line_drawing_off.size());
-    bytes += w.line_drawing_on_length;
-    length -= w.line_drawing_on_length;
+  if (!w.line_drawn[code]) {
+    out->append(w.glyph[code].data(), w.glyph_length[code]);
+    return;
   }
-  out->append(bytes, length);
+  // Cells of line drawing side by side share one on and off: nothing but such
+  // a cell ends the writer's output with the off sequence.
+  const std::string_view off(w.line_drawing_off.data(), w.line_drawing_off_length);
+  if (out->ends_with(off)) {
+    out->resize(out->size() - off.size());
+  } else {
+    out->append(w.line_drawing_on.data(), w.line_drawing_on_length);
+  }
+  out->push_back(w.glyph[code][0]);
+  out->append(off);
 }
 
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
@@ -521,16 +526,22 @@ void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32
                       const LocaleCharset& charset, const LineDrawing& line_drawing) {
   if (!map256) map256 = CP437_DISPLAY_MAP;
   LineDrawing usable = line_drawing;
-  if (usable.on.size() + 1 + usable.off.size() > writer->glyph[0].size()) usable = LineDrawing{};
-  writer->line_drawn.reset();
-  writer->line_drawing_on_length = usable.on.size();
-  writer->line_drawing_off = usable.off;
+  if (usable.on.size() > writer->line_drawing_on.size() ||
+      usable.off.size() > writer->line_drawing_off.size())
+    usable = LineDrawing{};
+  std::memcpy(writer->line_drawing_on.data(), usable.on.data(), usable.on.size());
+  std::memcpy(writer->line_drawing_off.data(), usable.off.data(), usable.off.size());
+  writer->line_drawing_on_length = static_cast<std::uint8_t>(usable.on.size());
+  writer->line_drawing_off_length = static_cast<std::uint8_t>(usable.off.size());
   for (int code = 0; code < 256; ++code) {
     const CellBytes cell =
         cell_bytes(map256[code], stand_ins256 ? stand_ins256[code] : 0, charset, usable);
-    const std::size_t length = std::min(cell.bytes.size(), writer->glyph[code].size());
-    std::memcpy(writer->glyph[code].data(), cell.bytes.data(), length);
-    writer->glyph_length[code] = static_cast<std::uint8_t>(length);
+    // Line drawing keeps its one byte; UTF-8 is at most four.
+    const std::string_view kept = cell.line_drawing
+                                      ? std::string_view(cell.bytes).substr(usable.on.size(), 1)
+                                      : std::string_view(cell.bytes).substr(0, 4);
+    std::memcpy(writer->glyph[code].data(), kept.data(), kept.size());
+    writer->glyph_length[code] = static_cast<std::uint8_t>(cell.bytes.size());
     writer->line_drawn[static_cast<std::size_t>(code)] = cell.line_drawing;
   }
   writer->valid = false;

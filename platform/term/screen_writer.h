@@ -38,13 +38,14 @@ struct ScreenWriter {
   // display map, or in a locale that is not UTF-8 one column of its own
   // charset or of line drawing. Control characters show as blanks: the
   // terminal would act on them.
-  std::array<std::array<char, 16>, 256> glyph{};
+  std::array<std::array<char, 4>, 256> glyph{};
   std::array<std::uint8_t, 256> glyph_length{};
-  // Codes drawn in line drawing: their bytes start with the on sequence, of
-  // line_drawing_on_length bytes, and end with line_drawing_off.
+  // Codes drawn in line drawing: glyph holds the one byte drawn between the
+  // on and off sequences, glyph_length counts all three. (Plain arrays keep
+  // the writer trivially copied, as its frames are.)
   std::bitset<256> line_drawn;
-  std::size_t line_drawing_on_length = 0;
-  std::string line_drawing_off;
+  std::array<char, 8> line_drawing_on{}, line_drawing_off{};
+  std::uint8_t line_drawing_on_length = 0, line_drawing_off_length = 0;
 
   // What the terminal shows.
   std::vector<Cell> last;

@@ -384,7 +384,7 @@ TEST_F(ScreenWriterTest, WithoutUtf8EveryCellIsOneColumnInStep) {
     char32_t shown[256];
     for (int code = 0; code < 256; ++code) {
       VtScreen one = terminal(1, 2);
-      one.feed(std::string(writer.glyph[code].data(), writer.glyph_length[code]));
+      one.feed(cell_bytes(CP437_DISPLAY_MAP[code], 0, latin1, *line_drawing).bytes);
       ASSERT_TRUE(one.errors.empty() && one.col == 1) << "code " << code;
       shown[code] = one.at(0, 0).ch;
     }
