@@ -16,7 +16,12 @@
 
 // --- a text box window
 
-int text_tab_width(Window window) { return window->tab_stops ? kit_tab_width() : 0; }
+// A one-line field takes no Tab key: its 0x09 came pasted, and shows as the
+// character it is, as in the program it came from.
+int text_tab_width(Window window) {
+  const bool field = is_derived_from(window, EDITBOX) && (window->attributes & MULTILINE) == 0;
+  return window->tab_stops && !field ? kit_tab_width() : 0;
+}
 
 // An edit box lends the index of its lines; other text boxes count theirs.
 int textbox_line_count(Window window) {

@@ -321,6 +321,13 @@ TEST_F(EditBox, WithoutTabStopsATabCodeIsOneCellLikeAnyOther) {
   EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
 }
 
+TEST_F(EditBox, AOneLineFieldShowsATabCodeAsOneCell) {
+  Window field = create_window(EDITBOX, "field", 1, 12, 1, 20, nullptr, parent, nullptr, 0);
+  send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("a\tb"));
+  kit_run_until_idle();
+  EXPECT_EQ(screen_codes(12, 1, 4), "a\tb ");
+}
+
 TEST_F(EditBox, MenuAcceleratorsGoToTheParentUntouched) {
   set_text("abc");
   const PassedKey keys[] = {
