@@ -23,16 +23,30 @@ CommandHandlers g_handlers;
 constexpr const char* kAboutTitle = "        About This Editor     ";
 constexpr const char* kAboutText =
     "                            \n"
-    "VORNAK implements the SAA/CUA\n"
-    "interface in a public domain \n"
-    "C language library originally\n"
-    "published in Dr. Dobb's Journal.\n"
+    "VORNAK edits TI-85 programs\n"
+    "with menus, dialog boxes and \n"
+    "the calculator's characters,\n"
+    "and sends them over the link.\n"
     "    ------------------------ \n"
     "VORNAK is a multiple program \n"
-    "editor that utilizes D-Flat";
+    "editor for the TI-85";
+
+// True when a child of the application window of this class is open
+// ("Dialog Type Already Open" is shown).
+bool dialog_type_already_open(Window application, int window_class) {
+  for (Window child = first_child(application); child; child = next_sibling(child)) {
+    if (::window_class(child) == window_class) {
+      error_message("Dialog Type Already Open");
+      return true;
+    }
+  }
+  return false;
+}
+
+void show_about_box() { message_box(kAboutTitle, kAboutText); }
 
 bool is_function_menu_command(int command) {
-  return command >= ID_MODE && command <= ID_SPECIALS;
+  return function_menu(command) != nullptr;
 }
 
 bool handle_command(Window window, int command) {
@@ -70,7 +84,9 @@ bool handle_command(Window window, int command) {
     case ID_SYSCLIPBOARD: {
       const bool on = menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD);
       configuration().system_clipboard = on ? 80 : 0;
-      kit_set_system_clipboard(on);
+      KitHooks hooks = kit_hooks();
+      hooks.system_clipboard = on;
+      kit_set_hooks(hooks);
       return true;
     }
     case ID_TAB2: set_tab_width(2); return true;
@@ -110,17 +126,7 @@ void set_command_handlers(const CommandHandlers& handlers) { g_handlers = handle
 bool save_on_exit() { return g_save_on_exit; }
 void set_save_on_exit(bool on) { g_save_on_exit = on; }
 
-bool dialog_type_already_open(Window application, int window_class) {
-  for (Window child = first_child(application); child; child = next_sibling(child)) {
-    if (::window_class(child) == window_class) {
-      error_message("Dialog Type Already Open");
-      return true;
-    }
-  }
-  return false;
-}
-
-void show_about_box() { message_box(kAboutTitle, kAboutText); }
+namespace {
 
 int exit_dialog_proc(Window dialog, int message, Param p1, Param p2) {
   switch (message) {
@@ -140,13 +146,17 @@ int exit_dialog_proc(Window dialog, int message, Param p1, Param p2) {
   return default_dialog_proc(dialog, message, p1, p2);
 }
 
+}  // namespace
+
 int application_proc_of_program(Window window, int message, Param p1, Param p2) {
   switch (message) {
     case MSG_CREATE: {
       int result = default_window_proc(window, message, p1, p2);
       if (configuration().insert_setting) set_menu_item_check(main_menu_bar(), ID_INSERT, true);
       set_menu_item_check(main_menu_bar(), ID_SYSCLIPBOARD, configuration().system_clipboard != 0);
-      kit_set_system_clipboard(configuration().system_clipboard != 0);
+      KitHooks hooks = kit_hooks();
+      hooks.system_clipboard = configuration().system_clipboard != 0;
+      kit_set_hooks(hooks);
       update_tabs_item();
       return result;
     }

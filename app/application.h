@@ -6,16 +6,9 @@
 
 int application_proc_of_program(Window window, int message, Param p1, Param p2);
 
-// True when a child of the application window of this class is open
-// ("Dialog Type Already Open" is shown).
-bool dialog_type_already_open(Window application, int window_class);
-
-void show_about_box();
-
 // The save-on-exit flag of the exit dialog.
 bool save_on_exit();
 void set_save_on_exit(bool on);
-int exit_dialog_proc(Window dialog, int message, Param p1, Param p2);
 
 // Operations of other subsystems that the dispatch calls, set at start-up
 // (startup.cpp) or by a test; a command whose operation is not set is left
@@ -27,7 +20,7 @@ struct CommandHandlers {
   void (*comm_setup)() = nullptr;                         // ID_SENDSETUP
   void (*receive)() = nullptr;                            // ID_TI_RECEIVE
   void (*capture)() = nullptr;                            // ID_TI_CAPTURE
-  // ID_MODE .. ID_SPECIALS: opens the function-menu dialog of the command.
+  // A function menu's command (FUNCTION_MENUS): opens its dialog.
   void (*open_function_menu)(Window application, int command) = nullptr;
   // The dialog class of a function-menu command, or NO_CLASS.
   int (*function_menu_class)(int command) = nullptr;

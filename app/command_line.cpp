@@ -169,7 +169,12 @@ CommandLine parse_command_line(int argc, char** argv) {
   return line;
 }
 
+namespace {
+
+// The usage text (for --help on standard output).
 void print_usage(std::FILE* to) { std::fputs(kUsage, to); }
+
+}  // namespace
 
 int run_command_line(const CommandLine& line) {
   switch (line.mode) {

@@ -30,9 +30,6 @@ struct CommandLine {
 // argument starting with '-' before "--" is an option.
 CommandLine parse_command_line(int argc, char** argv);
 
-// The usage text (for --help on standard output).
-void print_usage(std::FILE* to);
-
 // Runs what the command line asks for, other than the editor; returns the
 // exit status: 0, 1 when a file failed (or --check found an error), 2 for a
 // misuse.

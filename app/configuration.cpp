@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 
+#include "environment/xdg_directories.h"
 #include "platform/io/regular_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -37,7 +37,7 @@ Configuration make_defaults() {
   c.textured_desktop = 1;
   c.screen_lines = 25;
   std::memcpy(c.printer_port, "Lpt1", 5);
-  c.reserved_35 = 66;
+  c.editor_flags = 66;
   c.system_clipboard = 80;
   c.left_margin = 6;
   c.right_margin = 70;
@@ -60,7 +60,7 @@ void for_each_field(Configuration& c, Visitor&& visit) {
     visit(field);
   }
   visit(reinterpret_cast<std::uint8_t*>(c.printer_port), sizeof c.printer_port);
-  for (std::int16_t* field : {&c.reserved_35, &c.system_clipboard, &c.left_margin, &c.right_margin,
+  for (std::int16_t* field : {&c.editor_flags, &c.system_clipboard, &c.left_margin, &c.right_margin,
                               &c.top_margin, &c.bottom_margin}) {
     visit(field);
   }
@@ -98,16 +98,11 @@ struct Decoder {
   }
 };
 
+// Without a configuration directory (no absolute HOME) the options are kept
+// below the current directory rather than not at all.
 std::string default_path() {
-  std::string dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dir = std::string(home) + "/.config";
-  } else {
-    dir = ".";
-  }
-  return dir + "/vornak/VORNAK.cfg";
+  const std::string directory = configuration_directory();
+  return (directory.empty() ? std::string("./vornak") : directory) + "/VORNAK.cfg";
 }
 
 void make_parent_directories(const std::string& path) {
@@ -120,6 +115,13 @@ void make_parent_directories(const std::string& path) {
 }  // namespace
 
 Configuration& configuration() { return g_record; }
+
+bool editor_flag(std::int16_t flag) { return (g_record.editor_flags & flag) != 0; }
+
+void set_editor_flag(std::int16_t flag, bool on) {
+  g_record.editor_flags = static_cast<std::int16_t>(on ? g_record.editor_flags | flag
+                                                       : g_record.editor_flags & ~flag);
+}
 Configuration default_configuration() { return make_defaults(); }
 
 std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configuration& record) {

@@ -24,7 +24,8 @@ struct Configuration {
   std::int16_t textured_desktop;
   std::int16_t screen_lines;
   char printer_port[5];          // "Lpt1"; empty: no printer
-  std::int16_t reserved_35;
+  std::int16_t editor_flags;     // reserved in earlier files (66): the low byte is kept as
+                                 // read, the high byte holds EDITOR_FLAG_... bits
   std::int16_t system_clipboard; // reserved in earlier files (80); 0: Copy and Cut leave the
                                  // terminal's clipboard alone, any other value: they fill it
   std::int16_t left_margin;
@@ -36,6 +37,15 @@ struct Configuration {
   std::uint8_t colors[COLOR_TABLE_ROWS][8];
 };
 
+// Options the record had no field for: bits of editor_flags' high byte,
+// which files of earlier versions leave clear.
+enum : std::int16_t {
+  EDITOR_FLAG_SAVE_AS_TOKENS = 0x0100,  // Save, Send and --pack write token form
+  EDITOR_FLAG_MAXIMISED = 0x0200,       // program windows open maximised
+};
+bool editor_flag(std::int16_t flag);
+void set_editor_flag(std::int16_t flag, bool on);
+
 // The record of the run, starting with the built-in defaults.
 Configuration& configuration();
 Configuration default_configuration();
@@ -46,6 +56,7 @@ std::array<std::uint8_t, CONFIGURATION_SIZE> encode_configuration(const Configur
 // replaces only what it holds).
 void decode_configuration(std::span<const std::uint8_t> bytes, Configuration* record);
 
+// VORNAK.cfg in the configuration directory (environment/xdg_directories.h):
 // $XDG_CONFIG_HOME/vornak/VORNAK.cfg, or ~/.config/vornak/VORNAK.cfg.
 std::string configuration_path();
 void set_configuration_path(const std::string& path);  // tests

@@ -35,8 +35,7 @@ std::string holder_text(const FileHolder& holder) {
   return text;
 }
 
-}  // namespace
-
+// The texts of the two questions.
 std::string changed_on_disk_text(const std::string& path, const FileEntry& read,
                                  const FileEntry& now) {
   std::string text =
@@ -67,6 +66,8 @@ std::string file_held_text(const std::string& path, const std::vector<FileHolder
   }
   return text + ".\nOpen it anyway, or read-only?";
 }
+
+}  // namespace
 
 ChangedAnswer ask_changed_on_disk(const std::string& path, const FileEntry& read,
                                   const FileEntry& now) {

@@ -22,8 +22,3 @@ ChangedAnswer ask_changed_on_disk(const std::string& path, const FileEntry& read
 enum class HeldAnswer { ANYWAY, READ_ONLY, CANCEL };
 // Who holds the file, and whether to open it anyway or read-only; Esc cancels.
 HeldAnswer ask_file_held(const std::string& path, const std::vector<FileHolder>& holders);
-
-// The texts of the two questions.
-std::string changed_on_disk_text(const std::string& path, const FileEntry& read,
-                                 const FileEntry& now);
-std::string file_held_text(const std::string& path, const std::vector<FileHolder>& holders);

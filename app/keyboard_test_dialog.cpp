@@ -17,22 +17,22 @@ constexpr int kFirstRow = 1;
 
 // clang-format off
 DialogTemplate g_keyboard_test{
-    "KeyboardTest", "Keyboard Test", -1, -1, 17, 64,
-    {control_slot(TEXT, "Press any key to see what the terminal sends for it.", 0, 2, kFirstRow, 1,
-                  58),
-     control_slot(TEXT, "Key:", 0, 2, kFirstRow + 2, 1, 6),
-     control_slot(TEXT, "(none yet)", ID_KEYNAME, 10, kFirstRow + 2, 1, 50),
-     control_slot(TEXT, "Bytes:", 0, 2, kFirstRow + 3, 1, 6),
-     control_slot(TEXT, "", ID_KEYBYTES, 10, kFirstRow + 3, 1, 50),
-     control_slot(TEXT, "Shift+Ctrl: press Shift+Ctrl+A to see how it arrives.", ID_SHIFTCTRL, 2,
-                  kFirstRow + 5, 2, 58),
+    "KeyboardTest", "Keyboard Test", DIALOG_CENTRED, {64, 17},
+    {control_slot(TEXT, "Press any key to see what the terminal sends for it.", 0,
+                  {2, kFirstRow}, {58, 1}),
+     control_slot(TEXT, "Key:", 0, {2, kFirstRow + 2}, {6, 1}),
+     control_slot(TEXT, "(none yet)", ID_KEYNAME, {10, kFirstRow + 2}, {50, 1}),
+     control_slot(TEXT, "Bytes:", 0, {2, kFirstRow + 3}, {6, 1}),
+     control_slot(TEXT, "", ID_KEYBYTES, {10, kFirstRow + 3}, {50, 1}),
+     control_slot(TEXT, "Shift+Ctrl: press Shift+Ctrl+A to see how it arrives.", ID_SHIFTCTRL,
+                  {2, kFirstRow + 5}, {58, 2}),
      control_slot(TEXT,
                   "Where Shift+Ctrl or Shift+Alt keys do not arrive: Ctrl+K,\n"
                   "then the same key (with Shift for the Shift+Alt one). No\n"
                   "Alt key: Esc, then the key. Or F9, Special Characters.",
-                  0, 2, kFirstRow + 8, 3, 58),
-     control_slot(TEXT, "Esc twice ends the test.", 0, 2, kFirstRow + 12, 1, 30),
-     control_slot(BUTTON, "  Close ", ID_OK, 48, kFirstRow + 12, 1, 8)}};
+                  0, {2, kFirstRow + 8}, {58, 3}),
+     control_slot(TEXT, "Esc twice ends the test.", 0, {2, kFirstRow + 12}, {30, 1}),
+     control_slot(BUTTON, "  Close ", ID_OK, {48, kFirstRow + 12}, {8, 1})}};
 // clang-format on
 
 struct TestState {

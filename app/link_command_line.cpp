@@ -6,22 +6,25 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/configuration.h"
-#include "link/comm_setup.h"
 #include "link/link_driver.h"
+#include "link/link_protocol.h"
 #include "link/link_receive.h"
 #include "link/link_results.h"
+#include "link/link_service.h"
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link/send_program.h"
-#include "platform/io/ports_file.h"
 #include "platform/io/printable_name.h"
 #include "text_conversion/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/variable_file.h"
 
 namespace {
 
@@ -62,7 +65,8 @@ struct LinkSession {
   struct sigaction saved_terminate {};
 };
 
-// Opens the port; false (with the message said) when it cannot.
+// Makes the port ready through the link's one step; false (with the message
+// said) when it is not: status 2 for a text that names no port, else 1.
 bool open_port(const std::string& port_text, int* status) {
   std::string text = port_text;
   if (text.empty()) {
@@ -70,36 +74,11 @@ bool open_port(const std::string& port_text, int* status) {
     if (const std::string notice = take_configuration_notice(); !notice.empty()) say(notice);
     text = configuration().comm_port;
   }
-  const int index = comm_port_index(text.c_str());
-  if (index < 0) {
-    say("No Comm Port selected ('" + text + "'; the ports are Com1 to Com4)");
-    *status = 2;
-    return false;
-  }
-  // A ports file others could change names no device to use.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (!distrust.empty()) {
-    say(distrust);
-    *status = 1;
-    return false;
-  }
-  const int port = index + 1;
-  if (link_open_port(port) != 0) {
-    say(send_port_message(SEND_MSG_NO_PORT, port));
-    *status = 1;
-    return false;
-  }
-  if (link_cable_present() != 0) {
-    say(send_port_message(SEND_MSG_NO_HARDWARE, port));
-    *status = 1;
-    return false;
-  }
-  return true;
-}
-
-std::string port_shown() {
-  return COMM_PORT_NAMES[link_port_number() - 1] + std::string(" (") +
-         link_port_label(link_port_number()) + ")";
+  const LinkPortReadiness readiness = link_prepare_port(text.c_str());
+  if (readiness.ready()) return true;
+  say(readiness.message);
+  *status = readiness.fault == LinkPortFault::NOT_SELECTED ? 2 : 1;
+  return false;
 }
 
 int outcome_status(int result) {
@@ -107,33 +86,31 @@ int outcome_status(int result) {
   return result == LINK_ABORTED ? EXIT_CANCELLED : 1;
 }
 
-// One image holding the entries of every file, in order: one transmission.
-bool group_image(const std::vector<std::string>& files, std::vector<std::uint8_t>& image) {
-  std::vector<std::uint8_t> section;
-  for (const std::string& file : files) {
+// The variables of every file, in order, for one transmission; their data
+// point into the files' bytes, which bytes keeps.
+bool files_variables(const std::vector<std::string>& files, std::vector<std::string>& bytes,
+                     std::vector<FileVariable>& variables) {
+  bytes.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
     // Only a regular file is read: a named pipe or a device would block or
     // never end.
-    std::string read;
-    if (const std::uint16_t code = read_program_bytes(file, &read); code != READ_OK) {
+    if (const std::uint16_t code = read_program_bytes(file, &bytes[i]); code != READ_OK) {
       say(file + ": " + read_error_text(code));
       return false;
     }
-    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
-    if (ti_check_image(bytes.data(), bytes.size()) != LINK_OK) {
-      say(file + ": not a TI-85 variable file (" + read_error_text(READ_BAD_FORMAT) + ")");
+    const std::span<const std::uint8_t> image(
+        reinterpret_cast<const std::uint8_t*>(bytes[i].data()), bytes[i].size());
+    const std::size_t first = variables.size();
+    std::uint16_t code = read_file_variables(image, &variables);
+    for (std::size_t v = first; code == READ_OK && v < variables.size(); ++v) {
+      if (!ti_sendable(variables[v])) code = READ_BAD_FORMAT;
+    }
+    if (code != READ_OK) {
+      say(file + ": not a TI-85 variable file (" + read_error_text(code) + ")");
       return false;
     }
-    const std::size_t length = bytes[DATA_LENGTH_OFFSET] | (bytes[DATA_LENGTH_OFFSET + 1] << 8);
-    section.insert(section.end(), bytes.begin() + DATA_SECTION_OFFSET,
-                   bytes.begin() + static_cast<long>(DATA_SECTION_OFFSET + length));
   }
-  if (section.size() > 0xFFFF) {
-    say("too much for one transmission; send the files in smaller groups");
-    return false;
-  }
-  image.assign(IMAGE_OVERHEAD + section.size(), 0);
-  std::copy(section.begin(), section.end(), image.begin() + DATA_SECTION_OFFSET);
-  finish_image(image.data(), section.size());
   return true;
 }
 
@@ -153,15 +130,16 @@ std::string receive_directory_problem(const std::string& directory) {
 }  // namespace
 
 int run_link_send(const std::vector<std::string>& files, const std::string& port) {
-  std::vector<std::uint8_t> image;
-  if (!group_image(files, image)) return 1;
+  std::vector<std::string> bytes;
+  std::vector<FileVariable> variables;
+  if (!files_variables(files, bytes, variables)) return 1;
   LinkSession session;
   int status = 0;
   if (!open_port(port, &status)) return status;
   const std::string counted = std::to_string(files.size()) + (files.size() == 1 ? " file" : " files");
-  say("sending " + counted + " to " + port_shown() +
+  say("sending " + counted + " to " + link_port_shown() +
       "; on the calculator: 2nd LINK, RECV (Ctrl-C cancels)");
-  const int result = ti_send_image(image.data(), image.size());
+  const int result = link_send_variables(variables);
   const SendMessageId message = send_result_message(result);
   if (message == SEND_MSG_NONE) {
     say("the calculator took " + counted);
@@ -180,12 +158,10 @@ int run_link_receive(const std::string& directory, const std::string& port) {
   LinkSession session;
   int status = 0;
   if (!open_port(port, &status)) return status;
-  say("waiting on " + port_shown() +
+  say("waiting on " + link_port_shown() +
       "; on the calculator: 2nd LINK, SEND, PRGM, select, XMIT (Ctrl-C cancels)");
   TiReceived received;
-  const int result = ti_receive_variables(received);
-  link_unwatch_keys();
-  link_release_lines();
+  const int result = link_receive_variables(received);
   // What arrived before a failure is kept too.
   int failed_files = 0;
   for (const TiVariable& variable : received.variables) {
@@ -217,7 +193,7 @@ int run_link_capture(const std::string& out_path, const std::string& port) {
   if (!open_port(port, &status)) return status;
   std::uint8_t picture[TI_SCREEN_BYTES] = {};
   bool checksum_ok = true;
-  const int result = ti_capture_screen(picture, &checksum_ok);
+  const int result = link_capture_screen(picture, &checksum_ok);
   if (result != LINK_OK) {
     say(link_receive_message(result));
     return outcome_status(result);

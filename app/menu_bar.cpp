@@ -1,7 +1,11 @@
 #include "app/menu_bar.h"
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "commands/commands.h"
-#include "menus/menu_descriptions.h"
+#include "commands/function_menus.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/templates.h"
@@ -17,9 +21,15 @@ MenuItem item(const char* text, int command, KeyCombo accelerator = {},
   return menu_item(text, command, accelerator, attributes, cascade, command_name(command));
 }
 
-// A function menu's item: its text comes from the menu's description.
-MenuItem function_menu_item(int command, KeyCombo accelerator = {}) {
-  return item(find_menu(command)->item_text, command, accelerator);
+// The items of a pull-down of function menus, as their list gives them.
+template <std::size_t N>
+std::vector<MenuItem> function_menu_items(const std::array<int, N>& commands) {
+  std::vector<MenuItem> items;
+  for (int command : commands) {
+    const FunctionMenu& menu = *function_menu(command);
+    items.push_back(item(menu.item_text, command, {menu.key, 0}));
+  }
+  return items;
 }
 
 MenuItem separator() {
@@ -35,6 +45,29 @@ Menu menu(const char* title, const char* status, MenuPrepare prepare, std::vecto
   m.prepare = prepare;
   m.popdown.items = std::move(items);
   return m;
+}
+
+void prepare_file_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  if (is_program_window(front)) {
+    activate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
+  }
+}
+
+void prepare_edit_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
+  if (!is_program_window(front)) return;
+  if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
+  if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
+  if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
+  if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
+    activate_items(menu, {ID_PASTE});
+  }
+}
+
+void prepare_search_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+  if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
 }
 
 PopDownMenu make_tabs_menu() {
@@ -80,13 +113,10 @@ MenuBar make_menu_bar() {
                            {item("~Search...", ID_SEARCH, {}, ITEM_INACTIVE),
                             item("~Replace...", ID_REPLACE, {}, ITEM_INACTIVE),
                             item("~Next", ID_SEARCHNEXT, {VK_F3, 0}, ITEM_INACTIVE)}));
-  std::vector<MenuItem> function_menus;
-  for (int command : MENUS_PULLDOWN_ORDER) function_menus.push_back(function_menu_item(command));
-  bar.menus.push_back(
-      menu("~Menus", "Functions Menus from TI-85", nullptr, std::move(function_menus)));
+  bar.menus.push_back(menu("~Menus", "Functions Menus from TI-85", nullptr,
+                           function_menu_items(MENUS_PULLDOWN)));
   bar.menus.push_back(menu("~Catalogs", "Catalog and Special Characters", nullptr,
-                           {function_menu_item(ID_CATALOG, {VK_F8, 0}),
-                            function_menu_item(ID_SPECIALS, {VK_F9, 0})}));
+                           function_menu_items(CATALOGS_PULLDOWN)));
   bar.menus.push_back(menu("~Options", "Editor and display options", nullptr,
                            {item("~Display...", ID_DISPLAY),
                             separator(),
@@ -127,27 +157,4 @@ void reset_main_menu_bar() {
 bool is_program_window(Window window) {
   return window && window_exists(window) && window_class(window) == EDITBOX &&
          (window_attributes(window) & MULTILINE) != 0;
-}
-
-void prepare_file_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
-  if (is_program_window(front)) {
-    activate_items(menu, {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_TI_SEND});
-  }
-}
-
-void prepare_edit_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
-  if (!is_program_window(front)) return;
-  if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
-  if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
-  if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
-  if ((window_attributes(front) & READONLY) == 0 && !clipboard().empty()) {
-    activate_items(menu, {ID_PASTE});
-  }
-}
-
-void prepare_search_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
-  if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
 }

@@ -11,10 +11,5 @@ MenuBar* main_menu_bar();
 // Restores the template to its initial state (tests).
 void reset_main_menu_bar();
 
-// Preparation functions, given the front document window.
-void prepare_file_menu(Window front, Menu* menu);
-void prepare_edit_menu(Window front, Menu* menu);
-void prepare_search_menu(Window front, Menu* menu);
-
 // A program window: a multi-line edit box.
 bool is_program_window(Window window);

@@ -22,6 +22,7 @@
 #include "platform/io/file_identity.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit_commands.h"
@@ -462,15 +463,17 @@ bool close_steps(Window window, int why) {
   return true;
 }
 
+int program_window_proc(Window window, int message, Param p1, Param p2);
+
 // A new, empty program window at the next cascade place: it holds a program
 // until it is saved as a text file.
 Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  Window window = create_window(EDITBOX, title.c_str(), place.left, place.top,
-                                place.bottom - place.top + 1, place.right - place.left + 1, nullptr,
-                                parent, program_window_proc, kProgramWindowAttributes);
+  Window window =
+      create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place), nullptr,
+                    parent, program_window_proc, kProgramWindowAttributes);
   if (window) show_codes_for(window, "");
   return window;
 }
@@ -557,7 +560,6 @@ LineEnds program_line_ends(Window window) {
   return file ? file->line_ends : LineEnds::LF;
 }
 
-int cascade_position() { return g_cascade; }
 void reset_cascade_position() { g_cascade = 0; }
 
 void new_program_window(Window application) { open_named_file(application, UN_NAMED); }
@@ -690,8 +692,6 @@ namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2);
 
-}  // namespace
-
 // The title marks a changed text ("* LOOP.85P"): whatever message changed the
 // flag, the frame is drawn again.
 int program_window_proc(Window window, int message, Param p1, Param p2) {
@@ -703,8 +703,6 @@ int program_window_proc(Window window, int message, Param p1, Param p2) {
   }
   return result;
 }
-
-namespace {
 
 int program_window_messages(Window window, int message, Param p1, Param p2) {
   switch (message) {

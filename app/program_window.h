@@ -41,10 +41,8 @@ void delete_program_file(Window window);
 // Releases what program windows still open own (the kit is shutting down).
 void release_program_windows();
 
-int program_window_proc(Window window, int message, Param p1, Param p2);
 
-// Cascade position (tests).
-int cascade_position();
+// Starts the cascade of new windows again (tests).
 void reset_cascade_position();
 
 

@@ -13,6 +13,7 @@
 #include "app/menu_bar.h"
 #include "app/program_window.h"
 #include "charset/code_swap.h"
+#include "environment/xdg_directories.h"
 #include "platform/io/printable_name.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
@@ -95,8 +96,7 @@ std::string write_rescue_file(const RescuePlace& place, const std::string& name,
 
 }  // namespace
 
-std::vector<RescuePlace> rescue_places(const std::string& file_name, const char* xdg_state_home,
-                                       const char* home) {
+std::vector<RescuePlace> rescue_places(const std::string& file_name, const XdgVariables& variables) {
   std::vector<RescuePlace> places;
   if (!file_name.empty()) {
     places.push_back({directory_of(file_name), false});
@@ -104,10 +104,8 @@ std::vector<RescuePlace> rescue_places(const std::string& file_name, const char*
     char here[4096];
     places.push_back({::getcwd(here, sizeof here) != nullptr ? std::string(here) : ".", false});
   }
-  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    places.push_back({std::string(xdg_state_home) + "/vornak", true});
-  } else if (home != nullptr && home[0] == '/') {
-    places.push_back({std::string(home) + "/.local/state/vornak", true});
+  if (const std::string state = state_directory(variables); !state.empty()) {
+    places.push_back({state, true});
   }
   places.push_back({"/tmp", false});
   return places;
@@ -117,15 +115,14 @@ std::vector<RescuedText> rescue_unsaved_texts() {
   std::vector<RescuedText> rescued;
   Window application = application_window();
   if (!application) return rescued;
-  const char* xdg_state_home = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
+  const XdgVariables variables = process_xdg_variables();
   for (Window child = first_child(application); child; child = next_sibling(child)) {
     if (!is_program_window(child) || !text_changed(child)) continue;
     const std::string file_name = program_file_name(child);
     const std::vector<std::uint8_t> bytes = rescue_bytes(child, file_name);
     RescuedText text{file_name.empty() ? std::string(UN_NAMED) : file_name, {}};
     const std::string name = file_name.empty() ? std::string(UN_NAMED) : file_name_of(file_name);
-    for (const RescuePlace& place : rescue_places(file_name, xdg_state_home, home)) {
+    for (const RescuePlace& place : rescue_places(file_name, variables)) {
       text.path = write_rescue_file(place, name, bytes);
       if (!text.path.empty()) break;
     }

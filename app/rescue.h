@@ -1,12 +1,14 @@
 // When the terminal closes under a running editor (SIGHUP, SIGTERM), the texts
 // of changed windows are written under new names: beside their files (the
-// current directory for "Un-Named"), else in $XDG_STATE_HOME/vornak (default
-// ~/.local/state/vornak), else in /tmp.
+// current directory for "Un-Named"), else in the state directory
+// ($XDG_STATE_HOME/vornak, default ~/.local/state/vornak), else in /tmp.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "environment/xdg_directories.h"
 
 struct RescuedText {
   std::string window;  // the window's file name, or "Un-Named"
@@ -23,8 +25,7 @@ struct RescuePlace {
   std::string directory;
   bool make = false;
 };
-std::vector<RescuePlace> rescue_places(const std::string& file_name, const char* xdg_state_home,
-                                       const char* home);
+std::vector<RescuePlace> rescue_places(const std::string& file_name, const XdgVariables& variables);
 
 // One line per text on the stream: where it went, or that it is lost; names
 // with control characters escaped.

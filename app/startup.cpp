@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "app/program_window.h"
 #include "app/status_line.h"
 #include "charset/display_map.h"
+#include "environment/ports_file.h"
 #include "help/help_file.h"
 #include "link/link_driver.h"
 #include "link_ui/receive_command.h"
@@ -24,7 +24,6 @@
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
-#include "platform/io/ports_file.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -39,8 +38,6 @@
 
 namespace {
 
-int g_argc = 0;
-char** g_argv = nullptr;
 bool g_utf8 = true;  // the terminal's locale
 
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
@@ -54,6 +51,8 @@ void install_kit_hooks() {
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
   hooks.clipboard_utf8 = g_utf8 ? window_text_as_utf8 : window_text_as_ascii;
+  hooks.display_map = DISPLAY_MAP.data();
+  hooks.application_name = APPLICATION_NAME;
   kit_set_hooks(hooks);
 }
 
@@ -147,13 +146,7 @@ void report_table_messages() {
   for (const std::string& message : take_table_messages()) error_message(message.c_str());
 }
 
-}  // namespace
-
-void set_terminal_utf8(bool utf8) { g_utf8 = utf8; }
-
-int argument_count() { return g_argc; }
-char** argument_vector() { return g_argv; }
-
+// Opens every normal file an argument matches, in name order.
 void open_argument_matches(const std::string& argument, Window application) {
   // Relative names are completed from the current directory, so a file
   // called "Un-Named" opens as a file and not as a new window.
@@ -202,12 +195,12 @@ void open_argument_matches(const std::string& argument, Window application) {
   }
 }
 
+}  // namespace
+
+void set_terminal_utf8(bool utf8) { g_utf8 = utf8; }
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
-  g_argc = argc;
-  g_argv = argv;
-  kit_set_display_map(DISPLAY_MAP.data());
-  kit_set_application_name(APPLICATION_NAME);
   register_program_classes();
   install_kit_hooks();
   install_subsystems();
@@ -223,21 +216,26 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
 
   config.border = config.title_bar = config.status_bar = 1;
   apply_color_scheme();
-  kit_set_tab_width(config.tab_width);
-  kit_set_textured_desktop(config.textured_desktop != 0);
-  kit_set_esc_as_alt(true);
-  Window application = create_window(APPLICATION, APPLICATION_TITLE, 0, 0, -1, -1, main_menu_bar(),
-                                     nullptr, application_proc_of_program, HASSTATUSBAR);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = config.tab_width;
+  hooks.textured_desktop = config.textured_desktop != 0;
+  hooks.esc_as_alt = true;
+  kit_set_hooks(hooks);
+  Window application =
+      create_window(APPLICATION, APPLICATION_TITLE, {0, 0}, {-1, -1}, main_menu_bar(), nullptr,
+                    application_proc_of_program, HASSTATUSBAR);
   if (!application) {
     kit_shutdown();
     return false;
   }
   load_help_index();
-  kit_set_help_source(help_topic_source);
+  hooks = kit_hooks();
+  hooks.help_topic = help_topic_source;
+  kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
   if (!g_utf8) add_status_note(LOCALE_NOTE);
   // Said once at start: its commands and devices are not used.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);

@@ -24,10 +24,3 @@ void finish_editor();
 // calculator's characters need a UTF-8 locale.
 void set_terminal_utf8(bool utf8);
 inline constexpr const char* LOCALE_NOTE = "Calculator characters need a UTF-8 locale";
-
-// Opens every normal file an argument matches, in name order.
-void open_argument_matches(const std::string& argument, Window application);
-
-// The program's arguments (the first is the program's own path).
-int argument_count();
-char** argument_vector();

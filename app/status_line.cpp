@@ -41,7 +41,9 @@ void take_insert_setting_from_menu() {
 
 void set_tab_width(int width) {
   configuration().tab_width = static_cast<std::int16_t>(width);
-  kit_set_tab_width(width);
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
   update_tabs_item();
 }
 
@@ -61,7 +63,9 @@ void apply_color_scheme() {
   // On a screen without colours the colour scheme becomes monochrome.
   if (c.color_scheme == 0 && screen_monochrome()) c.color_scheme = 1;
   copy_color_scheme(c.color_scheme, c.colors);
-  kit_set_color_table(c.colors);
+  KitHooks hooks = kit_hooks();
+  hooks.color_table = c.colors;
+  kit_set_hooks(hooks);
 }
 
 namespace {
@@ -84,7 +88,7 @@ void remove_lines_group(DialogTemplate* dialog) {
     kept.push_back(control);
   }
   for (ControlTemplate& control : kept) {
-    if (control.window_class != BUTTON) control.col += 8;
+    if (control.window_class != BUTTON) control.at.col += 8;
   }
   dialog->controls = kept;
 }

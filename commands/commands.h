@@ -4,9 +4,11 @@
 // are in platform/kit/kit_commands.h, in a range of their own above these.
 #pragma once
 
+#include "commands/function_menus.h"
 #include "platform/kit/kit_commands.h"
 
 // X(identifier, number): the one list; the enum and the names derive from it.
+// The function menus' identifiers (19 to 38) derive from their own list.
 #define EDITOR_COMMAND_LIST(X) \
   X(ID_OPEN, 0)                \
   X(ID_NEW, 1)                 \
@@ -15,26 +17,6 @@
   X(ID_DELETEFILE, 4)          \
   X(ID_PRINT, 5)               \
   X(ID_PRINTSETUP, 6)          \
-  X(ID_MODE, 19)               \
-  X(ID_STAT, 20)               \
-  X(ID_GRAPH, 21)              \
-  X(ID_TOLER, 22)              \
-  X(ID_CALC, 23)               \
-  X(ID_MATRX, 24)              \
-  X(ID_VECTR, 25)              \
-  X(ID_CPLX, 26)               \
-  X(ID_MATH, 27)               \
-  X(ID_CONS, 28)               \
-  X(ID_CONV, 29)               \
-  X(ID_STRNG, 30)              \
-  X(ID_LIST, 31)               \
-  X(ID_BASE, 32)               \
-  X(ID_TEST, 33)               \
-  X(ID_VARS, 34)               \
-  X(ID_PRGM, 35)               \
-  X(ID_CHAR, 36)               \
-  X(ID_CATALOG, 37)            \
-  X(ID_SPECIALS, 38)           \
   X(ID_INSERT, 39)             \
   X(ID_TABS, 42)               \
   X(ID_DISPLAY, 43)            \

@@ -20,13 +20,15 @@ std::vector<fs::path> data_file_roots(const fs::path& executable) {
   return roots;
 }
 
-fs::path find_data_file(const char* name, const std::vector<fs::path>& roots) {
+std::vector<fs::path> data_file_roots() { return data_file_roots(running_executable()); }
+
+fs::path find_data_file(std::initializer_list<const char*> names, const std::vector<fs::path>& roots) {
   for (const fs::path& root : roots) {
-    fs::path candidate = root / name;
-    std::error_code error;
-    // Whatever stands under the name is taken, so that an unreadable file in
-    // the current directory is reported rather than silently passed over.
-    if (fs::exists(candidate, error)) return candidate;
+    for (const char* name : names) {
+      fs::path candidate = root / name;
+      std::error_code error;
+      if (fs::exists(candidate, error)) return candidate;
+    }
   }
   return {};
 }

@@ -7,6 +7,7 @@
 // (or the end of the file) ends the help text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,13 @@ struct HelpIndexEntry {
   int width = 0;          // display width of the widest text line
 };
 
-// Where the help file is looked for: the directory of the running executable,
-// then ../share/vornak beside it (an installed copy).
-std::vector<std::string> help_directories();
-std::vector<std::string> help_directories(const std::string& executable);
-
-// Builds the topic index from the first directory holding VORNAK.hlp or
-// VORNAK.TXT (the compressed file wins within a directory). False when no
-// help file opened: the index stays empty and no help is shown.
+// Builds the topic index from the first of the data file roots (the current
+// directory, then the program's data directory; environment/data_file_search.h)
+// holding VORNAK.hlp or VORNAK.TXT (the compressed file wins within a
+// directory). False when no help file opened: the index stays empty and no
+// help is shown.
 bool load_help_index();
-bool load_help_index(const std::vector<std::string>& directories);
+bool load_help_index(const std::vector<std::filesystem::path>& roots);
 // Releases the index and the decoding tree.
 void release_help_index();
 
@@ -74,6 +72,6 @@ const HelpIndexEntry* find_help_topic(const char* name);
 // group from a '<' to the next '>'.
 int help_line_width(const char* line);
 
-// The kit's topic source (kit_set_help_source): the title, the text lines with
+// The kit's topic source (KitHooks::help_topic): the title, the text lines with
 // their cross-reference markup and without line feeds, and the Prev/Next names.
 bool help_topic_source(const char* name, HelpTopic* topic);

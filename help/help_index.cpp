@@ -6,9 +6,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "environment/data_file_search.h"
 #include "help/help_file.h"
 #include "help/help_reader.h"
-#include "platform/io/regular_file.h"
 #include "platform/kit/help.h"
 
 namespace fs = std::filesystem;
@@ -35,29 +35,19 @@ std::string link_name(const char* line) {
   return std::string(open + 1, close);
 }
 
-bool file_opens(const fs::path& path) {
-  std::FILE* file = fopen_regular(path.string());
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
 // Chooses the help file: per directory the compressed file, else the text file.
-bool choose_help_file(const std::vector<std::string>& directories) {
-  for (const std::string& directory : directories) {
-    const fs::path compressed = fs::path(directory) / HELP_FILE_NAME;
-    if (file_opens(compressed)) {
-      set_help_file(compressed.string(), true);
-      return true;
-    }
-    const fs::path text = fs::path(directory) / HELP_TEXT_FILE_NAME;
-    if (file_opens(text)) {
-      set_help_file(text.string(), false);
-      return true;
-    }
+bool choose_help_file(const std::vector<fs::path>& roots) {
+  const fs::path found = find_data_file({HELP_FILE_NAME, HELP_TEXT_FILE_NAME}, roots);
+  if (found.empty()) {
+    forget_help_file();
+    return false;
   }
-  forget_help_file();
-  return false;
+  // Opened again for every topic: a name found in the current directory
+  // must not depend on it later.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(found, error).lexically_normal();
+  set_help_file((error ? found : absolute).string(), found.filename() == HELP_FILE_NAME);
+  return true;
 }
 
 // Reads the topics of the open file; `line` holds the first header line.
@@ -103,26 +93,18 @@ void build_index(char* line) {
 
 }  // namespace
 
-std::vector<std::string> help_directories(const std::string& executable) {
-  if (executable.empty()) return {};
-  const fs::path directory = fs::path(executable).parent_path();
-  return {directory.string(), (directory / ".." / "share" / "vornak").lexically_normal().string()};
-}
-
-std::vector<std::string> help_directories() {
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  return help_directories(error ? std::string() : executable.string());
-}
-
 bool load_help_index() {
-  return load_help_index(help_directories());
+  return load_help_index(data_file_roots());
 }
 
-bool load_help_index(const std::vector<std::string>& directories) {
+bool load_help_index(const std::vector<fs::path>& roots) {
   release_help_index();
-  if (!choose_help_file(directories)) return false;
-  if (!open_help_file()) return false;
+  if (!choose_help_file(roots)) return false;
+  if (!open_help_file()) {
+    // Found but not readable: no help, as with none.
+    forget_help_file();
+    return false;
+  }
   char line[HELP_LINE_SIZE];
   bool have;
   while ((have = read_help_line(line)) && !is_header(line)) {

@@ -178,6 +178,12 @@ void catch_fatal_signals() {
   for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL_SIGNALS[i], &action, &state.saved_fatal[i]);
 }
 
+// Busy-waits a number of timer counts.
+void link_delay(std::uint16_t counts) {
+  const LinkHardware& hw = hardware();
+  hw.delay(hw.context, counts);
+}
+
 }  // namespace
 
 void link_set_hardware(const LinkHardware* hardware) {
@@ -303,6 +309,8 @@ int link_cable_present() {
   return (hw.read_status(hw.context) & LINK_STATUS_WIRES) == 0 ? -1 : 0;
 }
 
+namespace {
+
 int link_send_byte(std::uint8_t byte) {
   const LinkHardware& hw = hardware();
   for (int bit = 0; bit < 8; ++bit, byte = static_cast<std::uint8_t>(byte >> 1)) {
@@ -325,6 +333,7 @@ int link_send_byte(std::uint8_t byte) {
   return LINK_OK;
 }
 
+// The byte (0 to 255) or a failure code.
 int link_receive_byte() {
   const LinkHardware& hw = hardware();
   int byte = 0;
@@ -347,8 +356,6 @@ int link_receive_byte() {
   }
   return byte;
 }
-
-namespace {
 
 // Waits until the cable has bytes from the calculator: with the time-out of
 // a handshake step, or none (Esc only).
@@ -419,9 +426,4 @@ void link_release_lines() {
   if (!state.port_open || state.cable != nullptr) return;
   const LinkHardware& hw = hardware();
   hw.write_control(hw.context, LINK_CONTROL_RELEASE);
-}
-
-void link_delay(std::uint16_t counts) {
-  const LinkHardware& hw = hardware();
-  hw.delay(hw.context, counts);
 }

@@ -169,10 +169,3 @@ bool link_keys_watched();
 // Releases both wires of the open port.
 void link_release_lines();
 
-// Busy-waits a number of timer counts.
-void link_delay(std::uint16_t counts);
-
-// One byte each way; link_receive_byte returns the byte (0 to 255) or a
-// failure code.
-int link_send_byte(std::uint8_t byte);
-int link_receive_byte();

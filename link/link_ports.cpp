@@ -1,9 +1,8 @@
 #include "link/link_ports.h"
 
-#include <cstdlib>
-
+#include "environment/ports_file.h"
+#include "environment/xdg_directories.h"
 #include "platform/ascii_case.h"
-#include "platform/io/ports_file.h"
 #include "platform/io/serial_line.h"
 
 namespace {
@@ -21,8 +20,9 @@ constexpr CableName CABLE_NAMES[] = {
     {"parallel", LinkCableModel::Parallel, "parallel link"},
 };
 
-}  // namespace
-
+// A ports-file value that names a cable of the library ("silverlink",
+// "SilverLink:2", "virtual:1", "graylink", "parallel:1"); nothing for a
+// device path or anything else.
 std::optional<LinkCableSpec> link_parse_cable(std::string_view value) {
   const std::size_t colon = value.find(':');
   const std::string_view name = value.substr(0, colon);
@@ -38,10 +38,12 @@ std::optional<LinkCableSpec> link_parse_cable(std::string_view value) {
   return std::nullopt;
 }
 
+}  // namespace
+
 LinkPortTarget link_port_target(int port) {
   LinkPortTarget target;
   if (port < 1 || port > SERIAL_PORT_COUNT) return target;
-  const SerialPortTable table = serial_load_ports(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const SerialPortTable table = serial_load_ports();
   target.device = table.devices[static_cast<std::size_t>(port - 1)];
   target.cable = link_parse_cable(target.device);
   if (target.cable) target.device.clear();
@@ -66,11 +68,5 @@ std::string link_port_label(int port) {
 }
 
 std::string link_ports_file_shown() {
-  std::string path = ports_file_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != 0) {
-    const std::string prefix = std::string(home) + "/";
-    if (path.compare(0, prefix.size(), prefix) == 0) path = "~/" + path.substr(prefix.size());
-  }
-  return path;
+  return path_shown_from_home(ports_file_path());
 }

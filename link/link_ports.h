@@ -21,11 +21,6 @@ struct LinkPortTarget {
   std::optional<LinkCableSpec> cable;  // a cable of the library
 };
 
-// A ports-file value that names a cable of the library ("silverlink",
-// "SilverLink:2", "virtual:1", "graylink", "parallel:1"); nothing for a
-// device path or anything else.
-std::optional<LinkCableSpec> link_parse_cable(std::string_view value);
-
 // The target of COM port 1 to 4, from the ports file (or /dev/ttyS0..3).
 LinkPortTarget link_port_target(int port);
 

@@ -1,5 +1,6 @@
-// The TI-85's packet protocol: its packets, and sending the variables of a
-// .85P image (what the calculator sends is received by link_receive.h).
+// The TI-85's packet protocol: its packets, and sending variables as
+// ti85file reads them from a .85P image (what the calculator sends is
+// received by link_receive.h).
 //
 // Every packet: machine id, command byte, 16-bit length n of the data (low
 // byte first), then, in packets that carry data, n data bytes and their
@@ -8,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "link/link_driver.h"
 #include "link/link_results.h"
+#include "ti85file/variable_file.h"
 
 // Machine ids: ours, and the two a calculator's reply may carry.
 inline constexpr std::uint8_t TI_MACHINE_COMPUTER = 0x05;
@@ -29,16 +32,10 @@ inline constexpr std::uint8_t TI_END_OF_TRANSMISSION = 0x92;
 inline constexpr std::uint8_t TI_REASON_SKIP = 2;
 
 inline constexpr std::size_t TI_PACKET_HEAD = 4;  // id, command, length
-// Entry header length h (data length, type, name length, name) for a name of
-// up to 10 characters: the longest a variable header packet may carry.
-inline constexpr std::size_t TI_MAX_ENTRY_HEADER = 14;
-inline constexpr std::size_t TI_MIN_ENTRY_HEADER = 4;
+// The longest name a variable header packet carries (its 20-byte buffer).
+inline constexpr std::size_t TI_MAX_NAME = 10;
 // The skip/exit data that fits the 4-byte reply buffer with its checksum.
 inline constexpr std::size_t TI_MAX_SKIP_DATA = 2;
-
-// Image offsets read here (the layout of a .85P file).
-inline constexpr std::size_t TI_IMAGE_DATA_LENGTH = 53;
-inline constexpr std::size_t TI_IMAGE_ENTRIES = 55;
 
 // True for the two machine ids a calculator's packet may carry.
 bool ti_machine_accepted(std::uint8_t id);
@@ -55,11 +52,9 @@ TiAnswer ti_classify_answer(const std::uint8_t packet[TI_PACKET_HEAD]);
 // The result a skip/exit reason gives.
 int ti_skip_result(std::uint8_t reason);
 
-// LINK_OK when the image has the signature, a data section and checksum that
-// lie inside it and agree, and variable entries that fill the data section
-// exactly, each with a header the header packet can carry. Else
-// LINK_BAD_IMAGE. Never reads outside the length bytes.
-int ti_check_image(const std::uint8_t* image, std::size_t length);
+// True when the packets can carry the variable: its name fits the header
+// packet and its data length a 16-bit word.
+bool ti_sendable(const FileVariable& variable);
 
 // Sends the control packet 05 command 00 00 (acknowledge or end of
 // transmission) with one link_send.
@@ -69,8 +64,13 @@ int ti_send_control(std::uint8_t command);
 // failure is returned unchanged.
 int ti_read_reply();
 
-// Sends every variable of the image to the calculator. Returns one of the
-// codes above. Once the image has passed its checks the keyboard watch is on,
+// Sends the variables to the calculator in one transmission. Returns one of
+// the codes above; LINK_BAD_IMAGE, with nothing sent, when one is not
+// ti_sendable. Once they have passed that check the keyboard watch is on,
 // and it stays on when this returns: the caller ends it and releases the
 // wires.
+int ti_send_variables(std::span<const FileVariable> variables);
+
+// Sends every variable of a .85P image: LINK_BAD_IMAGE, with nothing sent,
+// when read_file_variables refuses the image; else as ti_send_variables.
 int ti_send_image(const std::uint8_t* image, std::size_t length);

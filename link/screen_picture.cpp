@@ -53,6 +53,8 @@ bool screen_dot(const std::uint8_t picture[TI_SCREEN_BYTES], int x, int y) {
   return (picture[y * ROW_BYTES + x / 8] & (0x80 >> (x % 8))) != 0;
 }
 
+namespace {
+
 std::vector<std::uint8_t> screen_pbm(const std::uint8_t picture[TI_SCREEN_BYTES]) {
   const std::string header = "P4\n128 64\n";
   std::vector<std::uint8_t> out(header.begin(), header.end());
@@ -87,6 +89,8 @@ std::vector<std::uint8_t> screen_png(const std::uint8_t picture[TI_SCREEN_BYTES]
   put_chunk(out, "IEND", {});
   return out;
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
                                             const std::uint8_t picture[TI_SCREEN_BYTES]) {

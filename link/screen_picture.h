@@ -8,9 +8,6 @@
 
 #include "link/link_receive.h"
 
-std::vector<std::uint8_t> screen_pbm(const std::uint8_t picture[TI_SCREEN_BYTES]);
-std::vector<std::uint8_t> screen_png(const std::uint8_t picture[TI_SCREEN_BYTES]);
-
 // PNG for a name ending in .png (any case), else PBM.
 std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
                                             const std::uint8_t picture[TI_SCREEN_BYTES]);

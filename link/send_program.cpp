@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charset/code_swap.h"
+#include "link/link_service.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -54,12 +55,6 @@ bool send_file_name_valid(std::string_view file_name) {
   return tail[0] == '8' && tail[1] == '5' && (tail[2] == 'P' || tail[2] == 'p');
 }
 
-SendMessageId send_check_port() {
-  if (!link_port_open()) return SEND_MSG_NO_PORT;
-  if (link_cable_present() != 0) return SEND_MSG_NO_HARDWARE;
-  return SEND_MSG_NONE;
-}
-
 namespace {
 
 // The image of the text in the link image buffer; 0 when it does not fit.
@@ -69,10 +64,7 @@ std::size_t build_image(const std::uint8_t* text, std::size_t length, std::strin
 
 int transfer(std::size_t image_length) {
   if (image_length == 0) return SEND_TEXT_TOO_LONG;
-  const int result = ti_send_image(link_image_buffer, image_length);
-  link_unwatch_keys();
-  link_release_lines();
-  return result;
+  return link_send_image(link_image_buffer, image_length);
 }
 
 }  // namespace

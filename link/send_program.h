@@ -4,7 +4,7 @@
 // boxes) belong to the user interface, which calls these in order:
 //
 //   send_file_name_valid(name or SEND_UNNAMED)    else SEND_MSG_NOT_A_PROGRAM
-//   send_check_port()                             a message, or SEND_MSG_NONE
+//   link_prepare_port() (link_service.h)          ready, or its message
 //   show the notice SEND_NOTICE
 //   result = send_window_text(window text, name)
 //   send_result_message(result)                   a message, or SEND_MSG_NONE
@@ -64,11 +64,6 @@ std::string send_port_message(SendMessageId id, int port);
 
 // True when the window's file name ends in "85P" or "85p".
 bool send_file_name_valid(std::string_view file_name);
-
-// The checks before the transfer: SEND_MSG_NO_PORT when no port is open,
-// SEND_MSG_NO_HARDWARE when no cable answers on it, else SEND_MSG_NONE. Both
-// messages take link_port_number().
-SendMessageId send_check_port();
 
 // The transfer of a text in TI-85 codes: builds the program image of the
 // text under the name part of file_name in the link image buffer, sends it,

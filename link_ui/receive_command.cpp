@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "link/link_driver.h"
 #include "link/link_results.h"
+#include "link/link_service.h"
 #include "link/received_files.h"
 #include "link/screen_picture.h"
-#include "link/send_program.h"
 #include "link_ui/send_command.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -117,27 +116,11 @@ std::string save_variable(const TiVariable& variable, const std::string& directo
   return path;
 }
 
-void show_port_problem(SendMessageId id) {
-  const std::string text = wrap_box_text(send_port_message(id, link_port_number()));
-  error_message(text.c_str());
-}
-
-// The port checks of Send; false when a message was shown.
-bool port_ready() {
-  const SendMessageId problem = send_check_port();
-  if (problem == SEND_MSG_NONE) return true;
-  show_port_problem(problem);
-  return false;
-}
-
-// Runs a receive or capture under its notice; afterwards the keyboard watch
-// ends and the wires are released, whatever the result.
+// Runs a receive or capture under its notice.
 template <typename Transfer>
 int transfer_under_notice(const char* notice_text, Transfer transfer) {
   Window notice = momentary_message(notice_text);
   const int result = transfer();
-  link_unwatch_keys();
-  link_release_lines();
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
   return result;
 }
@@ -209,12 +192,14 @@ void show_picture() {
   const int width = g_view_cols + 4;
   const int height = g_view_rows + 6;
   const char* note = g_picture_checksum_ok ? "" : "The picture's checksum did not match.";
+  // clang-format off
   g_capture = DialogTemplate{
-      "ScreenCapture", "TI-85 Screen", -1, -1, height, width,
-      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, 1, 0, g_view_rows, g_view_cols),
-       control_slot(TEXT, note, ID_RECEIVENAME, 1, g_view_rows, 1, std::min(g_view_cols, 40)),
-       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, 1, g_view_rows + 2, 1, 10),
-       control_slot(BUTTON, "  Close  ", ID_CANCEL, 13, g_view_rows + 2, 1, 9)}};
+      "ScreenCapture", "TI-85 Screen", DIALOG_CENTRED, {width, height},
+      {control_slot(TEXT, nullptr, ID_SCREENPICTURE, {1, 0}, {g_view_cols, g_view_rows}),
+       control_slot(TEXT, note, ID_RECEIVENAME, {1, g_view_rows}, {std::min(g_view_cols, 40), 1}),
+       control_slot(BUTTON, " ~Save... ", ID_SCREENSAVE, {1, g_view_rows + 2}, {10, 1}),
+       control_slot(BUTTON, "  Close  ", ID_CANCEL, {13, g_view_rows + 2}, {9, 1})}};
+  // clang-format on
   dialog_box(nullptr, &g_capture, true, capture_procedure);
 }
 
@@ -237,6 +222,10 @@ std::string screen_block_text(const std::uint8_t picture[TI_SCREEN_BYTES]) {
   return text;
 }
 
+namespace {
+
+// Where received files go: the directory of the current program window's
+// file, else the current directory.
 std::string receive_directory() {
   const SendCommandContext& context = send_command_context();
   Window window = context.current_program_window ? context.current_program_window() : nullptr;
@@ -248,12 +237,14 @@ std::string receive_directory() {
   return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
 }
 
+}  // namespace
+
 void receive_from_calculator() {
-  if (!port_ready()) return;
+  if (!comm_port_ready()) return;
   const std::string directory = receive_directory();
   TiReceived received;
   const int result =
-      transfer_under_notice(RECEIVE_NOTICE, [&] { return ti_receive_variables(received); });
+      transfer_under_notice(RECEIVE_NOTICE, [&] { return link_receive_variables(received); });
 
   // What arrived is saved even when the transfer failed later.
   std::vector<std::string> others;
@@ -286,9 +277,9 @@ void receive_from_calculator() {
 }
 
 void capture_calculator_screen() {
-  if (!port_ready()) return;
+  if (!comm_port_ready()) return;
   const int result = transfer_under_notice(
-      CAPTURE_NOTICE, [] { return ti_capture_screen(g_picture, &g_picture_checksum_ok); });
+      CAPTURE_NOTICE, [] { return link_capture_screen(g_picture, &g_picture_checksum_ok); });
   if (result == LINK_ABORTED) {
     message_box("Capture TI85 Screen", "Capture Cancelled");
   } else if (result != LINK_OK) {

@@ -23,10 +23,6 @@ inline constexpr const char* RECEIVE_NOTICE =
     "Esc cancels.";
 inline constexpr const char* CAPTURE_NOTICE = "Asking the TI-85 for its screen";
 
-// Where received files go: the directory of the current program window's
-// file, else the current directory.
-std::string receive_directory();
-
 // The picture as rows of block characters in screen codes, two dots of a
 // column in each cell (upper half, lower half, both, none): 32 lines of 128.
 std::string screen_block_text(const std::uint8_t picture[TI_SCREEN_BYTES]);

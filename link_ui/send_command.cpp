@@ -1,14 +1,13 @@
 #include "link_ui/send_command.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "commands/commands.h"
 #include "link/comm_setup.h"
 #include "link/link_driver.h"
+#include "link/link_service.h"
 #include "link/send_program.h"
-#include "platform/io/ports_file.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -50,14 +49,16 @@ SendCommandContext g_context;
 
 // The port box and the buttons, and below them what each port is and a Test
 // button.
-DialogTemplate g_send_setup{"SendSetup", "Communication Setup", -1, -1, 13, 60,
-                            {control_slot(TEXT, "~Port:", ID_COMMPORT, 4, 1, 1, 5),
-                             control_slot(COMBOBOX, nullptr, ID_COMMPORT, 12, 1, 8, 9),
-                             control_slot(BUTTON, " ~Test ", ID_COMMTEST, 24, 1, 1, 8),
-                             control_slot(TEXT, nullptr, ID_PORTINFO, 2, 3, 4, 56),
-                             control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 8, 1, 8),
-                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 8, 1, 8),
-                             control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 8, 1, 8)}};
+// clang-format off
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 13},
+                            {control_slot(TEXT, "~Port:", ID_COMMPORT, {4, 1}, {5, 1}),
+                             control_slot(COMBOBOX, nullptr, ID_COMMPORT, {12, 1}, {9, 8}),
+                             control_slot(BUTTON, " ~Test ", ID_COMMTEST, {24, 1}, {8, 1}),
+                             control_slot(TEXT, nullptr, ID_PORTINFO, {2, 3}, {56, 4}),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 8}, {8, 1}),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 8}, {8, 1}),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 8}, {8, 1})}};
+// clang-format on
 
 constexpr std::size_t PORT_LINE_WIDTH = 56;
 
@@ -81,23 +82,19 @@ std::string port_lines() {
   return text;
 }
 
-// Opens the port the combo box names for a moment: the cable answers or
-// what is wrong; then the configured port is opened again.
+// Makes the port the combo box names ready for a moment, as a transfer
+// would: the cable answers or what is wrong; then the configured port is
+// opened again.
 void test_port(Window dialog) {
   const std::string text = control_text(dialog, ID_COMMPORT);
-  const int index = comm_port_index(text.c_str());
+  const LinkPortReadiness readiness = link_prepare_port(text.c_str());
   std::string outcome;
-  if (index < 0) {
-    outcome = "'" + text + "' names no port (Com1 to Com4)";
-  } else if (link_open_port(index + 1) != 0) {
-    outcome = send_port_message(SEND_MSG_NO_PORT, index + 1);
-  } else if (link_cable_present() != 0) {
-    outcome = send_port_message(SEND_MSG_NO_HARDWARE, index + 1);
+  if (!readiness.ready()) {
+    outcome = readiness.message;
   } else if (link_port_is_cable()) {
-    outcome = std::string(COMM_PORT_NAMES[index]) + " (" + link_port_label(index + 1) + "): the cable opens";
+    outcome = link_port_shown() + ": the cable opens";
   } else {
-    outcome = std::string(COMM_PORT_NAMES[index]) + " (" + link_port_label(index + 1) +
-              "): a cable answers, both wires idle high";
+    outcome = link_port_shown() + ": a cable answers, both wires idle high";
   }
   if (g_context.comm_port_text) select_comm_port(g_context.comm_port_text);
   message_box("Test", wrap_box_text(outcome).c_str());
@@ -114,6 +111,9 @@ void show(SendMessageId id) {
     message_box(message.title, text.c_str());
   }
 }
+
+// The transfer of one program window, with its messages.
+void send_program_window(Window window, const std::string& file_name);
 
 }  // namespace
 
@@ -141,18 +141,17 @@ void send_current_program() {
   send_program_window(window, name);
 }
 
+bool comm_port_ready() {
+  const LinkPortReadiness readiness = link_prepare_port();
+  if (readiness.ready()) return true;
+  error_message(wrap_box_text(readiness.message).c_str());
+  return false;
+}
+
+namespace {
+
 void send_program_window(Window window, const std::string& file_name) {
-  // A ports file others could change names no device to use.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (!distrust.empty()) {
-    error_message(distrust.c_str());
-    return;
-  }
-  SendMessageId port_problem = send_check_port();
-  if (port_problem != SEND_MSG_NONE) {
-    show(port_problem);
-    return;
-  }
+  if (!comm_port_ready()) return;
   Window notice = momentary_message(SEND_NOTICE);
   std::string text = window_text(window);
   int result = send_window_text(text.c_str(), file_name);
@@ -161,7 +160,11 @@ void send_program_window(Window window, const std::string& file_name) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
+}  // namespace
+
 DialogTemplate* send_setup_dialog() { return &g_send_setup; }
+
+namespace {
 
 int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
@@ -182,5 +185,7 @@ int comm_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   }
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_comm_setup() { dialog_box(nullptr, &g_send_setup, true, comm_setup_procedure); }

@@ -29,12 +29,12 @@ std::string wrap_box_text(const std::string& text);
 
 // ID_TI_SEND.
 void send_current_program();
-// The transfer of one program window, with its messages.
-void send_program_window(Window window, const std::string& file_name);
+// The step before every transfer of the editor (link_prepare_port on the
+// selected port); false, after its error box, when the port is not ready.
+bool comm_port_ready();
 // Opens the configured port; shows "No Comm Port selected" when the text names none.
 void select_configured_comm_port();
 
 // The SendSetup dialog and its procedure (run modally with no parent).
 DialogTemplate* send_setup_dialog();
-int comm_setup_procedure(Window dialog, int message, Param p1, Param p2);
 void run_comm_setup();

@@ -72,7 +72,7 @@ std::string describe_problems(const char* name, const EntryTable& table, std::si
 }
 
 EntryTable load_table(const char* name, std::size_t room, const std::vector<fs::path>& roots) {
-  FileReading reading = read_data_file(find_data_file(name, roots));
+  FileReading reading = read_data_file(find_data_file({name}, roots));
   std::string file(name);
   switch (reading.outcome) {
     case FileReading::MISSING:
@@ -112,7 +112,7 @@ void load_tables(const std::vector<fs::path>& roots) {
 }
 
 void load_tables() {
-  load_tables(data_file_roots(running_executable()));
+  load_tables(data_file_roots());
 }
 
 const char* command_entry(int position) {

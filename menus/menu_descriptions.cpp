@@ -126,90 +126,79 @@ using enum MenuLayout;
 using enum MenuSource;
 using enum MenuBehaviour;
 
-constexpr MenuDescription one_list(int command, int window_class, const char* class_name,
-                                   const char* item, const char* title, const char* help,
-                                   const MenuTemplate* controls, const char* label,
-                                   const char* initial, std::span<const Position> positions) {
-  return {command,  window_class, class_name, item,      title,     help, A,
-          controls, label,        initial,    POSITIONS, positions, {},   STANDARD};
+constexpr MenuDialog one_list(const char* title, const MenuTemplate* controls, const char* label,
+                              const char* initial, std::span<const Position> positions) {
+  return {title, A, controls, label, initial, POSITIONS, positions, {}, STANDARD, {}};
 }
 
-constexpr MenuDescription groups(int command, int window_class, const char* class_name,
-                                 const char* item, const char* title, const char* help,
-                                 const MenuTemplate* controls, const char* label,
-                                 const char* initial, std::span<const MenuGroup> group_table,
-                                 MenuBehaviour behaviour = STANDARD) {
-  return {command,  window_class, class_name, item,   title, help,        B,
-          controls, label,        initial,    GROUPS, {},    group_table, behaviour};
+constexpr MenuDialog groups(const char* title, const MenuTemplate* controls, const char* label,
+                            const char* initial, std::span<const MenuGroup> group_table,
+                            MenuBehaviour behaviour = STANDARD) {
+  return {title, B, controls, label, initial, GROUPS, {}, group_table, behaviour, {}};
 }
 
 // The special characters: the whole character table, one character inserted.
-constexpr MenuDescription characters(int command, int window_class, const char* class_name,
-                                     const char* item, const char* title, const char* help,
-                                     const MenuTemplate* controls, const char* label,
-                                     const char* initial) {
-  return {command,  window_class, class_name, item,       title, help, A,
-          controls, label,        initial,    CHARACTERS, {},    {},   FIRST_BYTE_ONLY};
+constexpr MenuDialog characters(const char* title, const MenuTemplate* controls, const char* label,
+                                const char* initial) {
+  return {title, A, controls, label, initial, CHARACTERS, {}, {}, FIRST_BYTE_ONLY, {}};
 }
 
-constexpr MenuDescription text_groups(int command, int window_class, const char* class_name,
-                                      const char* item, const char* title, const char* help,
-                                      const MenuTemplate* controls, const char* label,
-                                      const char* initial,
-                                      std::span<const MenuTextGroup> group_table) {
-  return {command, window_class, class_name, item,     title, help, B,        controls,
-          label,   initial,      TEXTS,      {},       {},    STANDARD, group_table};
+constexpr MenuDialog text_groups(const char* title, const MenuTemplate* controls, const char* label,
+                                 const char* initial, std::span<const MenuTextGroup> group_table) {
+  return {title, B, controls, label, initial, TEXTS, {}, {}, STANDARD, group_table};
 }
+
+// Each menu's dialog, named after its class. Initial names are screen codes:
+// EF is the δ of TOLER, FD the store arrow.
+constexpr MenuDialog MODE_DIALOG = one_list("Mode", &LAYOUT_A, " Mode:", "Normal", MODE_ITEMS);
+constexpr MenuDialog STAT_DIALOG = groups("Stat", &LAYOUT_B, " Statistic:", "CALC", STAT_GROUPS);
+constexpr MenuDialog GRAPH_DIALOG =
+    groups("Graph", &LAYOUT_B_GRAPH, "Graphs:", "VARS", GRAPH_GROUPS);
+constexpr MenuDialog TOLER_DIALOG =
+    one_list("Tolerances", &LAYOUT_A, " Tolerances:", "\xEF", TOLER_ITEMS);
+constexpr MenuDialog CALC_DIALOG =
+    one_list("Calculus", &LAYOUT_A_CALC, " Calculus:", "evalF", CALC_ITEMS);
+constexpr MenuDialog MATRX_DIALOG = groups("Matrix", &LAYOUT_B, " Matrix:", "MATH", MATRX_GROUPS);
+constexpr MenuDialog VECTR_DIALOG = groups("Vectors", &LAYOUT_B, " Vectors", "MATH", VECTR_GROUPS);
+constexpr MenuDialog CPLX_DIALOG = one_list("Complex", &LAYOUT_A, " Complex:", "conj", CPLX_ITEMS);
+constexpr MenuDialog MATH_DIALOG =
+    groups("Math Functions", &LAYOUT_B, " Math:", "NUM", MATH_GROUPS);
+constexpr MenuDialog CONS_DIALOG =
+    one_list("Constants", &LAYOUT_A, " Characters:", "Na", CONS_ITEMS);
+constexpr MenuDialog CONV_DIALOG =
+    groups("Conversions", &LAYOUT_B_NARROW_MENU, "Characters:", "LNGTH", CONV_GROUPS, KEEP_FOCUS);
+constexpr MenuDialog STRNG_DIALOG =
+    one_list("Strings", &LAYOUT_A, " Characters:", "\"", STRNG_ITEMS);
+constexpr MenuDialog LIST_DIALOG = groups("List", &LAYOUT_B, " Characters:", "NAMES", LIST_GROUPS);
+constexpr MenuDialog BASE_DIALOG =
+    groups("Base Characters", &LAYOUT_B, " Characters:", "A-F", BASE_GROUPS);
+constexpr MenuDialog TEST_DIALOG =
+    one_list("Test Operators", &LAYOUT_A, " Characters:", "==", TEST_ITEMS);
+constexpr MenuDialog VARS_DIALOG =
+    groups("Variables", &LAYOUT_B, " Characters:", "STAT", VARS_GROUPS);
+constexpr MenuDialog PRGM_DIALOG =
+    text_groups("Program", &LAYOUT_B, " Program:", "I/O", PRGM_GROUPS);
+constexpr MenuDialog CHAR_DIALOG =
+    groups("Characters", &LAYOUT_B_NARROW_MENU, " Characters:", "MISC", CHAR_GROUPS);
+constexpr MenuDialog CATALOG_DIALOG =
+    one_list("Catalog", &LAYOUT_A, " Function:", "abs", CATALOG_ITEMS);
+constexpr MenuDialog SPECIALS_DIALOG =
+    characters("Special Characters", &LAYOUT_A_SPECIALS, " Function:", "\xFD");
+
+constexpr MenuDescription describe(const FunctionMenu& menu, const MenuDialog& dialog) {
+  return {menu.command,      menu.window_class,   menu.class_name,   menu.item_text,
+          dialog.title,      menu.help_name,      dialog.layout,     dialog.controls,
+          dialog.name_label, dialog.initial_name, dialog.source,     dialog.positions,
+          dialog.groups,     dialog.behaviour,    dialog.text_groups};
+}
+
+#define DESCRIBE(name, ...) describe(*function_menu(ID_##name), name##_DIALOG),
+constexpr std::array<MenuDescription, MENU_COUNT> DESCRIPTIONS{{FUNCTION_MENU_LIST(DESCRIBE)}};
+#undef DESCRIBE
 
 }  // namespace
 
-// Initial names are screen codes: EF is the δ of TOLER, FD the store arrow.
-const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS{{
-    groups(ID_CONV, 21, "CONV", "C~ONV", "Conversions", "Conv", &LAYOUT_B_NARROW_MENU,
-           "Characters:", "LNGTH", CONV_GROUPS, KEEP_FOCUS),
-    groups(ID_BASE, 22, "BASE", "~BASE", "Base Characters", "Base", &LAYOUT_B,
-           " Characters:", "A-F", BASE_GROUPS),
-    one_list(ID_CALC, 23, "CALC", "~CALC", "Calculus", "Calc", &LAYOUT_A_CALC,
-             " Calculus:", "evalF", CALC_ITEMS),
-    groups(ID_CHAR, 24, "CHAR", "C~HAR", "Characters", "Char", &LAYOUT_B_NARROW_MENU,
-           " Characters:", "MISC", CHAR_GROUPS),
-    one_list(ID_CONS, 25, "CONS", "CON~S", "Constants", "Cons", &LAYOUT_A, " Characters:", "Na",
-             CONS_ITEMS),
-    groups(ID_VECTR, 26, "VECTR", "~VECTR", "Vectors", "Vectr", &LAYOUT_B, " Vectors", "MATH",
-           VECTR_GROUPS),
-    one_list(ID_CPLX, 27, "CPLX", "C~PLX", "Complex", "Cplx", &LAYOUT_A, " Complex:", "conj",
-             CPLX_ITEMS),
-    groups(ID_GRAPH, 28, "GRAPH", "~GRAPH", "Graph", "Graph", &LAYOUT_B_GRAPH, "Graphs:", "VARS",
-           GRAPH_GROUPS),
-    groups(ID_LIST, 29, "LIST", "L~IST", "List", "List", &LAYOUT_B, " Characters:", "NAMES",
-           LIST_GROUPS),
-    groups(ID_MATH, 30, "MATH", "~MATH", "Math Functions", "Math", &LAYOUT_B, " Math:", "NUM",
-           MATH_GROUPS),
-    groups(ID_MATRX, 31, "MATRX", "MATR~X", "Matrix", "Matrx", &LAYOUT_B, " Matrix:", "MATH",
-           MATRX_GROUPS),
-    one_list(ID_MODE, 32, "MODE", "MO~DE", "Mode", "Mode", &LAYOUT_A, " Mode:", "Normal",
-             MODE_ITEMS),
-    groups(ID_STAT, 33, "STAT", "S~TAT", "Stat", "Stats", &LAYOUT_B, " Statistic:", "CALC",
-           STAT_GROUPS),
-    one_list(ID_STRNG, 34, "STRNG", "ST~RNG", "Strings", "Strng", &LAYOUT_A, " Characters:", "\"",
-             STRNG_ITEMS),
-    one_list(ID_TEST, 35, "TEST", "T~EST", "Test Operators", "Test", &LAYOUT_A,
-             " Characters:", "==", TEST_ITEMS),
-    one_list(ID_TOLER, 36, "TOLER", "TO~LER", "Tolerances", "Toler", &LAYOUT_A,
-             " Tolerances:", "\xEF", TOLER_ITEMS),
-    groups(ID_VARS, 37, "VARS", "V~ARS", "Variables", "Vars", &LAYOUT_B, " Characters:", "STAT",
-           VARS_GROUPS),
-    one_list(ID_CATALOG, 38, "CATALOG", "~Catalog", "Catalog", "Catalog", &LAYOUT_A,
-             " Function:", "abs", CATALOG_ITEMS),
-    characters(ID_SPECIALS, 39, "SPECIALS", "~Special Characters", "Special Characters", "Special",
-               &LAYOUT_A_SPECIALS, " Function:", "\xFD"),
-    text_groups(ID_PRGM, PRGM_MENU_CLASS, "PRGM", "~PRGM", "Program", "Prgm", &LAYOUT_B,
-                " Program:", "I/O", PRGM_GROUPS),
-}};
-
-const std::array<int, 18> MENUS_PULLDOWN_ORDER{
-    ID_BASE,  ID_CALC, ID_CHAR, ID_CONS, ID_CONV,  ID_CPLX, ID_GRAPH, ID_LIST,  ID_MATH,
-    ID_MATRX, ID_MODE, ID_PRGM, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS, ID_VECTR};
+constinit const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS = DESCRIPTIONS;
 
 const MenuDescription* find_menu(int command) {
   for (const MenuDescription& menu : MENU_DESCRIPTIONS) {

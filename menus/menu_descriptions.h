@@ -1,8 +1,8 @@
-// The nineteen function menus: the seventeen calculator menus, the catalog
-// and the special characters. Each is fixed data: command, window class,
-// dialog layout and texts, initial name, and where its lines come from
-// (positions in the command table, groups of positions, or the character
-// table).
+// The function menus' descriptions: for each menu of commands/function_menus.h
+// (command, window class, pull-down item, help topic) its dialog: layout and
+// texts, initial name, and where its lines come from (positions in the
+// command table, groups of positions, the character table, or texts of its
+// own).
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <span>
 
 #include "commands/commands.h"
+#include "commands/function_menus.h"
 #include "menus/menu_templates.h"
 
 enum class MenuLayout { A, B };  // one names list; groups beside names
@@ -43,13 +44,9 @@ struct MenuTextGroup {
   std::span<const char* const> items;
 };
 
-struct MenuDescription {
-  int command;             // ID_MODE ...; the menu command that opens it
-  int window_class;        // number in the window-class table (21 to 39)
-  const char* class_name;  // "MODE" ...
-  const char* item_text;   // pull-down item, "MO~DE"
-  const char* title;       // dialog title
-  const char* help_name;   // help topic, also the template's name
+// A menu's dialog.
+struct MenuDialog {
+  const char* title;
   MenuLayout layout;
   const MenuTemplate* controls;
   const char* name_label;    // text of the name field's label
@@ -58,20 +55,31 @@ struct MenuDescription {
   std::span<const std::uint16_t> positions;  // MenuSource::POSITIONS
   std::span<const MenuGroup> groups;         // MenuSource::GROUPS
   MenuBehaviour behaviour;
-  std::span<const MenuTextGroup> text_groups = {};  // MenuSource::TEXTS
+  std::span<const MenuTextGroup> text_groups;  // MenuSource::TEXTS
 };
 
-inline constexpr int MENU_COUNT = 20;
-inline constexpr int FIRST_MENU_CLASS = 21;  // CONV; the others follow in class order
-inline constexpr int PRGM_MENU_CLASS = 42;   // the programming menu, after the colour table
+struct MenuDescription {
+  int command;             // ID_MODE ...; the menu command that opens it
+  int window_class;        // number in the window-class table
+  const char* class_name;  // "MODE" ...
+  const char* item_text;   // pull-down item, "MO~DE"
+  const char* title;       // dialog title
+  const char* help_name;   // help topic, also the template's name
+  MenuLayout layout;
+  const MenuTemplate* controls;
+  const char* name_label;
+  const char* initial_name;
+  MenuSource source;
+  std::span<const std::uint16_t> positions;
+  std::span<const MenuGroup> groups;
+  MenuBehaviour behaviour;
+  std::span<const MenuTextGroup> text_groups;
+};
 
-// In window-class order: entry i has class FIRST_MENU_CLASS + i, and the
-// programming menu (PRGM_MENU_CLASS) comes last.
+inline constexpr int MENU_COUNT = static_cast<int>(FUNCTION_MENU_COUNT);
+
+// In the order of FUNCTION_MENUS (identifier order).
 extern const std::array<MenuDescription, MENU_COUNT> MENU_DESCRIPTIONS;
-
-// The ~Menus pull-down's commands in its order (the ~Catalogs pull-down has
-// ID_CATALOG and ID_SPECIALS).
-extern const std::array<int, 18> MENUS_PULLDOWN_ORDER;
 
 // The description's place in MENU_DESCRIPTIONS.
 int menu_index(const MenuDescription& menu);

@@ -171,10 +171,8 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
   g_template_built[index] = true;
   dialog.name = menu.help_name;
   dialog.title = menu.title;
-  dialog.col = -1;
-  dialog.row = -1;
-  dialog.height = menu.controls->rows;
-  dialog.width = menu.controls->columns;
+  dialog.at = DIALOG_CENTRED;
+  dialog.size = menu.controls->size;
   dialog.controls.clear();
   for (const MenuControl& control : menu_controls(menu)) {
     ControlTemplate c;
@@ -182,10 +180,8 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
     c.text = control.text;
     c.command = control.id;
     // The layouts count from the dialog's corner; the kit from inside its frame.
-    c.col = control.column - 1;
-    c.row = control.row - 1;
-    c.height = control.height;
-    c.width = control.width;
+    c.at = Point{control.at.col - 1, control.at.row - 1};
+    c.size = control.size;
     c.initially_on = control.initially_on;
     c.help = control.help_name;
     dialog.controls.push_back(c);
@@ -193,14 +189,7 @@ DialogTemplate* menu_dialog_template(const MenuDescription& menu) {
   return &dialog;
 }
 
-void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
-               char* text_buffer) {
-  MenuState& state = g_states[menu_index(menu)];
-  state.name = menu_text(initial_name ? initial_name : "");
-  state.work = state.name;
-  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc, menu.window_class);
-  if (text_buffer) text_buffer[0] = '\0';
-}
+namespace {
 
 int menu_dialog_proc(Window dialog, int message, Param p1, Param p2) {
   const MenuDescription* menu = find_menu_by_class(window_class(dialog));
@@ -224,4 +213,15 @@ int menu_dialog_proc(Window dialog, int message, Param p1, Param p2) {
       break;
   }
   return default_dialog_proc(dialog, message, p1, p2);
+}
+
+}  // namespace
+
+void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
+               char* text_buffer) {
+  MenuState& state = g_states[menu_index(menu)];
+  state.name = menu_text(initial_name ? initial_name : "");
+  state.work = state.name;
+  dialog_box(application, menu_dialog_template(menu), false, menu_dialog_proc, menu.window_class);
+  if (text_buffer) text_buffer[0] = '\0';
 }

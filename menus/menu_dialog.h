@@ -15,7 +15,5 @@ void set_program_window_source(Window (*current_program_window)());
 void open_menu(Window application, const MenuDescription& menu, const char* initial_name,
                char* text_buffer);
 
-int menu_dialog_proc(Window dialog, int message, Param p1, Param p2);
-
 // The dialog template built for a menu (kept for the run).
 DialogTemplate* menu_dialog_template(const MenuDescription& menu);

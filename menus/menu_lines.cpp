@@ -2,6 +2,9 @@
 
 #include "menus/command_tables.h"
 
+namespace {
+
+// The command-table entries at `positions`, in order (one line per occurrence).
 std::vector<const char*> position_lines(std::span<const std::uint16_t> positions) {
   std::vector<const char*> lines;
   lines.reserve(positions.size());
@@ -10,6 +13,8 @@ std::vector<const char*> position_lines(std::span<const std::uint16_t> positions
   }
   return lines;
 }
+
+}  // namespace
 
 std::vector<const char*> menu_lines(const MenuDescription& menu) {
   switch (menu.source) {

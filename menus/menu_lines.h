@@ -12,9 +12,6 @@
 // Buffer size of the name field, the name buffer and the work buffer.
 inline constexpr std::size_t MENU_TEXT_SIZE = 80;
 
-// The command-table entries at `positions`, in order (one line per occurrence).
-std::vector<const char*> position_lines(std::span<const std::uint16_t> positions);
-
 // The lines of the menu's names list as the dialog first fills it: the position
 // list, or the whole character table. Empty for group menus (see below).
 std::vector<const char*> menu_lines(const MenuDescription& menu);

@@ -15,24 +15,24 @@ constexpr const char* HELP_TEXT = "  ~Help ";
 
 // The help name of the name field's label is the system's own "0".
 constexpr MenuControl name_label(int column, int width) {
-  return {TEXT, column, 14, 1, width, nullptr, NAME_LABEL_ID, "0", false};
+  return {TEXT, {column, 14}, {width, 1}, nullptr, NAME_LABEL_ID, "0", false};
 }
 constexpr MenuControl name_field(int column, int width) {
-  return {TEXT, column, 14, 1, width, "", ID_STRINGNAME, "ID_STRINGNAME", false};
+  return {TEXT, {column, 14}, {width, 1}, "", ID_STRINGNAME, "ID_STRINGNAME", false};
 }
 constexpr MenuControl ok_button(int column) {
-  return {BUTTON, column, 3, 1, 8, OK_TEXT, ID_OK, "ID_OK", true};
+  return {BUTTON, {column, 3}, {8, 1}, OK_TEXT, ID_OK, "ID_OK", true};
 }
 constexpr MenuControl cancel_button(int column) {
-  return {BUTTON, column, 7, 1, 8, CANCEL_TEXT, ID_CANCEL, "ID_CANCEL", true};
+  return {BUTTON, {column, 7}, {8, 1}, CANCEL_TEXT, ID_CANCEL, "ID_CANCEL", true};
 }
 constexpr MenuControl help_button(int column) {
-  return {BUTTON, column, 11, 1, 8, HELP_TEXT, ID_HELP, "ID_HELP", true};
+  return {BUTTON, {column, 11}, {8, 1}, HELP_TEXT, ID_HELP, "ID_HELP", true};
 }
 
 constexpr MenuControl ONE_LIST[] = {
-    {TEXT, 1, 1, 1, 10, NAME_TEXT, ID_STRINGS, "ID_STRINGS", false},
-    {LISTBOX, 2, 2, 12, 18, nullptr, ID_STRINGS, "ID_STRINGS", false},
+    {TEXT, {1, 1}, {10, 1}, NAME_TEXT, ID_STRINGS, "ID_STRINGS", false},
+    {LISTBOX, {2, 2}, {18, 12}, nullptr, ID_STRINGS, "ID_STRINGS", false},
     ok_button(21),
     cancel_button(21),
     help_button(21),
@@ -51,10 +51,10 @@ constexpr MenuControl ONE_LIST_SPECIALS[] = {
 };
 
 constexpr MenuControl TWO_LISTS[] = {
-    {TEXT, 1, 1, 1, 6, MENU_TEXT, ID_GROUPS, "ID_GROUPS", false},
-    {LISTBOX, 2, 2, 12, 8, nullptr, ID_GROUPS, "ID_GROUPS", false},
-    {TEXT, 10, 1, 1, 8, NAME_TEXT, ID_STRINGS, "ID_STRINGS", false},
-    {LISTBOX, 11, 2, 12, 9, nullptr, ID_STRINGS, "ID_STRINGS", false},
+    {TEXT, {1, 1}, {6, 1}, MENU_TEXT, ID_GROUPS, "ID_GROUPS", false},
+    {LISTBOX, {2, 2}, {8, 12}, nullptr, ID_GROUPS, "ID_GROUPS", false},
+    {TEXT, {10, 1}, {8, 1}, NAME_TEXT, ID_STRINGS, "ID_STRINGS", false},
+    {LISTBOX, {11, 2}, {9, 12}, nullptr, ID_STRINGS, "ID_STRINGS", false},
     ok_button(21),
     cancel_button(21),
     help_button(21),
@@ -63,10 +63,10 @@ constexpr MenuControl TWO_LISTS[] = {
 };
 
 constexpr MenuControl TWO_LISTS_GRAPH[] = {
-    {TEXT, 2, 1, 1, 6, "~Menu", ID_GROUPS, "ID_GROUPS", false},
+    {TEXT, {2, 1}, {6, 1}, "~Menu", ID_GROUPS, "ID_GROUPS", false},
     TWO_LISTS[1],
-    {TEXT, 11, 1, 1, 8, "~Name", ID_STRINGS, "ID_STRINGS", false},
-    {LISTBOX, 11, 2, 12, 11, nullptr, ID_STRINGS, "ID_STRINGS", false},
+    {TEXT, {11, 1}, {8, 1}, "~Name", ID_STRINGS, "ID_STRINGS", false},
+    {LISTBOX, {11, 2}, {11, 12}, nullptr, ID_STRINGS, "ID_STRINGS", false},
     ok_button(23),
     cancel_button(23),
     help_button(23),
@@ -75,7 +75,7 @@ constexpr MenuControl TWO_LISTS_GRAPH[] = {
 };
 
 constexpr MenuControl TWO_LISTS_NARROW_MENU[] = {
-    {TEXT, 1, 1, 1, 5, MENU_TEXT, ID_GROUPS, "ID_GROUPS", false},
+    {TEXT, {1, 1}, {5, 1}, MENU_TEXT, ID_GROUPS, "ID_GROUPS", false},
     TWO_LISTS[1],
     TWO_LISTS[2],
     TWO_LISTS[3],
@@ -88,9 +88,9 @@ constexpr MenuControl TWO_LISTS_NARROW_MENU[] = {
 
 }  // namespace
 
-const MenuTemplate LAYOUT_A{17, 32, ONE_LIST};
-const MenuTemplate LAYOUT_A_CALC{17, 32, ONE_LIST_CALC};
-const MenuTemplate LAYOUT_A_SPECIALS{17, 32, ONE_LIST_SPECIALS};
-const MenuTemplate LAYOUT_B{17, 32, TWO_LISTS};
-const MenuTemplate LAYOUT_B_GRAPH{17, 34, TWO_LISTS_GRAPH};
-const MenuTemplate LAYOUT_B_NARROW_MENU{17, 32, TWO_LISTS_NARROW_MENU};
+const MenuTemplate LAYOUT_A{{32, 17}, ONE_LIST};
+const MenuTemplate LAYOUT_A_CALC{{32, 17}, ONE_LIST_CALC};
+const MenuTemplate LAYOUT_A_SPECIALS{{32, 17}, ONE_LIST_SPECIALS};
+const MenuTemplate LAYOUT_B{{32, 17}, TWO_LISTS};
+const MenuTemplate LAYOUT_B_GRAPH{{34, 17}, TWO_LISTS_GRAPH};
+const MenuTemplate LAYOUT_B_NARROW_MENU{{32, 17}, TWO_LISTS_NARROW_MENU};

@@ -5,12 +5,14 @@
 
 #include <span>
 
+#include "platform/kit/basic_types.h"
+
 enum class MenuControlClass { TEXT, LISTBOX, BUTTON };
 
 struct MenuControl {
   MenuControlClass control_class;
-  int column, row;
-  int height, width;
+  Point at;
+  Size size;
   const char* text;  // nullptr on the name field's label: each menu has its own
   int id;            // a TEXT label shares its list's identifier (its shortcut)
   const char* help_name;
@@ -18,7 +20,7 @@ struct MenuControl {
 };
 
 struct MenuTemplate {
-  int rows, columns;
+  Size size;
   std::span<const MenuControl> controls;
 };
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "environment/ports_file.h"
+
 namespace {
 
 struct SinkPorts {

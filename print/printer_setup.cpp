@@ -18,11 +18,16 @@ int printer_port_number(std::string_view setting) {
   return -1;
 }
 
+namespace {
+
+// An entry of a margin list: the number formatted "%3d".
 std::string margin_entry_text(int margin) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", margin);
   return text;
 }
+
+}  // namespace
 
 std::vector<std::string> margin_list(int list_top) {
   std::vector<std::string> entries;

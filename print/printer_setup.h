@@ -56,8 +56,6 @@ std::string_view printer_port_setting(const char (&field)[PRINTER_PORT_SETTING_L
 // there); -1 when absent or empty.
 int printer_port_number(std::string_view setting);
 
-// An entry of a margin list: the number formatted "%3d".
-std::string margin_entry_text(int margin);
 // The entries of a list from list_top down to 1.
 std::vector<std::string> margin_list(int list_top);
 // The list index that shows a stored margin; a margin outside the list (from a

@@ -1,15 +1,14 @@
 #include "print_ui/print_dialogs.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "charset/code_swap.h"
 #include "commands/commands.h"
+#include "environment/ports_file.h"
 #include "platform/file_error_text.h"
-#include "platform/io/ports_file.h"
 #include "platform/io/printer_port.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -26,27 +25,29 @@ namespace {
 
 PrintCommandContext g_context;
 
+// clang-format off
 DialogTemplate g_printer_setup{
-    "PrintSetup", "Printer Setup", -1, -1, 20, 32,
-    {control_slot(BOX, "Margins", 0, 2, 3, 9, 26),
-     control_slot(TEXT, "~Port:", ID_PRINTERPORT, 4, 1, 1, 5),
-     control_slot(COMBOBOX, nullptr, ID_PRINTERPORT, 12, 1, 8, 9),
-     control_slot(TEXT, "~Left:", ID_LEFTMARGIN, 6, 4, 1, 5),
-     control_slot(SPINBUTTON, nullptr, ID_LEFTMARGIN, 17, 4, 1, 6),
-     control_slot(TEXT, "~Right:", ID_RIGHTMARGIN, 6, 6, 1, 6),
-     control_slot(SPINBUTTON, nullptr, ID_RIGHTMARGIN, 17, 6, 1, 6),
-     control_slot(TEXT, "~Top:", ID_TOPMARGIN, 6, 8, 1, 4),
-     control_slot(SPINBUTTON, nullptr, ID_TOPMARGIN, 17, 8, 1, 6),
-     control_slot(TEXT, "~Bottom:", ID_BOTTOMMARGIN, 6, 10, 1, 7),
-     control_slot(SPINBUTTON, nullptr, ID_BOTTOMMARGIN, 17, 10, 1, 6),
-     control_slot(BOX, "Printers", 0, 1, 12, 4, 15),
-     control_slot(RADIOBUTTON, nullptr, ID_LASER, 3, 13, 1, 3),
-     control_slot(TEXT, "La~ser", ID_LASER, 7, 13, 1, 5),
-     control_slot(RADIOBUTTON, nullptr, ID_EPSON, 3, 14, 1, 3),
-     control_slot(TEXT, "~Epson", ID_EPSON, 7, 14, 1, 5),
-     control_slot(BUTTON, "   ~OK   ", ID_OK, 1, 16, 1, 8),
-     control_slot(BUTTON, " ~Cancel ", ID_CANCEL, 11, 16, 1, 8),
-     control_slot(BUTTON, "  ~Help  ", ID_HELP, 21, 16, 1, 8)}};
+    "PrintSetup", "Printer Setup", DIALOG_CENTRED, {32, 20},
+    {control_slot(BOX, "Margins", 0, {2, 3}, {26, 9}),
+     control_slot(TEXT, "~Port:", ID_PRINTERPORT, {4, 1}, {5, 1}),
+     control_slot(COMBOBOX, nullptr, ID_PRINTERPORT, {12, 1}, {9, 8}),
+     control_slot(TEXT, "~Left:", ID_LEFTMARGIN, {6, 4}, {5, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_LEFTMARGIN, {17, 4}, {6, 1}),
+     control_slot(TEXT, "~Right:", ID_RIGHTMARGIN, {6, 6}, {6, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_RIGHTMARGIN, {17, 6}, {6, 1}),
+     control_slot(TEXT, "~Top:", ID_TOPMARGIN, {6, 8}, {4, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_TOPMARGIN, {17, 8}, {6, 1}),
+     control_slot(TEXT, "~Bottom:", ID_BOTTOMMARGIN, {6, 10}, {7, 1}),
+     control_slot(SPINBUTTON, nullptr, ID_BOTTOMMARGIN, {17, 10}, {6, 1}),
+     control_slot(BOX, "Printers", 0, {1, 12}, {15, 4}),
+     control_slot(RADIOBUTTON, nullptr, ID_LASER, {3, 13}, {3, 1}),
+     control_slot(TEXT, "La~ser", ID_LASER, {7, 13}, {5, 1}),
+     control_slot(RADIOBUTTON, nullptr, ID_EPSON, {3, 14}, {3, 1}),
+     control_slot(TEXT, "~Epson", ID_EPSON, {7, 14}, {5, 1}),
+     control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 16}, {8, 1}),
+     control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 16}, {8, 1}),
+     control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 16}, {8, 1})}};
+// clang-format on
 
 void fill_margin_list(Window dialog, int command, int list_top) {
   for (const std::string& entry : margin_list(list_top)) add_list_item(dialog, command, entry.c_str());
@@ -91,6 +92,8 @@ void set_print_command_context(const PrintCommandContext& context) { g_context =
 
 DialogTemplate* printer_setup_dialog() { return &g_printer_setup; }
 
+namespace {
+
 int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_CREATE) {
     int result = default_dialog_proc(dialog, message, p1, p2);
@@ -100,6 +103,8 @@ int printer_setup_procedure(Window dialog, int message, Param p1, Param p2) {
   if (message == MSG_COMMAND && p1 == ID_OK && p2 == 0 && !confirm_dialog(dialog)) return 0;
   return default_dialog_proc(dialog, message, p1, p2);
 }
+
+}  // namespace
 
 void run_printer_setup(Window application) {
   dialog_box(application, &g_printer_setup, true, printer_setup_procedure);
@@ -155,7 +160,7 @@ void print_window(Window window) {
   };
 
   // A ports file others could change names no command or device to use.
-  const std::string distrust = ports_file_distrust(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) {
     error_message(distrust.c_str());
     return;

@@ -18,7 +18,6 @@ struct PrintCommandContext {
 void set_print_command_context(const PrintCommandContext& context);
 
 DialogTemplate* printer_setup_dialog();
-int printer_setup_procedure(Window dialog, int message, Param p1, Param p2);
 void run_printer_setup(Window application);  // ID_PRINTSETUP
 
 void print_window(Window window);  // ID_PRINT

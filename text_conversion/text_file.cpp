@@ -24,8 +24,8 @@ std::size_t utf8_length(const std::string& bytes, std::size_t pos) {
   return length;
 }
 
-}  // namespace
-
+// True when text reads as something other than text: a good part of it
+// (one byte in eight, and at least 16 bytes) is not UTF-8.
 bool looks_binary(const std::string& bytes) {
   std::size_t invalid = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
@@ -43,6 +43,8 @@ bool looks_binary(const std::string& bytes) {
   }
   return invalid >= 16 && invalid * 8 >= bytes.size();
 }
+
+}  // namespace
 
 TextFile read_text_file(const std::string& path, std::size_t limit) {
   TextFile file;

@@ -36,9 +36,5 @@ TextFile read_text_file(const std::string& path, std::size_t limit);
 // them): what read_text_file does once the bytes are read.
 TextFile text_of_bytes(const std::string& bytes, bool more, std::size_t limit);
 
-// True when text reads as something other than text: a good part of it
-// (one byte in eight, and at least 16 bytes) is not UTF-8.
-bool looks_binary(const std::string& bytes);
-
 // The bytes a window's text is saved as: each line end written as ends says.
 std::string text_file_bytes(std::string_view text, LineEnds ends);

@@ -32,6 +32,17 @@ bool is_base_suffix(uint8_t c) {
   return c >= 0x01 && c <= 0x04;
 }
 
+// Characters of names and numbers as the calculator reads them.
+bool is_name_start(uint8_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  if (c >= 0x8A && c <= 0xB5) return true;     // accented letters, Ç ç Ñ ñ
+  return c >= 0xBB && c <= 0xCC && c != 0xC4;  // Greek but π, x̄ ȳ
+}
+
+bool is_name_character(uint8_t c) {
+  return is_name_start(c) || is_digit(c);
+}
+
 size_t name_run(std::span<const uint8_t> text, size_t at) {
   if (at >= text.size() || !is_name_start(text[at])) return 0;
   size_t end = at + 1;
@@ -131,16 +142,6 @@ void read_label(std::span<const uint8_t> text, ProgramItem& item) {
 }
 
 }  // namespace
-
-bool is_name_start(uint8_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  if (c >= 0x8A && c <= 0xB5) return true;     // accented letters, Ç ç Ñ ñ
-  return c >= 0xBB && c <= 0xCC && c != 0xC4;  // Greek but π, x̄ ȳ
-}
-
-bool is_name_character(uint8_t c) {
-  return is_name_start(c) || is_digit(c);
-}
 
 bool read_item(ProgramReader& reader, ProgramItem& item) {
   const std::span<const uint8_t> text = reader.text;

@@ -71,7 +71,3 @@ struct ItemFault {
   size_t subject_start = 0, subject_length = 0;
 };
 ItemFault item_fault(const ProgramItem& item);
-
-// Characters of names and numbers as the calculator reads them.
-bool is_name_start(uint8_t c);
-bool is_name_character(uint8_t c);

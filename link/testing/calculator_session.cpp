@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ti85file/variable_file.h"
+
 namespace {
 
 enum Phase : int {
@@ -84,27 +86,12 @@ SentVariable backup_variable() {
 }
 
 bool file_variables(const Bytes& file, std::vector<SentVariable>& out) {
-  if (file.size() < 57) return false;
-  const std::size_t end = 55 + (file[53] | (file[54] << 8));
-  std::size_t at = 55;
-  while (at + 8 <= end && end <= file.size()) {
-    const std::size_t header = file[at] | (file[at + 1] << 8);
-    const std::size_t name_end = at + 6 + file[at + 5];
-    if (name_end > end) return false;
-    SentVariable variable;
-    variable.type = file[at + 4];
-    variable.name.assign(file.begin() + static_cast<long>(at + 6),
-                         file.begin() + static_cast<long>(name_end));
-    at += 2 + header;
-    if (at + 2 > end) return false;
-    const std::size_t length = file[at] | (file[at + 1] << 8);
-    if (at + 2 + length > end) return false;
-    variable.data.assign(file.begin() + static_cast<long>(at + 2),
-                         file.begin() + static_cast<long>(at + 2 + length));
-    at += 2 + length;
-    out.push_back(variable);
+  std::vector<FileVariable> variables;
+  const bool whole = read_file_variables(file, &variables) == READ_OK;
+  for (const FileVariable& variable : variables) {
+    out.push_back({variable.type, variable.name, Bytes(variable.data.begin(), variable.data.end())});
   }
-  return at == end;
+  return whole;
 }
 
 bool computer_packet_carries_data(std::uint8_t command) {

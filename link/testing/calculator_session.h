@@ -51,9 +51,8 @@ SentVariable program_variable(const std::string& name, const Bytes& ti_text);
 SentVariable backup_variable();
 // The program the link benchmarks move: 30,000 bytes of text.
 SentVariable bench_program();
-// Appends the variables of a .85P-style file to out, as the calculator would
-// send them; false when the file is cut short or its entries do not fill
-// its data section exactly.
+// Appends the variables of a variable file to out, as read_file_variables
+// reads them (those before a bad entry too); false when it refuses the file.
 bool file_variables(const Bytes& file, std::vector<SentVariable>& out);
 
 // The packets the calculator sends first when the user presses XMIT: the

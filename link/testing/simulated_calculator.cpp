@@ -203,6 +203,12 @@ void sim_restore_port(void* context) {
   c.control = LINK_CONTROL_RELEASE;
 }
 
+// The wire levels as the computer reads them (LINK_STATUS_* bits).
+std::uint8_t simulated_status(const SimulatedCalculator& calculator) {
+  return static_cast<std::uint8_t>((dsr_low(calculator) ? 0 : LINK_STATUS_DSR) |
+                                   (cts_low(calculator) ? 0 : LINK_STATUS_CTS));
+}
+
 void sim_write_control(void* context, std::uint8_t control) {
   SimulatedCalculator& c = of(context);
   c.control = control;
@@ -270,11 +276,6 @@ void simulated_start_upload(SimulatedCalculator& calculator, CalculatorSession& 
 void simulated_send(SimulatedCalculator& calculator, const Bytes& bytes, std::uint64_t delay_ns) {
   queue_packet(calculator, bytes, delay_ns);
   step(calculator);
-}
-
-std::uint8_t simulated_status(const SimulatedCalculator& calculator) {
-  return static_cast<std::uint8_t>((dsr_low(calculator) ? 0 : LINK_STATUS_DSR) |
-                                   (cts_low(calculator) ? 0 : LINK_STATUS_CTS));
 }
 
 std::vector<Bytes> computer_packets(const SimulatedCalculator& calculator) {

@@ -92,9 +92,6 @@ void simulated_send(SimulatedCalculator& calculator, const Bytes& bytes,
 void simulated_start_upload(SimulatedCalculator& calculator, CalculatorSession& session,
                             std::uint64_t delay_ns = 0);
 
-// The wire levels as the computer reads them (LINK_STATUS_* bits).
-std::uint8_t simulated_status(const SimulatedCalculator& calculator);
-
 // The computer's packets of the transcript only.
 std::vector<Bytes> computer_packets(const SimulatedCalculator& calculator);
 

@@ -3,6 +3,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/kit/testing/kit_testing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 namespace {
 
 struct Headless {
-  int rows = 25, cols = 80;
+  Size size{80, 25};
   std::vector<Cell> shown;
-  int shown_rows = 0, shown_cols = 0;
+  Size shown_size;
   std::deque<InputEvent> input;
   std::int64_t clock_ms = 0;
   int beeps = 0;
@@ -38,14 +39,14 @@ Headless& headless() {
 
 Headless& of(void* context) { return *static_cast<Headless*>(context); }
 
-int rows_of(void* context) { return of(context).rows; }
-int cols_of(void* context) { return of(context).cols; }
+Size size_of(void* context) {
+  return of(context).size;
+}
 
-void flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
+void flush(void* context, const std::vector<Cell>& cells, Size size) {
   Headless& h = of(context);
   h.shown = cells;
-  h.shown_rows = rows;
-  h.shown_cols = cols;
+  h.shown_size = size;
 }
 
 void set_cursor(void* context, Point at, bool visible, bool) {
@@ -68,10 +69,7 @@ bool poll_event(void* context, InputEvent* event, int) {
   h.empty_polls = 0;
   *event = h.input.front();
   h.input.pop_front();
-  if (event->type == InputType::Resize) {
-    h.rows = event->rows;
-    h.cols = event->cols;
-  }
+  if (event->type == InputType::Resize) h.size = event->size;
   return true;
 }
 
@@ -84,15 +82,13 @@ void run_begins(void* context) { of(context).empty_polls = 0; }
 
 }  // namespace
 
-Backend headless_backend(int rows, int cols) {
+Backend headless_backend(Size size) {
   Headless& h = headless();
   h = Headless{};
-  h.rows = rows;
-  h.cols = cols;
+  h.size = size;
   Backend b;
   b.context = &h;
-  b.rows = rows_of;
-  b.cols = cols_of;
+  b.size = size_of;
   b.flush = flush;
   b.set_cursor = set_cursor;
   b.poll_event = poll_event;
@@ -101,9 +97,8 @@ Backend headless_backend(int rows, int cols) {
   b.resume = resume;
   b.forget_screen = [](void* context) { ++of(context).screens_forgotten; };
   b.now_ms = now_ms;
-  b.input_pending = input_pending;
   b.set_system_clipboard = [](void*, const std::string& utf8) { headless().system_clipboard = utf8; };
-  b.run_begins = run_begins;
+  kit_set_scripted_input({&h, input_pending, run_begins});
   return b;
 }
 
@@ -140,11 +135,10 @@ void headless_post_mouse(MouseAction action, Point cell, int button) {
   headless().input.push_back(e);
 }
 
-void headless_post_resize(int rows, int cols) {
+void headless_post_resize(Size size) {
   InputEvent e;
   e.type = InputType::Resize;
-  e.rows = rows;
-  e.cols = cols;
+  e.size = size;
   headless().input.push_back(e);
 }
 
@@ -160,9 +154,10 @@ const std::string& headless_system_clipboard() { return headless().system_clipbo
 std::string headless_shown_text() {
   const Headless& h = headless();
   std::string text;
-  for (int r = 0; r < h.shown_rows; ++r) {
-    for (int c = 0; c < h.shown_cols; ++c) {
-      text.push_back(static_cast<char>(h.shown[static_cast<std::size_t>(r) * h.shown_cols + c].code));
+  for (int r = 0; r < h.shown_size.rows; ++r) {
+    for (int c = 0; c < h.shown_size.cols; ++c) {
+      text.push_back(
+          static_cast<char>(h.shown[static_cast<std::size_t>(r) * h.shown_size.cols + c].code));
     }
     text.push_back('\n');
   }

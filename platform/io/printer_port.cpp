@@ -1,7 +1,6 @@
 #include "platform/io/printer_port.h"
 
 #include "platform/io/monotonic_clock.h"
-#include "platform/io/ports_file.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -17,7 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -329,31 +328,6 @@ PrinterPortTable printer_default_ports() {
   for (int port = 0; port < PRINTER_PORT_COUNT; ++port) {
     table.ports[port].device = printer_default_device(port, path_exists);
   }
-  return table;
-}
-
-std::string printer_ports_path(const char* xdg_config_home, const char* home) {
-  return ports_file_path(xdg_config_home, home);
-}
-
-void printer_apply_ports_file(std::string_view text, PrinterPortTable& table) {
-  for_each_port_entry(text, "Lpt", PRINTER_PORT_COUNT, [&](int port, std::string_view value) {
-    PrinterPortTarget& target = table.ports[static_cast<std::size_t>(port)];
-    if (value.front() == '|') {
-      const std::string_view command = ports_file_trim(value.substr(1));
-      if (command.empty()) return;
-      target.command = std::string(command);
-      target.device.clear();
-    } else {
-      target.device = std::string(value);
-      target.command.clear();
-    }
-  });
-}
-
-PrinterPortTable printer_load_ports() {
-  PrinterPortTable table = printer_default_ports();
-  printer_apply_ports_file(read_ports_file(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), table);
   return table;
 }
 

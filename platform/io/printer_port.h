@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 inline constexpr int PRINTER_PORT_COUNT = 3;
@@ -37,18 +36,6 @@ struct PrinterPortTable {
 // /dev/usb/lpN when that exists, else /dev/lpN (N = port, 0 to 2).
 std::string printer_default_device(int port, bool (*exists)(const std::string& path));
 PrinterPortTable printer_default_ports();
-
-// $XDG_CONFIG_HOME/vornak/ports, else $HOME/.config/vornak/ports; empty when
-// neither is usable. Either argument may be null.
-std::string printer_ports_path(const char* xdg_config_home, const char* home);
-
-// Applies the "Lpt1 = ..." lines of a ports file's text to the table. A value
-// starting with '|' is a command. Other lines (such as the serial ports') and
-// lines starting with '#' are skipped.
-void printer_apply_ports_file(std::string_view text, PrinterPortTable& table);
-
-// The defaults, overridden by the ports file that the environment names.
-PrinterPortTable printer_load_ports();
 
 // Called again and again while a port waits (a device or named pipe that
 // takes no bytes yet, a command still running) with the milliseconds waited

@@ -1,7 +1,5 @@
 #include "platform/io/serial_line.h"
 
-#include "platform/io/ports_file.h"
-
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,34 +16,18 @@ int open_device(const std::string& device) {
   return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-}  // namespace
-
+// /dev/ttyS0 to /dev/ttyS3 for index 0 to 3.
 std::string serial_default_device(int index) {
   return "/dev/ttyS" + std::to_string(index);
 }
+
+}  // namespace
 
 SerialPortTable serial_default_ports() {
   SerialPortTable table;
   for (int index = 0; index < SERIAL_PORT_COUNT; ++index) {
     table.devices[static_cast<std::size_t>(index)] = serial_default_device(index);
   }
-  return table;
-}
-
-std::string serial_ports_path(const char* xdg_config_home, const char* home) {
-  return ports_file_path(xdg_config_home, home);
-}
-
-void serial_apply_ports_file(std::string_view text, SerialPortTable& table) {
-  for_each_port_entry(text, "Com", SERIAL_PORT_COUNT, [&](int port, std::string_view value) {
-    // Commands are for printers; a serial port is a device.
-    if (value.front() != '|') table.devices[static_cast<std::size_t>(port)] = std::string(value);
-  });
-}
-
-SerialPortTable serial_load_ports(const char* xdg_config_home, const char* home) {
-  SerialPortTable table = serial_default_ports();
-  serial_apply_ports_file(read_ports_file(xdg_config_home, home), table);
   return table;
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 inline constexpr int SERIAL_PORT_COUNT = 4;  // COM1 to COM4
 
@@ -19,22 +18,7 @@ struct SerialPortTable {
   std::array<std::string, SERIAL_PORT_COUNT> devices;  // index 0 is COM1
 };
 
-// /dev/ttyS0 to /dev/ttyS3 for index 0 to 3.
-std::string serial_default_device(int index);
 SerialPortTable serial_default_ports();
-
-// $XDG_CONFIG_HOME/vornak/ports (an absolute XDG_CONFIG_HOME only), else
-// $HOME/.config/vornak/ports; empty when neither is usable. Either argument
-// may be null.
-std::string serial_ports_path(const char* xdg_config_home, const char* home);
-
-// Applies the "Com1 = /dev/ttyUSB0" lines of a ports file's text (keys in any
-// case). Lines starting with '#', lines of other ports (the printers'),
-// empty values and command values ('|...') are skipped.
-void serial_apply_ports_file(std::string_view text, SerialPortTable& table);
-
-// The defaults, overridden by the ports file that the two directories name.
-SerialPortTable serial_load_ports(const char* xdg_config_home, const char* home);
 
 // One opened device. The saved state is what serial_line_restore puts back.
 struct SerialLine {

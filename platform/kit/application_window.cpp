@@ -26,27 +26,31 @@ Rect bar_row(Window app, bool bottom) {
   return make_rect(r.left + inset, row, r.right - inset, row);
 }
 
+void place_bar(Window bar, const Rect& row) {
+  const Point at{row.left, row.top};
+  const Size size = rect_size(row);
+  send_message(bar, MSG_MOVE, reinterpret_cast<Param>(&at));
+  send_message(bar, MSG_SIZE, reinterpret_cast<Param>(&size));
+}
+
 void lay_out_bars(Window app) {
   if (Window bar = child_of_class(app, MENUBAR)) {
-    const Rect r = bar_row(app, false);
-    send_message(bar, MSG_MOVE, r.left, r.top);
-    send_message(bar, MSG_SIZE, r.right, r.bottom);
+    place_bar(bar, bar_row(app, false));
   }
   if (Window status = child_of_class(app, STATUSBAR)) {
-    const Rect r = bar_row(app, true);
-    send_message(status, MSG_MOVE, r.left, r.top);
-    send_message(status, MSG_SIZE, r.right, r.bottom);
+    place_bar(status, bar_row(app, true));
   }
 }
 
 void create_bars(Window app) {
   if ((app->attributes & HASMENUBAR) && app->menu_bar) {
     const Rect r = bar_row(app, false);
-    create_window(MENUBAR, nullptr, r.left, r.top, 1, rect_width(r), app->menu_bar, app, nullptr, 0);
+    create_window(MENUBAR, nullptr, Point{r.left, r.top}, rect_size(r), app->menu_bar, app, nullptr,
+                  0);
   }
   if (app->attributes & HASSTATUSBAR) {
     const Rect r = bar_row(app, true);
-    create_window(STATUSBAR, nullptr, r.left, r.top, 1, rect_width(r), nullptr, app, nullptr, 0);
+    create_window(STATUSBAR, nullptr, Point{r.left, r.top}, rect_size(r), nullptr, app, nullptr, 0);
   }
 }
 
@@ -149,14 +153,14 @@ bool key(Window app, int key_code, int modifiers) {
     open_system_menu(app, {app->rect.left, app->rect.top + 1});
     return true;
   }
-  if (key_code == VK_ESC && modifiers == 0 && kit().esc_as_alt) {
+  if (key_code == VK_ESC && modifiers == 0 && kit().hooks.esc_as_alt) {
     // Nothing to cancel here: for terminals that send no Meta, Esc then a
     // key is Alt with that key.
     kit().esc_means_alt = true;
     status_note("Esc: the next key counts as Alt+key");
     return true;
   }
-  if (key_code == VK_F4 && modifiers == MOD_CTRL) {
+  if (system_close_key(key_code, modifiers)) {
     Window front = front_document_window();
     if (front && front != app) post_message(front, MSG_CLOSE, 0, 0);
     return true;
@@ -253,8 +257,10 @@ void refit_documents() {
     const int left = std::clamp(r.left, desk.left, desk.right - width + 1);
     const int top = std::clamp(r.top, desk.top, desk.bottom - height + 1);
     if (left == r.left && top == r.top && width == rect_width(r) && height == rect_height(r)) continue;
-    send_message(w, MSG_MOVE, left, top);
-    send_message(w, MSG_SIZE, left + width - 1, top + height - 1);
+    const Point at{left, top};
+    const Size size{width, height};
+    send_message(w, MSG_MOVE, reinterpret_cast<Param>(&at));
+    send_message(w, MSG_SIZE, reinterpret_cast<Param>(&size));
   }
 }
 
@@ -277,7 +283,7 @@ int application_proc(Window window, int message, Param p1, Param p2) {
       create_bars(app);
       return true;
     case MSG_PAINT:
-      fill_rect(client_rect(app), kit().textured_desktop ? std::uint8_t{GLYPH_LIGHT_SHADE} : std::uint8_t{' '},
+      fill_rect(client_rect(app), kit().hooks.textured_desktop ? std::uint8_t{GLYPH_LIGHT_SHADE} : std::uint8_t{' '},
                 window_color(app, STD_COLOR));
       return true;
     case MSG_KEYBOARD:

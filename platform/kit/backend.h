@@ -11,10 +11,9 @@
 // (platform/term) and the test backend (platform/headless) fill this in.
 struct Backend {
   void* context = nullptr;
-  int (*rows)(void* context) = nullptr;
-  int (*cols)(void* context) = nullptr;
+  Size (*size)(void* context) = nullptr;
   // Show the grid: only the cells that changed since the last flush need writing.
-  void (*flush)(void* context, const std::vector<Cell>& cells, int rows, int cols) = nullptr;
+  void (*flush)(void* context, const std::vector<Cell>& cells, Size size) = nullptr;
   // Place the text cursor; visible false hides it; insert selects its shape.
   void (*set_cursor)(void* context, Point at, bool visible, bool insert) = nullptr;
   // Next input event, waiting at most timeout_ms (0: do not wait; -1: until an
@@ -32,11 +31,6 @@ struct Backend {
   // True when the screen shows no colours (the counterpart of the PC's
   // monochrome text modes); nullptr: it does.
   bool (*monochrome)(void* context) = nullptr;
-  // True while scripted input waits to be read (a test backend); nullptr: the
-  // kit never counts on input arriving without a wait.
-  bool (*input_pending)(void* context) = nullptr;
-  // kit_run_until_idle starts a run (a test backend's hang watch starts anew).
-  void (*run_begins)(void* context) = nullptr;
   // Puts UTF-8 text on the system clipboard where the terminal takes it (a
   // terminal that does not just ignores it); nullptr: no system clipboard.
   void (*set_system_clipboard)(void* context, const std::string& utf8) = nullptr;

@@ -76,6 +76,12 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A size in cells: columns first, as a Point.
+struct Size {
+  int cols = 0, rows = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left is empty
 };
@@ -97,7 +103,7 @@ struct InputEvent {
   MouseAction action = MouseAction::Press;  // Mouse
   int button = 0;         // 0 left, 1 middle, 2 right; 3/4 wheel up/down
   Point cell;             // Mouse: the screen cell
-  int rows = 0, cols = 0; // Resize: the new size
+  Size size;              // Resize: the new size
   std::string bytes;      // Key: what the terminal sent for it (empty when not known)
   std::string text;       // Paste: the pasted bytes as the terminal sent them (UTF-8)
   bool cut_short = false; // Paste: more arrived than the decoder keeps

@@ -41,15 +41,6 @@ void reset_color_table() {
   copy_color_scheme(0, kit().colors);
 }
 
-void kit_set_color_table(const std::uint8_t (*table)[8]) {
-  if (!table) {
-    reset_color_table();
-  } else {
-    std::memcpy(kit().colors, table, sizeof(kit().colors));
-  }
-  recolor_windows();
-}
-
 void kit_register_class(int number, const char* name, int base, WindowProc proc,
                         std::uint32_t attributes) {
   // The kit's own rows are fixed; a base must be defined first so that the

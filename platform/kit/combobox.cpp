@@ -30,16 +30,17 @@ void close_list(Window combo) {
 void open_list(Window combo) {
   if (dropped(combo) || combo->combo_items.empty()) return;
   const Rect r = combo->rect;
-  const int wanted = combo->control && combo->control->height > 1 ? combo->control->height
-                                                                   : kDefaultListHeight;
+  const int wanted = combo->control && combo->control->size.rows > 1 ? combo->control->size.rows
+                                                                     : kDefaultListHeight;
   const int rows = std::min(wanted, static_cast<int>(combo->combo_items.size()) + 2);
   int top = r.bottom + 1;
   if (top + rows > screen_rows()) top = std::max(0, r.top - rows);
   // The list hangs outside the field, so it must not be clipped to it; the
   // combo box comes to the front so that the list covers later controls.
   bring_to_front(combo);
-  Window list = create_window(LISTBOX, nullptr, r.left, top, std::max(3, rows), rect_width(r),
-                              nullptr, combo, nullptr, HASBORDER | VSCROLLBAR | NOCLIP);
+  Window list =
+      create_window(LISTBOX, nullptr, Point{r.left, top}, Size{rect_width(r), std::max(3, rows)},
+                    nullptr, combo, nullptr, HASBORDER | VSCROLLBAR | NOCLIP);
   if (!list) return;
   list->combo_owner = combo;
   list->no_focus = true;

@@ -35,25 +35,6 @@ Window control_window(Window dialog, int command, int window_class) {
   return label;
 }
 
-ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class) {
-  if (!dialog) return nullptr;
-  ControlTemplate* label = nullptr;
-  for (ControlTemplate& ct : dialog->controls) {
-    if (ct.window_class == NO_CLASS) break;
-    if (ct.command != command) continue;
-    if (window_class != NO_CLASS) {
-      if (ct.window_class == window_class) return &ct;
-      continue;
-    }
-    if (ct.window_class == TEXT) {
-      if (!label) label = &ct;
-      continue;
-    }
-    return &ct;
-  }
-  return label;
-}
-
 void set_control_text(Window dialog, int command, const char* text) {
   Window w = control_window(dialog, command);
   if (w) send_message(w, MSG_SETTEXT, reinterpret_cast<Param>(text ? text : ""), 0);

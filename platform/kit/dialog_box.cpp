@@ -14,20 +14,16 @@
 
 namespace {
 
-ModalIdleHook g_modal_idle_hook = nullptr;
-
-bool modal_loop_idle() { return kit().queue.empty() && !backend_input_pending(); }
-
 // Centred, or where the template says; a dialog larger than the screen keeps
 // its size (its controls stand where the template puts them) and starts at
 // the screen's corner, moving as the focus goes to controls beyond the edge.
 Rect dialog_rect(const DialogTemplate& t) {
   const int rows = screen_rows();
   const int cols = screen_cols();
-  const int height = std::max(t.height, 3);
-  const int width = std::max(t.width, 3);
-  int left = t.col;
-  int top = t.row;
+  const int height = std::max(t.size.rows, 3);
+  const int width = std::max(t.size.cols, 3);
+  int left = t.at.col;
+  int top = t.at.row;
   if (left < 0) left = std::max(0, (cols - width) / 2);
   if (top < 0) top = std::max(0, (rows - height) / 2);
   return make_rect(left, top, left + width - 1, top + height - 1);
@@ -47,19 +43,23 @@ void bring_into_view(Window dialog, Window control) {
   int dy = shift(c.top, c.bottom, screen_rows() - 1);
   if (c.left + dx < 0) dx = -c.left;  // wider than the screen: its start shows
   if (c.top + dy < 0) dy = -c.top;
-  if (dx != 0 || dy != 0) send_message(dialog, MSG_MOVE, dialog->rect.left + dx, dialog->rect.top + dy);
+  if (dx == 0 && dy == 0) return;
+  const Point at{dialog->rect.left + dx, dialog->rect.top + dy};
+  send_message(dialog, MSG_MOVE, reinterpret_cast<Param>(&at));
 }
 
 }  // namespace
-
-void kit_set_modal_idle_hook(ModalIdleHook hook) { g_modal_idle_hook = hook; }
 
 DialogTemplate*& pending_dialog_template() {
   static DialogTemplate* pending = nullptr;
   return pending;
 }
 
+namespace {
+
 bool is_dialog(Window window) { return window_exists(window) && is_derived_from(window, DIALOG); }
+
+}  // namespace
 
 Window dialog_of(Window control) {
   if (!window_exists(control) || !control->control) return nullptr;
@@ -219,8 +219,8 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   // The dialog's class behaviour builds the controls on MSG_CREATE from the
   // template it finds here.
   pending_dialog_template() = dialog;
-  Window w = create_window(window_class, dialog->title, r.left, r.top, rect_height(r),
-                           rect_width(r), dialog, parent, proc, 0);
+  Window w = create_window(window_class, dialog->title, Point{r.left, r.top}, rect_size(r), dialog,
+                           parent, proc, 0);
   pending_dialog_template() = nullptr;
   if (!w) return run;
   w->owned_dialog = std::move(own);
@@ -242,8 +242,9 @@ DialogRun run_dialog(Window parent, DialogTemplate* dialog, bool modal, WindowPr
   w->modal_outcome = &outcome;
   while (window_exists(w) && !w->dialog_ended) {
     if (!dispatch_messages()) break;
-    if (g_modal_idle_hook && window_exists(w) && !w->dialog_ended && modal_loop_idle()) {
-      g_modal_idle_hook(w);
+    const KitState& k = kit();
+    if (k.seams.modal_idle && window_exists(w) && !w->dialog_ended && k.queue.empty()) {
+      k.seams.modal_idle(w);
     }
   }
   if (window_exists(w)) {

@@ -35,12 +35,12 @@ void create_controls(Window dialog, DialogTemplate* t) {
     // Class 0 marks a slot the kit fills in only when it is asked for.
     if (ct.window_class <= NORMAL || ct.window_class >= CLASS_TABLE_SIZE) continue;
     // A combo box is its one-line field; the template's height is its list's.
-    const int height = ct.window_class == COMBOBOX ? 1 : std::max(1, ct.height);
-    const int width = std::max(1, ct.width);
+    const Size size{std::max(1, ct.size.cols),
+                    ct.window_class == COMBOBOX ? 1 : std::max(1, ct.size.rows)};
     const char* title = ct.window_class == BOX ? ct.text : nullptr;
-    Window w = create_window(ct.window_class, title, client.left + ct.col, client.top + ct.row,
-                             height, width, nullptr, dialog, dialog_control_proc,
-                             control_attributes(ct.window_class));
+    Window w = create_window(ct.window_class, title,
+                             Point{client.left + ct.at.col, client.top + ct.at.row}, size, nullptr,
+                             dialog, dialog_control_proc, control_attributes(ct.window_class));
     if (!w) continue;
     w->control = &ct;
     w->help_name = ct.help ? ct.help : (ct.command ? command_topic(ct.command) : nullptr);
@@ -148,9 +148,9 @@ int dialog_proc(Window window, int message, Param p1, Param p2) {
     case MSG_KEYBOARD:
       if (dialog_key(window, static_cast<int>(p1), static_cast<int>(p2))) return true;
       if (window->modal) {
-        // Ctrl+F4 is the system menu's Close, which the application cannot
-        // give while a modal dialog runs.
-        if (p1 == VK_F4 && p2 == MOD_CTRL) {
+        // The system menu's Close, which the application cannot give while a
+        // modal dialog runs.
+        if (system_close_key(static_cast<int>(p1), static_cast<int>(p2))) {
           if (window->attributes & CONTROLBOX) send_message(window, MSG_COMMAND, ID_SYSCLOSE, 0);
           return true;
         }

@@ -13,7 +13,6 @@
 #include "platform/kit/window_record.h"
 
 // --- dialogs
-bool is_dialog(Window window);             // derived from DIALOG
 Window dialog_of(Window control);          // the dialog a control belongs to, or nullptr
 // MSG_COMMAND(control id, code) to the control's dialog.
 void notify_dialog(Window control, int code);
@@ -52,7 +51,6 @@ void focus_control(Window control);
 
 // --- controls
 void push_radio(Window radio);             // on, and the rest of its group off
-std::vector<Window> radio_group(Window radio);
 bool is_plain_letter_key(int key, int modifiers);
 int key_letter(int key);                   // upper-cased letter or digit, or 0
 

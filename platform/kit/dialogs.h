@@ -87,7 +87,6 @@ Window combo_drop_down(Window combo);
 // The name of the template a dialog was built from (its help topic), or nullptr.
 const char* dialog_name(Window dialog);
 Window control_window(Window dialog, int command, int window_class = NO_CLASS);
-ControlTemplate* dialog_control(DialogTemplate* dialog, int command, int window_class = NO_CLASS);
 void set_control_text(Window dialog, int command, const char* text);   // the labelled control
 std::string control_text(Window dialog, int command);
 void set_check_box(Window dialog, int command, bool on);
@@ -121,19 +120,7 @@ bool io_error_box(const char* what);
 
 // The shell command (ID_SHELL).
 void run_shell_command();
-
-// What varies, for tests and callers. Where the file dialogs start (empty: the
-// process's current directory); each later one starts where the last OK left.
-void kit_set_file_dialog_directory(const std::string& directory);
-// Runs the shell command's program: banner is printed first. Returns its exit
-// status, or -1 when it could not be started (nullptr: fork and exec it).
-using ShellRunner = int (*)(const std::string& banner, const std::string& shell);
-void kit_set_shell_runner(ShellRunner runner);
 std::string shell_program();  // $COMSPEC, else $SHELL, else /bin/sh
-// Called whenever a modal dialog's loop has nothing left to do; headless
-// tests look at the screen and post the next input there.
-using ModalIdleHook = void (*)(Window dialog);
-void kit_set_modal_idle_hook(ModalIdleHook hook);
 
 // ID_MOREWINDOWS: the Windows dialog listing every document window; the chosen
 // window, or nullptr when cancelled.

@@ -56,6 +56,19 @@ Cell* cell_at(int col, int row) {
   return &k.cells[static_cast<std::size_t>(row) * k.cols + col];
 }
 
+// The shadow of a window: the cells darken, their characters stay.
+void darken_rect(const Rect& r) {
+  const Rect area = intersect_rects(r, kit().clip);
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) {
+      if (Cell* c = cell_at(col, row)) {
+        int fg = c->attr & 0x07;
+        c->attr = static_cast<std::uint8_t>(fg == 0 ? 0x08 : fg);
+      }
+    }
+  }
+}
+
 void paint_tree(Window window, const Rect& clip, const Rect& damage) {
   KitState& k = kit();
   if (!window_exists(window) || !window->visible) return;
@@ -127,12 +140,17 @@ Rect intersect_rects(const Rect& a, const Rect& b) {
               std::min(a.bottom, b.bottom)};
 }
 
+namespace {
+
+// The bounding box; empty rectangles are ignored.
 Rect union_rects(const Rect& a, const Rect& b) {
   if (rect_empty(a)) return b;
   if (rect_empty(b)) return a;
   return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
+
+}  // namespace
 
 bool rect_empty(const Rect& r) { return r.right < r.left || r.bottom < r.top; }
 
@@ -142,6 +160,15 @@ bool rect_contains(const Rect& r, Point cell) {
 
 int rect_width(const Rect& r) { return rect_empty(r) ? 0 : r.right - r.left + 1; }
 int rect_height(const Rect& r) { return rect_empty(r) ? 0 : r.bottom - r.top + 1; }
+
+Rect rect_at(Point top_left, Size size) {
+  return Rect{top_left.col, top_left.row, top_left.col + size.cols - 1,
+              top_left.row + size.rows - 1};
+}
+
+Size rect_size(const Rect& r) {
+  return Size{rect_width(r), rect_height(r)};
+}
 
 // --- colours
 
@@ -167,10 +194,6 @@ void put_char(Point at, std::uint8_t code, std::uint8_t attr) {
     c->code = code;
     c->attr = attr;
   }
-}
-
-void put_attr(Point at, std::uint8_t attr) {
-  if (Cell* c = cell_at(at.col, at.row)) c->attr = attr;
 }
 
 int write_text(Point at, const char* text, std::uint8_t attr, int max_width) {
@@ -255,20 +278,7 @@ void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* 
   }
 }
 
-void darken_rect(const Rect& r) {
-  const Rect area = intersect_rects(r, kit().clip);
-  for (int row = area.top; row <= area.bottom; ++row) {
-    for (int col = area.left; col <= area.right; ++col) {
-      if (Cell* c = cell_at(col, row)) {
-        int fg = c->attr & 0x07;
-        c->attr = static_cast<std::uint8_t>(fg == 0 ? 0x08 : fg);
-      }
-    }
-  }
-}
-
 Rect paint_clip() { return kit().composing ? kit().clip : Rect{}; }
-bool painting() { return kit().composing; }
 
 // --- damage and composition
 
@@ -361,8 +371,6 @@ void draw_overflow_marks() {
   }
 }
 
-}  // namespace
-
 void compose_screen() {
   KitState& k = kit();
   const Rect damage = intersect_rects(k.damage, screen_rect());
@@ -386,6 +394,8 @@ void compose_screen() {
   k.flush_needed = true;
 }
 
+}  // namespace
+
 void update_screen() {
   KitState& k = kit();
   if (!k.initialised) return;
@@ -396,9 +406,9 @@ void update_screen() {
       // The windows go on being drawn into the grid, unseen, so that the
       // screen comes back whole.
       k.backend.flush(k.backend.context, too_small_notice(k.terminal_rows, k.terminal_cols),
-                      k.terminal_rows, k.terminal_cols);
+                      Size{k.terminal_cols, k.terminal_rows});
     } else {
-      k.backend.flush(k.backend.context, k.cells, k.rows, k.cols);
+      k.backend.flush(k.backend.context, k.cells, Size{k.cols, k.rows});
     }
     place_cursor();
   }
@@ -418,8 +428,9 @@ void redraw_screen() {
   repaint_all();
 }
 
-void resize_grid(int rows, int cols) {
+void resize_grid(Size size) {
   KitState& k = kit();
+  const int rows = size.rows, cols = size.cols;
   k.terminal_rows = std::max(rows, 1);
   k.terminal_cols = std::max(cols, 1);
   k.too_small = rows < MIN_SCREEN_ROWS || cols < MIN_SCREEN_COLS;

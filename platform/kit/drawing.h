@@ -55,8 +55,9 @@ std::uint8_t check_mark_code();
 
 // --- rectangles
 Rect make_rect(int left, int top, int right, int bottom);
+Rect rect_at(Point top_left, Size size);
+Size rect_size(const Rect& r);
 Rect intersect_rects(const Rect& a, const Rect& b);
-Rect union_rects(const Rect& a, const Rect& b);  // bounding box; empties ignored
 bool rect_empty(const Rect& r);
 bool rect_contains(const Rect& r, Point cell);
 int rect_width(const Rect& r);
@@ -73,7 +74,6 @@ std::uint8_t dimmed_color(Window window, std::uint8_t base);
 
 // --- drawing (screen coordinates, clipped to the current paint clip)
 void put_char(Point at, std::uint8_t code, std::uint8_t attr);
-void put_attr(Point at, std::uint8_t attr);  // keeps the character
 // Writes bytes up to a 0 or 0x0A, at most max_width cells (-1: no limit).
 // Returns the number of cells written (whether clipped or not).
 int write_text(Point at, const char* text, std::uint8_t attr, int max_width = -1);
@@ -87,12 +87,9 @@ void fill_rect(const Rect& r, std::uint8_t code, std::uint8_t attr);
 // A frame on the outline of r, single or double line; a title is centred in
 // the top line (nullptr or "" for none).
 void draw_frame(const Rect& r, std::uint8_t attr, bool double_line, const char* title = nullptr);
-// Darkens the cells (the shadow of a window): the character stays.
-void darken_rect(const Rect& r);
 
 // --- the paint clip (already set when MSG_PAINT / MSG_BORDER arrive)
 Rect paint_clip();
-bool painting();                    // inside a composition
 
 // --- asking for a redraw
 void invalidate_window(Window window);  // the window, its shadow and its children

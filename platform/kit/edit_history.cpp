@@ -5,6 +5,11 @@
 
 namespace {
 
+// Position of the text in the history: steps done since the text was new.
+long history_position(const EditHistory& history) {
+  return history.dropped + static_cast<long>(history.undo.size());
+}
+
 std::size_t step_cost(const EditStep& step) {
   // The string's own buffer counts once it no longer fits inside it.
   std::size_t heap = step.bytes.capacity() > 15 ? step.bytes.capacity() + 1 : 0;
@@ -129,10 +134,6 @@ const EditStep* history_undo(EditHistory& history) {
 
 const EditStep* history_redo(EditHistory& history) {
   return move_step(history, history.redo, history.undo);
-}
-
-long history_position(const EditHistory& history) {
-  return history.dropped + static_cast<long>(history.undo.size());
 }
 
 void history_mark_saved(EditHistory& history) {

@@ -66,8 +66,6 @@ void history_close(EditHistory& history);
 const EditStep* history_undo(EditHistory& history);
 // Moves the next redo step back and returns it; nullptr when none.
 const EditStep* history_redo(EditHistory& history);
-// Position of the text in the history: steps done since the text was new.
-long history_position(const EditHistory& history);
 void history_mark_saved(EditHistory& history);
 void history_mark_unsaved(EditHistory& history);
 bool history_at_saved(const EditHistory& history);

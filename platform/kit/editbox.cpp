@@ -25,6 +25,10 @@ struct EditState {
 
 void free_edit_state(void* state) { delete static_cast<EditState*>(state); }
 
+// The line index of the box's text, indexed anew first when the text or the
+// tab width changed without the box knowing.
+const LineIndex& edit_lines(Window edit_box);
+
 EditState& edit_state(Window edit_box) {
   if (!edit_box->class_data) {
     auto* state = new EditState;
@@ -93,11 +97,15 @@ bool edit_is_multiline(Window edit_box) {
   return (window_attributes(edit_box) & MULTILINE) != 0;
 }
 
+namespace {
+
 bool edit_read_only(Window edit_box) {
   return (window_attributes(edit_box) & READONLY) != 0;
 }
 
 const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).lines; }
+
+}  // namespace
 
 std::string_view edit_line(Window edit_box, int line) {
   const LineIndex& lines = edit_lines(edit_box);
@@ -120,12 +128,16 @@ int edit_offset(Window edit_box, int line, int col) {
   return line_index_start(lines, line) + std::clamp(col, 0, line_index_length(lines, line));
 }
 
+namespace {
+
 void edit_position(Window edit_box, int offset, int* line, int* col) {
   const LineIndex& lines = edit_lines(edit_box);
   offset = std::clamp(offset, 0, static_cast<int>(edit_box->text.size()));
   *line = line_index_line_of(lines, offset);
   *col = offset - line_index_start(lines, *line);
 }
+
+}  // namespace
 
 int edit_cursor_offset(Window edit_box) {
   return edit_offset(edit_box, edit_box->cursor_line, edit_box->cursor_col);
@@ -286,11 +298,15 @@ bool edit_delete_block(Window edit_box) {
   return edit_replace(edit_box, from, to, {});
 }
 
+namespace {
+
 std::string edit_block_text(Window edit_box) {
   int from = 0, to = 0;
   if (!edit_block_offsets(edit_box, &from, &to)) return {};
   return edit_box->text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
+
+}  // namespace
 
 // --- the kit's edit box API
 
@@ -439,7 +455,7 @@ void copy_marked_to_clipboard(Window edit_box) {
   clipboard_set(block.data(), static_cast<int>(block.size()));
   // Also for other programs (a forum post, a mail), where the terminal lets us.
   const KitState& k = kit();
-  if (k.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
+  if (k.hooks.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
     k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
 }
 

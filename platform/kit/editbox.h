@@ -12,18 +12,13 @@
 
 bool is_edit_box(Window window);  // a live window of EDITBOX or a class built on it
 bool edit_is_multiline(Window edit_box);
-bool edit_read_only(Window edit_box);
 
-// The line index of the box's text, indexed anew first when the text or the
-// tab width changed without the box knowing.
-const LineIndex& edit_lines(Window edit_box);
 // The line without its line end (clamped to the text).
 std::string_view edit_line(Window edit_box, int line);
 // The box was given a whole new text: index it, and start a new history.
 void edit_text_replaced(Window edit_box);
 
 int edit_offset(Window edit_box, int line, int col);  // clamped to the text
-void edit_position(Window edit_box, int offset, int* line, int* col);
 int edit_cursor_offset(Window edit_box);
 
 // Moves the cursor (clamped), scrolls it into view, and sends MSG_CARET_MOVED.
@@ -44,7 +39,6 @@ bool edit_block_offsets(Window edit_box, int* from, int* to);
 bool edit_replace(Window edit_box, int from, int to, std::string_view text,
                   EditKind kind = EditKind::Block, int cursor_after = -1);
 bool edit_delete_block(Window edit_box);
-std::string edit_block_text(Window edit_box);
 
 // Keeps the scroll extent (WindowRecord::scroll_lines/scroll_columns) in step with the text.
 void edit_update_extent(Window edit_box);

@@ -100,7 +100,7 @@ void delete_forward(Window box) {
 }
 
 void insert_tab(Window box) {
-  int tab = std::max(1, kit_tab_width());
+  int tab = std::max(1, kit_hooks().tab_width);
   int column =
       display_column(edit_line(box, box->cursor_line), box->cursor_col, text_tab_width(box));
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
@@ -166,35 +166,39 @@ bool move_key(Window box, int key, int modifiers) {
   }
 }
 
-// Keys of edit commands. In a multi-line box those that are the menu's
-// accelerators go on to reach the box as commands; a one-line field has no
-// menu and takes them itself. Alt+Backspace and Shift+Alt+Backspace undo and
-// redo in every box.
+// Keys of edit commands that are no menu's: undo and redo in every box.
 struct CommandKey {
   int key;
   int modifiers;
   int command;
-  bool menu_accelerator;
 };
 
 constexpr CommandKey COMMAND_KEYS[] = {
-    {VK_DEL, MOD_SHIFT, ID_CUT, true},
-    {VK_INS, MOD_CTRL, ID_COPY, true},
-    {VK_INS, MOD_SHIFT, ID_PASTE, true},
-    {'Z', MOD_CTRL, ID_UNDO, true},
-    {'Y', MOD_CTRL, ID_REDO, true},
-    {VK_BACKSPACE, MOD_ALT, ID_UNDO, false},
-    {VK_BACKSPACE, MOD_ALT | MOD_SHIFT, ID_REDO, false},
+    {VK_BACKSPACE, MOD_ALT, ID_UNDO},
+    {VK_BACKSPACE, MOD_ALT | MOD_SHIFT, ID_REDO},
 };
+
+// The edit commands whose accelerators a one-line field carries out itself.
+bool field_command(int command) {
+  return command == ID_CUT || command == ID_COPY || command == ID_PASTE || command == ID_UNDO ||
+         command == ID_REDO;
+}
 
 bool command_key(Window box, int key, int modifiers) {
   for (const CommandKey& k : COMMAND_KEYS) {
     if (k.key != key || k.modifiers != modifiers) continue;
-    if (k.menu_accelerator && edit_is_multiline(box)) return false;
     send_message(box, MSG_COMMAND, k.command);
     return true;
   }
-  return false;
+  // The menu bar binds the others. A program window's accelerators go on to
+  // the application window and come back as commands; a one-line field, in
+  // a dialog that keeps them from the menus, takes the keys of its own
+  // commands from the menu bar.
+  if (edit_is_multiline(box)) return false;
+  const MenuItem* item = find_accelerator(application_menu_bar(), key, modifiers, nullptr);
+  if (!item || !field_command(item->command)) return false;
+  send_message(box, MSG_COMMAND, item->command);
+  return true;
 }
 
 void insert_calculator_character(Window box, int code) {

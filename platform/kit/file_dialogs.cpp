@@ -22,14 +22,13 @@
 #include "platform/kit/kit_dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/templates.h"
+#include "platform/kit/window_manager.h"
 #include "platform/kit/windows.h"
 
 namespace {
 
 constexpr const char* kInvalidName = "File Name is Invalid\nPlease Rename the File!";
 constexpr int kPathWidth = 28;
-
-std::string g_directory;  // where the next file dialog starts; empty: the process's
 
 struct FileDialog {
   bool open_mode = true;  // FileOpen lists files; SaveAs only directories
@@ -241,7 +240,8 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   d.open_mode = open_mode;
   d.pattern = pattern.empty() ? "*" : pattern;
   d.initial = initial;
-  d.directory = resolve("/", g_directory.empty() ? current_directory() : g_directory);
+  const std::string& start = kit().file_dialog_directory;
+  d.directory = resolve("/", start.empty() ? current_directory() : start);
   // The last dialog's directory may have gone since.
   if (!is_directory(d.directory)) d.directory = resolve("/", current_directory());
   DialogTemplate t = base;
@@ -251,14 +251,12 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   g_dialog = outer;
   if (!ok) return false;
   // The next dialog starts where this one ended.
-  g_directory = d.directory;
+  kit().file_dialog_directory = d.directory;
   if (path) *path = d.result;
   return true;
 }
 
 }  // namespace
-
-void kit_set_file_dialog_directory(const std::string& directory) { g_directory = directory; }
 
 bool open_file_dialog(const char* pattern, std::string* path) {
   const std::string p = pattern && *pattern ? pattern : "*";

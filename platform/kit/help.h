@@ -6,7 +6,8 @@
 
 #include "platform/kit/basic_types.h"
 
-// Help window (platform/kit: help window). The kit asks a topic source.
+// Help window (platform/kit: help window). The kit asks the program's topic
+// source (KitHooks::help_topic).
 
 struct HelpTopic {
   std::string title;
@@ -14,8 +15,6 @@ struct HelpTopic {
   std::string previous, next;      // topic names, or empty
 };
 
-using HelpTopicSource = bool (*)(const char* name, HelpTopic* topic);
-void kit_set_help_source(HelpTopicSource source);
 // Shows the topic beside the asking window; nothing when absent or a help window is open.
 void show_help(Window asking, const char* topic);
 // The help topic a window names itself (a dialog control's), or nullptr.

@@ -21,23 +21,18 @@
 
 namespace {
 
-HelpTopicSource& help_source() {
-  static HelpTopicSource source = nullptr;
-  return source;
-}
-
 std::string without_line_end(const std::string& line) {
   std::string s = line;
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
 }
 
-// Place a box of width x height beside the asking window: to its right, else
-// to its left, else centred; at the asking window's top, kept on the screen.
-Rect help_box_rect(Window asking, int height, int width) {
+// Place a box of that size beside the asking window: to its right, else to
+// its left, else centred; at the asking window's top, kept on the screen.
+Point help_box_place(Window asking, Size size) {
   int rows = screen_rows(), cols = screen_cols();
-  width = std::min(width, cols);
-  height = std::min(height, rows);
+  const int width = std::min(size.cols, cols);
+  const int height = std::min(size.rows, rows);
   int left = (cols - width) / 2, top = (rows - height) / 2;
   // A control asks on behalf of its dialog: the help goes beside the dialog.
   if (asking && window_exists(asking) && asking->control && window_parent(asking) &&
@@ -51,7 +46,7 @@ Rect help_box_rect(Window asking, int height, int width) {
       left = a.left - width;
     top = std::clamp(a.top, 0, std::max(0, rows - height));
   }
-  return make_rect(left, top, left + width - 1, top + height - 1);
+  return Point{left, top};
 }
 
 // Runs the box for the session's topic; returns when it has ended.
@@ -59,7 +54,7 @@ void run_help_box(Window asking) {
   HelpSession& s = help_session();
   int widest = 0;
   for (const std::string& line : s.shown.lines)
-    widest = std::max(widest, display_width(line, kit_tab_width()));
+    widest = std::max(widest, display_width(line, kit_hooks().tab_width));
   int line_count = std::max(1, static_cast<int>(s.shown.lines.size()));
   int text_rows = std::clamp(line_count, 1, std::max(1, screen_rows() - 10));
   int text_width = std::max(widest + 2, 40);
@@ -72,17 +67,13 @@ void run_help_box(Window asking) {
   t->title = s.topic.title.c_str();
   // The text box has a frame round its text area; the buttons go under it.
   int button_row = 1 + text_rows + 2 + 1;
-  t->height = button_row + 1 + 2 + 1;
-  t->width = box_width;
-  Rect where = help_box_rect(asking, t->height, t->width);
-  t->col = where.left;
-  t->row = where.top;
+  t->size = Size{box_width, button_row + 1 + 2 + 1};
+  t->at = help_box_place(asking, t->size);
   for (ControlTemplate& c : t->controls) {
     if (c.command == ID_HELPTEXT) {
-      c.height = text_rows + 2;
-      c.width = text_width;
+      c.size = Size{text_width, text_rows + 2};
     } else if (c.window_class == BUTTON) {
-      c.row = button_row;
+      c.at.row = button_row;
     }
   }
   // No parent: a top-level window stacks above every window that can ask for
@@ -135,14 +126,10 @@ ShownHelpText strip_help_markup(const std::vector<std::string>& lines) {
 }
 
 bool fetch_help_topic(const std::string& name, HelpTopic* topic) {
-  HelpTopicSource source = help_source();
+  const auto source = kit_hooks().help_topic;
   if (!source || name.empty()) return false;
   *topic = HelpTopic{};
   return source(name.c_str(), topic);
-}
-
-void kit_set_help_source(HelpTopicSource source) {
-  help_source() = source;
 }
 
 void show_help(Window asking, const char* topic) {

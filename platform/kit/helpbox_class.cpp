@@ -78,7 +78,7 @@ void show_definition(Window box, const HelpReference& ref) {
   ShownHelpText shown = strip_help_markup(topic.lines);
   int widest = static_cast<int>(topic.title.size());
   for (const std::string& line : shown.lines)
-    widest = std::max(widest, display_width(line, kit_tab_width()));
+    widest = std::max(widest, display_width(line, kit_hooks().tab_width));
   int rows = screen_rows(), cols = screen_cols();
   int height = std::min(static_cast<int>(shown.lines.size()) + 2, rows);
   int width = std::min(widest + 2, cols);
@@ -102,8 +102,8 @@ void show_definition(Window box, const HelpReference& ref) {
       }
     }
   }
-  Window popup = create_window(TEXTBOX, topic.title.c_str(), left, top, height, width, nullptr, box,
-                               popup_proc, HASBORDER | SHADOW | NOCLIP);
+  Window popup = create_window(TEXTBOX, topic.title.c_str(), Point{left, top}, Size{width, height},
+                               nullptr, box, popup_proc, HASBORDER | SHADOW | NOCLIP);
   if (!popup) return;
   std::string text = joined(shown.lines);
   send_message(popup, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
@@ -148,7 +148,7 @@ int help_text_proc(Window text, int message, Param p1, Param p2) {
       if (!rect_contains(area, {col, row})) break;
       int line = text->top_line + (row - area.top);
       int index = index_at_column(text_line(text->text, line), text->left_col + (col - area.left),
-                                  kit_tab_width());
+                                  kit_hooks().tab_width);
       int number = -1;
       if (!reference_at(line, index, &number)) break;
       Window box = window_parent(text);

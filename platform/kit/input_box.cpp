@@ -47,18 +47,18 @@ bool input_box(Window parent, const char* title, const char* prompt, std::string
   DialogTemplate t = kit_templates::InputBoxDB;
   t.title = title;
   const std::string_view shown = prompt ? prompt : "";
-  const int prompt_width = widest_line(shown, kit_tab_width());
+  const int prompt_width = widest_line(shown, kit_hooks().tab_width);
   const int field_width = std::min(length + 1, std::max(8, screen_cols() - 8));
   const int buttons = 2 * kButtonWidth + kButtonGap;
   const int title_width = title ? static_cast<int>(std::string_view(title).size()) + 2 : 0;
   int client = std::max({prompt_width + 2, field_width + 2, buttons + 2, title_width});
   client = std::min(client, std::max(4, screen_cols() - 2));
-  t.width = client + 2;
+  t.size.cols = client + 2;
   t.controls[0].text = prompt;
-  t.controls[0].width = std::min(prompt_width, client - 2);
-  t.controls[1].width = std::min(field_width, client - 2);
-  t.controls[2].col = (client - buttons) / 2;
-  t.controls[3].col = t.controls[2].col + kButtonWidth + kButtonGap;
+  t.controls[0].size.cols = std::min(prompt_width, client - 2);
+  t.controls[1].size.cols = std::min(field_width, client - 2);
+  t.controls[2].at.col = (client - buttons) / 2;
+  t.controls[3].at.col = t.controls[2].at.col + kButtonWidth + kButtonGap;
 
   InputRun run;
   run.initial = text ? *text : "";

@@ -51,33 +51,32 @@ bool kit_init(const Backend& backend) {
   k.focus_history.clear();
   k.mouse_capture = k.mouse_target = k.keyboard_capture = nullptr;
   k.application = nullptr;
-  k.hooks = KitHooks{};
-  k.tab_width = 4;
-  k.textured_desktop = true;
-  k.application_name = "the application";
   k.insert_cursor = true;
   k.last_press_ms = -1000000;
   k.window_menu_choice = 0;
   k.delivering_forwarded = false;
   k.key_bytes.clear();
   k.calculator_prefix = nullptr;
-  k.esc_as_alt = k.esc_means_alt = false;
-  k.system_clipboard = true;
+  k.esc_means_alt = false;
   reset_class_table(kKitClasses);
   k.report_out_of_memory = out_of_memory;
   reset_color_table();
   reset_display_map();
-  if (!backend.rows || !backend.cols || !backend.flush || !backend.poll_event) {
+  k.hooks = KitHooks{};
+  k.application_name = k.hooks.application_name;
+  k.hooks.application_name = k.application_name.c_str();
+  k.hooks.display_map = k.display_map;
+  k.hooks.color_table = k.colors;
+  if (!backend.size || !backend.flush || !backend.poll_event) {
     k.initialised = false;
     return false;
   }
-  const int rows = backend.rows(backend.context);
-  const int cols = backend.cols(backend.context);
-  if (rows <= 0 || cols <= 0) {
+  const Size size = backend.size(backend.context);
+  if (size.rows <= 0 || size.cols <= 0) {
     k.initialised = false;
     return false;
   }
-  resize_grid(rows, cols);
+  resize_grid(size);
   k.initialised = true;
   return true;
 }

@@ -30,6 +30,10 @@ void move_shift_boundary(LineIndex& index, int to) {
   index.shift_from = to;
 }
 
+int line_index_width(const LineIndex& index, std::string_view text, int line) {
+  return display_width(line_index_line(index, text, line), index.tab_width);
+}
+
 void count_lines(LineIndex& index, std::string_view text, int first, int last, bool add) {
   for (int line = first; line <= last; ++line) {
     int width = line_index_width(index, text, line);
@@ -73,10 +77,6 @@ int line_index_length(const LineIndex& index, int line) {
 std::string_view line_index_line(const LineIndex& index, std::string_view text, int line) {
   return text.substr(static_cast<std::size_t>(line_index_start(index, line)),
                      static_cast<std::size_t>(line_index_length(index, line)));
-}
-
-int line_index_width(const LineIndex& index, std::string_view text, int line) {
-  return display_width(line_index_line(index, text, line), index.tab_width);
 }
 
 int line_index_line_of(const LineIndex& index, int offset) {

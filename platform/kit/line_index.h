@@ -33,7 +33,6 @@ int line_index_start(const LineIndex& index, int line);
 int line_index_length(const LineIndex& index, int line);
 // The line of the indexed text without its line end.
 std::string_view line_index_line(const LineIndex& index, std::string_view text, int line);
-int line_index_width(const LineIndex& index, std::string_view text, int line);
 // The line holding the character at offset (a line end belongs to its line).
 int line_index_line_of(const LineIndex& index, int offset);
 int line_index_widest(const LineIndex& index);

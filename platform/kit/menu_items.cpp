@@ -41,6 +41,13 @@ void set_in_menu(Menu* menu, std::initializer_list<int> commands, bool inactive)
 
 int upper(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
 
+bool key_matches(const KeyCombo& combo, int key, int modifiers) {
+  if (combo.modifiers != modifiers) return false;
+  if (combo.key == key) return true;
+  // Letters with a modifier arrive upper-cased; accept either case in a template.
+  return modifiers != 0 && key < 0x100 && combo.key < 0x100 && upper(combo.key) == upper(key);
+}
+
 MenuItem* find_key(PopDownMenu* popdown, int key, int modifiers, int depth) {
   if (!popdown || depth > 8) return nullptr;
   for (MenuItem& item : popdown->items) {
@@ -98,13 +105,6 @@ std::string key_name(const KeyCombo& key) {
   return name;
 }
 
-bool key_matches(const KeyCombo& combo, int key, int modifiers) {
-  if (combo.modifiers != modifiers) return false;
-  if (combo.key == key) return true;
-  // Letters with a modifier arrive upper-cased; accept either case in a template.
-  return modifiers != 0 && key < 0x100 && combo.key < 0x100 && upper(combo.key) == upper(key);
-}
-
 MenuItem menu_item(const char* text, int command, KeyCombo accelerator, std::uint32_t attributes,
                    PopDownMenu* cascade, const char* help) {
   MenuItem m;
@@ -118,14 +118,6 @@ MenuItem menu_item(const char* text, int command, KeyCombo accelerator, std::uin
 }
 
 MenuItem* find_menu_item(MenuBar* bar, int command) { return find_in_bar(bar, command); }
-
-void activate_menu_item(MenuBar* bar, int command) {
-  if (MenuItem* item = find_in_bar(bar, command)) item->attributes &= ~ITEM_INACTIVE;
-}
-
-void deactivate_menu_item(MenuBar* bar, int command) {
-  if (MenuItem* item = find_in_bar(bar, command)) item->attributes |= ITEM_INACTIVE;
-}
 
 bool menu_item_checked(MenuBar* bar, int command) {
   MenuItem* item = find_in_bar(bar, command);
@@ -147,11 +139,6 @@ char* menu_item_text(MenuBar* bar, int command) {
     item->text_buffer[sizeof(item->text_buffer) - 1] = 0;
   }
   return item->text_buffer;
-}
-
-void activate_all_items(Menu* menu) {
-  if (!menu) return;
-  for (MenuItem& item : menu->popdown.items) item.attributes &= ~ITEM_INACTIVE;
 }
 
 void deactivate_items(Menu* menu, std::initializer_list<int> commands) {

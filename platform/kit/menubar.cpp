@@ -89,7 +89,8 @@ void open_menu(Window bar, int index) {
   bar->menu_selected = index;
   Menu* menu = &t->menus[index];
   run_menu_preparation(menu);
-  Window popdown = open_popdown(&menu->popdown, title_col(bar, index), bar->rect.top + 1, bar, nullptr);
+  Window popdown =
+      open_popdown(&menu->popdown, Point{title_col(bar, index), bar->rect.top + 1}, bar, nullptr);
   if (popdown) {
     popdown->menu = menu;
     bar->menu_popdown = popdown;

@@ -38,7 +38,7 @@ TextSize measure(const char* text) {
   TextSize size;
   const std::string_view t = text ? text : "";
   size.lines = std::max(1, text_line_count(t));
-  size.width = widest_line(t, kit_tab_width());
+  size.width = widest_line(t, kit_hooks().tab_width);
   return size;
 }
 
@@ -109,15 +109,12 @@ std::shared_ptr<DialogTemplate> layout_box(const char* name, const char* title, 
   client_width = std::min(client_width, std::max(4, screen_cols() - 2));
   const int text_lines = std::min(size.lines, std::max(1, screen_rows() - 8));
   const int client_height = buttons.empty() ? text_lines + 2 : text_lines + 4;
-  box->width = client_width + 2;
-  box->height = client_height + 2;
+  box->size = Size{client_width + 2, client_height + 2};
 
   ControlTemplate& label = box->controls[0];
   label.text = text;
-  label.col = std::max(1, (client_width - size.width) / 2);
-  label.row = 1;
-  label.height = text_lines;
-  label.width = std::min(size.width, client_width - label.col);
+  label.at = Point{std::max(1, (client_width - size.width) / 2), 1};
+  label.size = Size{std::min(size.width, client_width - label.at.col), text_lines};
 
   // The button slots of the template, as many as there are buttons.
   box->controls.resize(1);
@@ -125,7 +122,7 @@ std::shared_ptr<DialogTemplate> layout_box(const char* name, const char* title, 
   for (const BoxButton& button : buttons) {
     const int width = button_width(button.text);
     box->controls.push_back(
-        control_slot(BUTTON, button.text, button.command, col, text_lines + 2, 1, width));
+        control_slot(BUTTON, button.text, button.command, {col, text_lines + 2}, {width, 1}));
     col += width + kButtonGap;
   }
   return box;

@@ -25,7 +25,6 @@ namespace {
 constexpr int kDoubleClickMs = 300;
 constexpr int kMaxEventsPerCall = 256;
 constexpr std::size_t kMaxTypedPerCall = 65536;  // keys of typed runs gathered per call
-constexpr int kIdleRunLimit = 100000;    // a window that posts to itself forever
 
 struct DepthGuard {
   explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -33,19 +32,18 @@ struct DepthGuard {
   int& depth_;
 };
 
-void post_input(int message, Param p1, Param p2, Route route, int col = 0, int row = 0) {
+void post_input(int message, Param p1, Param p2, Route route, Point cell = {}) {
   QueuedMessage m;
   m.message = message;
   m.p1 = p1;
   m.p2 = p2;
   m.route = route;
-  m.col = col;
-  m.row = row;
+  m.cell = cell;
   kit().queue.push_back(m);
 }
 
 void post_mouse(int message, const InputEvent& ev) {
-  post_input(message, ev.cell.col, ev.cell.row, Route::Mouse, ev.cell.col, ev.cell.row);
+  post_input(message, ev.cell.col, ev.cell.row, Route::Mouse, ev.cell);
 }
 
 std::int64_t now_ms() {
@@ -58,7 +56,7 @@ void convert_mouse(const InputEvent& ev) {
   switch (ev.action) {
     case MouseAction::Press:
       if (ev.button == 3 || ev.button == 4) {  // wheel: a line up or down
-        post_input(MSG_SCROLL, ev.button == 4 ? 1 : 0, 0, Route::Mouse, ev.cell.col, ev.cell.row);
+        post_input(MSG_SCROLL, ev.button == 4 ? 1 : 0, 0, Route::Mouse, ev.cell);
         return;
       }
       if (ev.button == 2) {
@@ -68,14 +66,12 @@ void convert_mouse(const InputEvent& ev) {
       post_mouse(MSG_LEFT_BUTTON, ev);
       {
         const std::int64_t now = now_ms();
-        if (now - k.last_press_ms <= kDoubleClickMs && k.last_press_col == ev.cell.col &&
-            k.last_press_row == ev.cell.row) {
+        if (now - k.last_press_ms <= kDoubleClickMs && k.last_press_cell == ev.cell) {
           post_mouse(MSG_DOUBLE_CLICK, ev);
           k.last_press_ms = -1000000;
         } else {
           k.last_press_ms = now;
-          k.last_press_col = ev.cell.col;
-          k.last_press_row = ev.cell.row;
+          k.last_press_cell = ev.cell;
         }
       }
       return;
@@ -171,7 +167,7 @@ void collect_input(int wait_ms) {
         convert_mouse(ev);
         break;
       case InputType::Resize:
-        relayout_screen(k.backend.rows(k.backend.context), k.backend.cols(k.backend.context));
+        relayout_screen(k.backend.size(k.backend.context));
         break;
       case InputType::Paste: {
         auto pasted = std::make_shared<const PastedText>(PastedText{std::move(ev.text), ev.cut_short});
@@ -228,13 +224,12 @@ Window mouse_target(const QueuedMessage& m) {
   if (window_exists(k.mouse_capture) && (!modal || belongs_to_modal(modal, k.mouse_capture))) {
     return k.mouse_capture;
   }
-  const int col = m.col, row = m.row;
   switch (m.message) {
     case MSG_LEFT_BUTTON:
     case MSG_RIGHT_BUTTON:
     case MSG_DOUBLE_CLICK:
     case MSG_SCROLL: {
-      Window w = window_at({col, row});
+      Window w = window_at(m.cell);
       if (w && modal && !belongs_to_modal(modal, w)) {
         if (m.message == MSG_LEFT_BUTTON) kit_beep();
         return nullptr;
@@ -466,20 +461,3 @@ const std::string& kit_key_bytes() { return kit().key_bytes; }
 bool dispatch_messages() { return dispatch(true); }
 
 bool dispatch_messages_without_waiting() { return dispatch(false); }
-
-bool backend_input_pending() {
-  const Backend& backend = kit().backend;
-  return backend.input_pending && backend.input_pending(backend.context);
-}
-
-void kit_run_until_idle() {
-  KitState& k = kit();
-  if (k.backend.run_begins) k.backend.run_begins(k.backend.context);
-  for (int i = 0; i < kIdleRunLimit; ++i) {
-    if (!dispatch_messages()) break;
-    if (k.queue.empty() && !backend_input_pending() && rect_empty(k.damage) && !k.flush_needed) {
-      break;
-    }
-  }
-  if (k.initialised) update_screen();
-}

@@ -20,8 +20,8 @@ enum : int {
   MSG_PAINT = 10,         // draw the client area; p1 = const Rect* or 0 for all
   MSG_BORDER = 11,        // draw the frame, title, scroll bars, shadow
   MSG_TITLE = 12,         // draw the title line
-  MSG_MOVE = 13,          // p1 = new left, p2 = new top
-  MSG_SIZE = 14,          // p1 = new right, p2 = new bottom
+  MSG_MOVE = 13,          // p1 = const Point*: the new top left corner
+  MSG_SIZE = 14,          // p1 = const Size*: the new size (the top left corner stays)
   MSG_MAXIMIZE = 15,
   MSG_MINIMIZE = 16,
   MSG_RESTORE_SIZE = 17,  // back to the normal size from minimised or maximised

@@ -186,8 +186,8 @@ void maximize(Window w) {
   if (w->condition == WindowCondition::Normal) w->restored_rect = w->rect;
   const Rect area = parent_area(w);
   w->condition = WindowCondition::Maximized;
-  move_window(w, area.left, area.top);
-  resize_window(w, area.right, area.bottom);
+  move_window(w, Point{area.left, area.top});
+  resize_window(w, rect_size(area));
 }
 
 void minimize(Window w) {
@@ -217,8 +217,8 @@ void minimize(Window w) {
   const int top = slot_top(index);
   invalidate_window(w);
   w->condition = WindowCondition::Minimized;
-  move_window(w, left, top);
-  resize_window(w, left + kIconWidth - 1, top + kIconHeight - 1);
+  move_window(w, Point{left, top});
+  resize_window(w, Size{kIconWidth, kIconHeight});
 }
 
 void restore(Window w) {
@@ -226,8 +226,8 @@ void restore(Window w) {
   invalidate_window(w);
   w->condition = WindowCondition::Normal;
   const Rect target = w->restored_rect;
-  move_window(w, target.left, target.top);
-  resize_window(w, target.right, target.bottom);
+  move_window(w, Point{target.left, target.top});
+  resize_window(w, rect_size(target));
 }
 
 // Where the window can be seen: its parent's client area, or the screen for
@@ -238,21 +238,23 @@ Rect shown_area(Window w) {
 }
 
 // Keep at least a corner of the title line where it can be seen and grabbed.
-void move_within_screen(Window w, int left, int top) {
+void move_within_screen(Window w, Point top_left) {
   const Rect area = shown_area(w);
-  left = std::clamp(left, area.left + 1 - rect_width(w->rect), std::max(area.left, area.right));
-  top = std::clamp(top, area.top, std::max(area.top, area.bottom));
-  send_message(w, MSG_MOVE, left, top);
+  const Point at{std::clamp(top_left.col, area.left + 1 - rect_width(w->rect),
+                            std::max(area.left, area.right)),
+                 std::clamp(top_left.row, area.top, std::max(area.top, area.bottom))};
+  send_message(w, MSG_MOVE, reinterpret_cast<Param>(&at));
 }
 
 // Sizing does not grow the window beyond where it can be seen.
-void size_to(Window w, int right, int bottom) {
+void size_to(Window w, Point bottom_right) {
   const Rect area = shown_area(w);
-  right = std::max(right, w->rect.left + kMinWidth - 1);
-  bottom = std::max(bottom, w->rect.top + kMinHeight - 1);
+  int right = std::max(bottom_right.col, w->rect.left + kMinWidth - 1);
+  int bottom = std::max(bottom_right.row, w->rect.top + kMinHeight - 1);
   right = std::min(right, std::max(area.right, w->rect.right));
   bottom = std::min(bottom, std::max(area.bottom, w->rect.bottom));
-  send_message(w, MSG_SIZE, right, bottom);
+  const Size size{right - w->rect.left + 1, bottom - w->rect.top + 1};
+  send_message(w, MSG_SIZE, reinterpret_cast<Param>(&size));
 }
 
 void end_drag(Window w) {
@@ -276,16 +278,16 @@ bool keyboard_drag_key(Window w, int key) {
   const bool moving = w->drag_mode == KEY_MOVE;
   switch (key) {
     case VK_UP:
-      moving ? move_within_screen(w, r.left, r.top - 1) : size_to(w, r.right, r.bottom - 1);
+      moving ? move_within_screen(w, {r.left, r.top - 1}) : size_to(w, {r.right, r.bottom - 1});
       return true;
     case VK_DOWN:
-      moving ? move_within_screen(w, r.left, r.top + 1) : size_to(w, r.right, r.bottom + 1);
+      moving ? move_within_screen(w, {r.left, r.top + 1}) : size_to(w, {r.right, r.bottom + 1});
       return true;
     case VK_LEFT:
-      moving ? move_within_screen(w, r.left - 1, r.top) : size_to(w, r.right - 1, r.bottom);
+      moving ? move_within_screen(w, {r.left - 1, r.top}) : size_to(w, {r.right - 1, r.bottom});
       return true;
     case VK_RIGHT:
-      moving ? move_within_screen(w, r.left + 1, r.top) : size_to(w, r.right + 1, r.bottom);
+      moving ? move_within_screen(w, {r.left + 1, r.top}) : size_to(w, {r.right + 1, r.bottom});
       return true;
     case VK_ENTER:
       end_drag(w);
@@ -293,8 +295,10 @@ bool keyboard_drag_key(Window w, int key) {
     case VK_ESC: {
       const Rect back = w->drag_rect;
       end_drag(w);
-      send_message(w, MSG_MOVE, back.left, back.top);
-      send_message(w, MSG_SIZE, back.right, back.bottom);
+      const Point at{back.left, back.top};
+      const Size size = rect_size(back);
+      send_message(w, MSG_MOVE, reinterpret_cast<Param>(&at));
+      send_message(w, MSG_SIZE, reinterpret_cast<Param>(&size));
       return true;
     }
     default:
@@ -387,9 +391,9 @@ bool double_click(Window w, int col, int row) {
 
 bool mouse_moved(Window w, int col, int row) {
   if (w->drag_mode == DRAG_MOVE) {
-    move_within_screen(w, col - w->drag_col, row - w->drag_row);
+    move_within_screen(w, {col - w->drag_col, row - w->drag_row});
   } else if (w->drag_mode == DRAG_SIZE) {
-    size_to(w, col, row);
+    size_to(w, {col, row});
   }
   return true;
 }
@@ -514,10 +518,12 @@ int normal_proc(Window window, int message, Param p1, Param p2) {
       if (w->drag_mode == DRAG_MOVE || w->drag_mode == DRAG_SIZE) end_drag(w);
       return true;
     case MSG_MOVE:
-      move_window(w, static_cast<int>(p1), static_cast<int>(p2));
+      if (!p1) return false;
+      move_window(w, *reinterpret_cast<const Point*>(p1));
       return true;
     case MSG_SIZE: {
-      resize_window(w, static_cast<int>(p1), static_cast<int>(p2));
+      if (!p1) return false;
+      resize_window(w, *reinterpret_cast<const Size*>(p1));
       // Maximised children follow their parent's new client area.
       const std::vector<Window> children = w->children;
       for (Window c : children) {

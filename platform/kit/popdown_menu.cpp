@@ -131,8 +131,8 @@ void open_cascade(Window w, int index) {
   if (!item.cascade) return;
   destroy_chain(w->menu_popdown);
   w->menu_popdown = nullptr;
-  Window sub = open_popdown(item.cascade, w->rect.right, w->rect.top + 1 + index - w->top_line, w,
-                            w->menu_target);
+  Window sub = open_popdown(
+      item.cascade, Point{w->rect.right, w->rect.top + 1 + index - w->top_line}, w, w->menu_target);
   if (!sub) return;
   sub->menu = w->menu;
   w->menu_popdown = sub;
@@ -427,13 +427,14 @@ int popdown_menu_selection(Window popdown) {
   return window_exists(popdown) && popdown->popdown_items ? popdown->menu_selection : -1;
 }
 
-Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target) {
+Window open_popdown(PopDownMenu* items, Point at, Window owner, Window target) {
   if (!items) return nullptr;
   const KitState& k = kit();
   const Layout l = measure(items);
   int width = inner_width(l) + 2;
   if (target) width = std::max(width, static_cast<int>(std::strlen("System Menu")) + 4);
   int height = static_cast<int>(items->items.size()) + 2;
+  int left = at.col, top = at.row;
   width = std::min(width, k.cols);
   if (left + width > k.cols) left = k.cols - width;
   if (top + height > k.rows) {
@@ -447,8 +448,8 @@ Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window 
     }
   }
   left = std::max(left, 0);
-  Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", left, top, height, width,
-                           nullptr, nullptr, nullptr, 0);
+  Window w = create_window(POPDOWNMENU, target ? "System Menu" : "", Point{left, top},
+                           Size{width, height}, nullptr, nullptr, nullptr, 0);
   if (!w) return nullptr;
   w->popdown_items = items;
   w->menu_owner = owner;
@@ -463,14 +464,22 @@ void forget_menu_target(Window window) {
   }
 }
 
+bool system_close_key(int key, int modifiers) {
+  for (const MenuItem& item : g_system_menu.items) {
+    if (item.command == ID_SYSCLOSE) {
+      return item.accelerator.key == key && item.accelerator.modifiers == modifiers;
+    }
+  }
+  return false;
+}
+
 void open_system_menu(Window target, Point cell) {
-  const int col = cell.col, row = cell.row;
   if (!window_exists(target)) return;
   if (menu_active()) send_message(menu_bar_window(), MSG_CLOSE_POPDOWN, 0, 0);
   Window back = in_focus();
   close_system_menu(false);
   prepare_system_menu(target);
-  Window w = open_popdown(&g_system_menu, col, row, nullptr, target);
+  Window w = open_popdown(&g_system_menu, cell, nullptr, target);
   if (!w) return;
   g_system_popdown = w;
   w->menu_return_focus = back;

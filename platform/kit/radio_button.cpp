@@ -29,8 +29,6 @@ Window enclosing_box(Window radio) {
   return nullptr;
 }
 
-}  // namespace
-
 std::vector<Window> radio_group(Window radio) {
   std::vector<Window> group;
   if (!window_exists(radio) || !radio->parent) return {radio};
@@ -57,6 +55,8 @@ std::vector<Window> radio_group(Window radio) {
   }
   return run;
 }
+
+}  // namespace
 
 void push_radio(Window radio) {
   if (!window_exists(radio)) return;

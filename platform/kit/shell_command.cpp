@@ -64,11 +64,7 @@ int fork_shell(const std::string& banner, const std::string& shell) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-ShellRunner g_runner = fork_shell;
-
 }  // namespace
-
-void kit_set_shell_runner(ShellRunner runner) { g_runner = runner ? runner : fork_shell; }
 
 std::string shell_program() {
   for (const char* name : {"COMSPEC", "SHELL"}) {
@@ -87,14 +83,15 @@ void run_shell_command() {
   Window application = application_window();
   if (application) send_message(application, MSG_HIDE, 0, 0);
   if (k.backend.suspend) k.backend.suspend(k.backend.context);
-  const int result = g_runner(banner, shell);
+  const int result = k.seams.run_shell ? k.seams.run_shell(banner, shell) : fork_shell(banner, shell);
   if (k.backend.resume) k.backend.resume(k.backend.context);
   if (window_exists(application)) send_message(application, MSG_SHOW, 0, 0);
   // The terminal may have been resized meanwhile, and the shell's programs
   // wrote to it.
-  const int rows = k.backend.rows ? k.backend.rows(k.backend.context) : k.rows;
-  const int cols = k.backend.cols ? k.backend.cols(k.backend.context) : k.cols;
-  if (rows > 0 && cols > 0 && (rows != k.rows || cols != k.cols)) relayout_screen(rows, cols);
+  const Size size = k.backend.size ? k.backend.size(k.backend.context) : Size{k.cols, k.rows};
+  if (size.rows > 0 && size.cols > 0 && (size.rows != k.rows || size.cols != k.cols)) {
+    relayout_screen(size);
+  }
   redraw_screen();
   if (window_exists(focus)) send_message(focus, MSG_SETFOCUS, 1, 0);
   if (result < 0) {

@@ -57,13 +57,10 @@ MenuItem menu_item(const char* text, int command, KeyCombo accelerator = {},
 
 // Item operations on a menu bar template.
 MenuItem* find_menu_item(MenuBar* bar, int command);        // also searches submenus
-void activate_menu_item(MenuBar* bar, int command);
-void deactivate_menu_item(MenuBar* bar, int command);
 bool menu_item_checked(MenuBar* bar, int command);
 void set_menu_item_check(MenuBar* bar, int command, bool checked);
 // The item's text, writable in place (copied into the item's text_buffer first).
 char* menu_item_text(MenuBar* bar, int command);
-void activate_all_items(Menu* menu);
 void deactivate_items(Menu* menu, std::initializer_list<int> commands);
 void activate_items(Menu* menu, std::initializer_list<int> commands);
 
@@ -74,22 +71,23 @@ struct ControlTemplate {
   int window_class = NO_CLASS;  // TEXT, BUTTON, ...; NO_CLASS ends the list; 0 an unused slot
   const char* text = nullptr;
   int command = 0;              // identifier (a TEXT label and its control share one)
-  int col = 0, row = 0;         // from the dialog's client area
-  int height = 0, width = 0;
+  Point at;                     // from the dialog's client area
+  Size size;
   bool initially_on = false;    // BUTTON: enabled; CHECKBOX/RADIOBUTTON: set
   const char* help = nullptr;   // help topic (defaults to the identifier's name if known)
 };
 
+inline constexpr Point DIALOG_CENTRED{-1, -1};
+
 struct DialogTemplate {
   const char* name = nullptr;   // also its help topic
   const char* title = nullptr;  // nullptr: no title
-  int col = -1, row = -1;       // -1, -1: centred on the screen
-  int height = 0, width = 0;
+  Point at = DIALOG_CENTRED;    // a negative column or row: centred that way
+  Size size;
   std::vector<ControlTemplate> controls;
 };
 
 // One control slot of a template: buttons start enabled, every other control
 // off; the help topic is the identifier's name (the kit's own names here, the
 // program's looked up when the dialog opens).
-ControlTemplate control_slot(int window_class, const char* text, int command, int col, int row,
-                             int height, int width);
+ControlTemplate control_slot(int window_class, const char* text, int command, Point at, Size size);

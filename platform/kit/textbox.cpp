@@ -20,7 +20,7 @@
 // character it is, as in the program it came from.
 int text_tab_width(Window window) {
   const bool field = is_derived_from(window, EDITBOX) && (window->attributes & MULTILINE) == 0;
-  return window->tab_stops && !field ? kit_tab_width() : 0;
+  return window->tab_stops && !field ? kit_hooks().tab_width : 0;
 }
 
 // An edit box lends the index of its lines; other text boxes count theirs.
@@ -43,20 +43,13 @@ int textbox_visible_lines(Window window) {
   return std::max(0, rect_height(client_rect(window)));
 }
 
+namespace {
+
 int textbox_visible_columns(Window window) {
   return std::max(0, rect_width(client_rect(window)));
 }
 
-TextScrollState textbox_scroll_state(Window window) {
-  TextScrollState state;
-  state.total_lines = window->scroll_lines >= 0 ? window->scroll_lines : textbox_line_count(window);
-  state.top_line = window->top_line;
-  state.visible_lines = textbox_visible_lines(window);
-  state.widest = window->scroll_columns >= 0 ? window->scroll_columns : textbox_widest(window);
-  state.left_col = window->left_col;
-  state.visible_columns = textbox_visible_columns(window);
-  return state;
-}
+}  // namespace
 
 static int last_top_line(Window window) {
   return std::max(0, textbox_line_count(window) - std::max(1, textbox_visible_lines(window)));
@@ -181,6 +174,9 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
 // --- scroll bars (drawn and worked by NORMAL: the vertical bar in the right
 // frame column beside the client rows, the horizontal one in the bottom row)
 
+namespace {
+
+// Whether a screen cell is on the window's scroll bars.
 bool textbox_on_scroll_bar(Window window, Point cell) {
   const int col = cell.col, row = cell.row;
   Rect r = window_rect(window);
@@ -193,6 +189,8 @@ bool textbox_on_scroll_bar(Window window, Point cell) {
   return (attrs & HSCROLLBAR) && row == (border ? r.bottom : c.bottom + 1) && col >= c.left &&
          col <= c.right;
 }
+
+}  // namespace
 
 bool textbox_scroll_bar_click(Window window, Point cell) {
   const int col = cell.col, row = cell.row;

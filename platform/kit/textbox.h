@@ -14,18 +14,6 @@
 int text_tab_width(Window window);
 int textbox_line_count(Window window);       // edit boxes count as edit_line_count
 int textbox_visible_lines(Window window);    // client rows
-int textbox_visible_columns(Window window);  // client columns
-
-// What the scroll bars show (all counts in lines / display columns).
-struct TextScrollState {
-  int total_lines = 0;
-  int top_line = 0;
-  int visible_lines = 0;
-  int widest = 0;
-  int left_col = 0;
-  int visible_columns = 0;
-};
-TextScrollState textbox_scroll_state(Window window);
 
 // Scroll so that line is shown, as little as possible; true when top_line changed.
 bool textbox_show_line(Window window, int line);
@@ -51,8 +39,6 @@ using TextAttrFn = std::uint8_t (*)(Window window, int line, int index, std::uin
 void textbox_paint(Window window, int highlight_line = -1, TextAttrFn attr_fn = nullptr);
 
 // --- scroll bars
-// Whether a screen cell is on the window's scroll bars.
-bool textbox_on_scroll_bar(Window window, Point cell);
 // A left-button press on a scroll bar scrolls the window (arrows a line, the
 // track a page); true when the cell was on one.
 bool textbox_scroll_bar_click(Window window, Point cell);

@@ -22,8 +22,7 @@ constexpr std::size_t kQuarantine = 256;
 
 int whole_or(int size, int fallback) { return size < 0 ? fallback : size; }
 
-}  // namespace
-
+// The window's colours from its class's row, or its parent's where the class has none.
 void apply_class_colors(Window window) {
   const std::uint8_t* row = class_color_row(window->window_class);
   if (!row) {
@@ -38,6 +37,8 @@ void apply_class_colors(Window window) {
     window->colors[slot][1] = row[slot * 2 + 1];
   }
 }
+
+}  // namespace
 
 void recolor_windows() {
   // Parents first: a row of 0xFF takes the parent's colours.
@@ -69,37 +70,44 @@ void kit_shutdown() {
   k.initialised = false;
 }
 
-void kit_set_hooks(const KitHooks& hooks) { kit().hooks = hooks; }
 const KitHooks& kit_hooks() { return kit().hooks; }
-void kit_set_tab_width(int width) {
-  if (width > 0 && width <= 16) kit().tab_width = width;
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
-}
-int kit_tab_width() { return kit().tab_width; }
-void kit_set_textured_desktop(bool on) {
-  kit().textured_desktop = on;
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
-}
-void kit_set_system_clipboard(bool on) { kit().system_clipboard = on; }
-bool kit_system_clipboard() { return kit().system_clipboard; }
-void kit_set_esc_as_alt(bool on) {
-  kit().esc_as_alt = on;
-  kit().esc_means_alt = false;
-}
-void kit_set_application_name(const char* name) { kit().application_name = name ? name : ""; }
 
-void kit_set_display_map(const char32_t* map256) {
-  if (!map256) {
-    reset_display_map();
-  } else {
-    std::memcpy(kit().display_map, map256, sizeof(kit().display_map));
+void kit_set_hooks(const KitHooks& hooks) {
+  KitState& k = kit();
+  const KitHooks before = k.hooks;
+  KitHooks& now = k.hooks;
+  now = hooks;
+  if (now.tab_width < 1 || now.tab_width > 16) now.tab_width = before.tab_width;
+  bool redraw = now.tab_width != before.tab_width || now.textured_desktop != before.textured_desktop;
+  // What the caller passes is copied; what kit_hooks() gave it is the copy.
+  if (now.display_map != k.display_map) {
+    if (now.display_map) {
+      std::memcpy(k.display_map, now.display_map, sizeof(k.display_map));
+    } else {
+      reset_display_map();
+    }
+    now.display_map = k.display_map;
+    redraw = true;
   }
-  invalidate_rect(make_rect(0, 0, kit().cols - 1, kit().rows - 1));
+  if (now.color_table != k.colors) {
+    if (now.color_table) {
+      std::memcpy(k.colors, now.color_table, sizeof(k.colors));
+    } else {
+      reset_color_table();
+    }
+    now.color_table = k.colors;
+    recolor_windows();
+  }
+  if (now.application_name != k.application_name.c_str()) {
+    k.application_name = now.application_name ? now.application_name : "";
+    now.application_name = k.application_name.c_str();
+  }
+  if (now.esc_as_alt != before.esc_as_alt) k.esc_means_alt = false;
+  if (redraw) invalidate_rect(make_rect(0, 0, k.cols - 1, k.rows - 1));
 }
 
-Window create_window(int window_class, const char* title, int left, int top, int height,
-                     int width, void* extension, Window parent, WindowProc proc,
-                     std::uint32_t attributes) {
+Window create_window(int window_class, const char* title, Point at, Size size, void* extension,
+                     Window parent, WindowProc proc, std::uint32_t attributes) {
   KitState& k = kit();
   if (window_class < 0 || window_class >= CLASS_TABLE_SIZE) return nullptr;
   if (parent && !window_exists(parent)) return nullptr;
@@ -112,14 +120,12 @@ Window create_window(int window_class, const char* title, int left, int top, int
   w->extension = extension;
   if (window_class == APPLICATION && extension) w->menu_bar = static_cast<MenuBar*>(extension);
   const Rect area = parent ? client_rect(parent) : make_rect(0, 0, k.cols - 1, k.rows - 1);
-  height = whole_or(height, rect_height(area));
-  width = whole_or(width, rect_width(area));
   // Sizes beyond any screen only risk overflowing the coordinates.
-  height = std::clamp(height, 1, kMaxWindowSize);
-  width = std::clamp(width, 1, kMaxWindowSize);
-  left = std::clamp(left, -kMaxWindowSize, kMaxWindowSize);
-  top = std::clamp(top, -kMaxWindowSize, kMaxWindowSize);
-  w->rect = make_rect(left, top, left + width - 1, top + height - 1);
+  size.rows = std::clamp(whole_or(size.rows, rect_height(area)), 1, kMaxWindowSize);
+  size.cols = std::clamp(whole_or(size.cols, rect_width(area)), 1, kMaxWindowSize);
+  at.col = std::clamp(at.col, -kMaxWindowSize, kMaxWindowSize);
+  at.row = std::clamp(at.row, -kMaxWindowSize, kMaxWindowSize);
+  w->rect = rect_at(at, size);
   w->restored_rect = w->rect;
   apply_class_colors(w);
 
@@ -250,10 +256,10 @@ void free_all_windows() {
   collect_garbage(true);
 }
 
-void move_window(Window window, int left, int top) {
+void move_window(Window window, Point top_left) {
   if (!window_exists(window)) return;
-  const int dx = left - window->rect.left;
-  const int dy = top - window->rect.top;
+  const int dx = top_left.col - window->rect.left;
+  const int dy = top_left.row - window->rect.top;
   if (dx == 0 && dy == 0) return;
   invalidate_window(window);
   // The window carries its descendants along.
@@ -271,28 +277,27 @@ void move_window(Window window, int left, int top) {
   invalidate_window(window);
 }
 
-void resize_window(Window window, int right, int bottom) {
+void resize_window(Window window, Size size) {
   if (!window_exists(window)) return;
-  if (right < window->rect.left) right = window->rect.left;
-  if (bottom < window->rect.top) bottom = window->rect.top;
   invalidate_window(window);
-  window->rect.right = right;
-  window->rect.bottom = bottom;
+  window->rect.right = window->rect.left + std::clamp(size.cols, 1, kMaxWindowSize) - 1;
+  window->rect.bottom = window->rect.top + std::clamp(size.rows, 1, kMaxWindowSize) - 1;
   invalidate_window(window);
 }
 
-void relayout_screen(int rows, int cols) {
+void relayout_screen(Size size) {
   KitState& k = kit();
   const int grid_rows = k.rows, grid_cols = k.cols;
-  resize_grid(rows, cols);
+  resize_grid(size);
   // Too small: the windows keep their places for when the terminal grows.
   if (k.too_small) {
     k.rows = std::max(grid_rows, MIN_SCREEN_ROWS);
     k.cols = std::max(grid_cols, MIN_SCREEN_COLS);
     k.cells.assign(static_cast<std::size_t>(k.rows) * k.cols, Cell{});
   } else if (Window app = k.application) {
-    send_message(app, MSG_MOVE, 0, 0);
-    send_message(app, MSG_SIZE, cols - 1, rows - 1);
+    const Point corner{0, 0};
+    send_message(app, MSG_MOVE, reinterpret_cast<Param>(&corner));
+    send_message(app, MSG_SIZE, reinterpret_cast<Param>(&size));
   }
   repaint_all();
 }

@@ -33,7 +33,7 @@ struct QueuedMessage {
   Param p1 = 0, p2 = 0;
   Route route = Route::Direct;
   bool forwarded = false;  // a command the application window passed on
-  int col = 0, row = 0;    // Route::Mouse: the cell under the pointer
+  Point cell;              // Route::Mouse: the cell under the pointer
   std::shared_ptr<const PastedText> pasted;  // MSG_PASTE_TEXT: what p1 points to
   std::string typed;       // MSG_TYPED_TEXT: the keys of the run (line ends for Enter)
   std::string key_bytes;   // MSG_KEYBOARD from the backend: what the terminal sent
@@ -50,6 +50,14 @@ struct ClassRow {
   // clears its note). nullptr: nothing.
   void (*window_destroyed)(Window window) = nullptr;
   void (*input_arrived)() = nullptr;
+};
+
+// What only tests set (platform/kit/testing); kit_init keeps them.
+struct KitSeams {
+  // A modal dialog's loop found nothing queued.
+  void (*modal_idle)(Window dialog) = nullptr;
+  // Runs the shell command's program; nullptr: fork and exec it.
+  int (*run_shell)(const std::string& banner, const std::string& shell) = nullptr;
 };
 
 struct KitState {
@@ -79,24 +87,21 @@ struct KitState {
   Window mouse_target = nullptr;     // window a button went down on, until release
   Window keyboard_capture = nullptr;
   std::int64_t last_press_ms = -1000000;
-  int last_press_col = -1, last_press_row = -1;
+  Point last_press_cell{-1, -1};
 
   std::deque<QueuedMessage> queue;
   std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
-  bool esc_as_alt = false;             // kit_set_esc_as_alt
-  bool system_clipboard = true;        // kit_set_system_clipboard
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 
   ClassRow classes[CLASS_TABLE_SIZE];
   std::uint8_t colors[COLOR_ROWS][8] = {};
-  char32_t display_map[256] = {};
+  // The program's hooks; their tables and name point at the copies here.
   KitHooks hooks{};
+  char32_t display_map[256] = {};
   void (*report_out_of_memory)() = nullptr;  // the "Out of Memory!" box
-  int tab_width = 4;
-  bool textured_desktop = true;
-  std::string application_name = "the application";  // the program names itself
+  std::string application_name;
   bool insert_cursor = true;         // MSG_CURSOR_SHAPE
 
   // composition
@@ -104,6 +109,9 @@ struct KitState {
   Rect clip{0, 0, -1, -1};
 
   int window_menu_choice = 0;        // the last ID_WINDOW entry chosen (1..9)
+  // Where the next file dialog starts; empty: the process's current directory.
+  std::string file_dialog_directory;
+  KitSeams seams;
 };
 
 KitState& kit();
@@ -118,16 +126,15 @@ std::uint32_t class_attributes(int window_class);
 const std::uint8_t* class_color_row(int window_class);  // nullptr: the parent's row
 
 // windows (window_manager.cpp)
-void apply_class_colors(Window window);  // from its class row (or its parent)
 void recolor_windows();                  // every window, after a new colour table
 void destroy_window(Window window);
 void free_all_windows();
 void collect_garbage(bool everything = false);
 std::vector<Window>& sibling_list(Window window);  // the z-order list holding it
 bool is_ancestor(Window ancestor, Window window);  // ancestor or the window itself
-void move_window(Window window, int left, int top);
-void resize_window(Window window, int right, int bottom);
-void relayout_screen(int rows, int cols);
+void move_window(Window window, Point top_left);
+void resize_window(Window window, Size size);  // the top left corner stays
+void relayout_screen(Size size);
 // The first child of the class (the application window's bars).
 Window child_of_class(Window parent, int window_class);
 // The application window's menu bar, and whether a menu is selected or open
@@ -143,22 +150,20 @@ Window window_at(Point cell);  // topmost visible window under the cell
 Window visible_root_modal();         // the front modal dialog still running, or nullptr
 
 // composition (drawing.cpp)
-void compose_screen();
-void resize_grid(int rows, int cols);
+void resize_grid(Size size);
 void reset_display_map();
 
 // menus (menubar.cpp, popdown_menu.cpp, window_list_menu.cpp, menu_items.cpp)
 const char* item_text(const MenuItem& item);
 bool is_separator(const MenuItem& item);
-bool key_matches(const KeyCombo& combo, int key, int modifiers);
 void close_menus(bool restore_focus);      // closes every pop-down, deselects the bar
-Window open_popdown(PopDownMenu* items, int left, int top, Window owner, Window target);
+Window open_popdown(PopDownMenu* items, Point at, Window owner, Window target);
 void open_system_menu(Window target, Point cell);
+// True for the accelerator of the system menu's Close (Ctrl+F4), which
+// closes the front document window, or a modal dialog, with its menu closed.
+bool system_close_key(int key, int modifiers);
 void forget_menu_target(Window window);  // its system menu goes with it
 void fill_window_menu(Menu* menu);
 void run_menu_preparation(Menu* menu);
 // Finds an accelerator in the bar; nullptr when none.
 MenuItem* find_accelerator(MenuBar* bar, int key, int modifiers, Menu** menu);
-
-// backend (message_loop.cpp)
-bool backend_input_pending();  // input the backend holds ready, without a wait

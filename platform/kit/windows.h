@@ -14,8 +14,16 @@
 struct MenuBar;  // platform/kit/templates.h
 struct PopDownMenu;
 
+struct HelpTopic;  // platform/kit/help.h
+
 // Kit set-up and the message loop (platform/kit core).
 
+// What the program gives the kit: the functions it calls back and the tables
+// and choices it draws and behaves by. kit_init starts from these defaults;
+// kit_set_hooks replaces them whole (to change one, change a copy of
+// kit_hooks()) and redraws what the change shows. The tables and the name
+// are copied: kit_hooks() points at the kit's own copies, which hold until
+// the hooks are set again.
 struct KitHooks {
   // The name of one of the program's command identifiers (its help topic).
   const char* (*command_name)(int command) = nullptr;
@@ -34,30 +42,35 @@ struct KitHooks {
   // Window text (screen codes) as UTF-8 for the system clipboard; nullptr:
   // Copy and Cut fill the kit's clipboard only.
   std::string (*clipboard_utf8)(std::string_view screen_codes) = nullptr;
+  // The help window's topics: false when there is no such topic. nullptr: no
+  // help is shown.
+  bool (*help_topic)(const char* name, HelpTopic* topic) = nullptr;
+
+  // The display map: screen code -> Unicode (256 entries), for grid text and
+  // the terminal. nullptr: CP437.
+  const char32_t* display_map = nullptr;
+  // Colour table: COLOR_ROWS rows of 8 bytes (4 fg/bg pairs); 0xFF first byte
+  // = parent's row. nullptr: built-in colour scheme 0.
+  const std::uint8_t (*color_table)[8] = nullptr;
+  int tab_width = 4;  // 1 to 16; another width keeps the one before
+  bool textured_desktop = true;
+  // On: Esc that reaches the application window (nothing to cancel) makes the
+  // next key Alt with that key, for terminals that send no Meta.
+  bool esc_as_alt = false;
+  // On: Copy and Cut also put the marked text on the system clipboard through
+  // the backend.
+  bool system_clipboard = true;
+  // The shell command's text and the Help topic of the application window.
+  const char* application_name = "the application";
 };
 const KitHooks& kit_hooks();
 
 bool kit_init(const Backend& backend);   // false on failure
 void kit_shutdown();                      // restores the backend
 void kit_set_hooks(const KitHooks& hooks);
-// The display map: screen code -> Unicode, for grid text and the terminal.
-void kit_set_display_map(const char32_t* map256);
-// Colour table: COLOR_ROWS rows of 8 bytes (4 fg/bg pairs); 0xFF first byte = parent's row.
-void kit_set_color_table(const std::uint8_t (*table)[8]);
 // Copies built-in colour scheme 0 (colour), 1 (monochrome) or 2 (reverse)
 // into a colour table of COLOR_ROWS rows.
 void copy_color_scheme(int scheme, std::uint8_t (*table)[8]);
-void kit_set_tab_width(int width);
-int kit_tab_width();
-void kit_set_textured_desktop(bool on);
-// On: Esc that reaches the application window (nothing to cancel) makes the
-// next key Alt with that key, for terminals that send no Meta.
-void kit_set_esc_as_alt(bool on);
-// On (the default): Copy and Cut also put the marked text on the system
-// clipboard through the backend.
-void kit_set_system_clipboard(bool on);
-bool kit_system_clipboard();
-void kit_set_application_name(const char* name);  // the shell command's text, the Help topic
 
 // Register a program window class (rows 20..41): base class, procedure (nullptr:
 // the base's), attributes.
@@ -78,12 +91,12 @@ bool dispatch_messages();
 // The same without waiting for input when nothing is queued (a long
 // operation's progress box looks for Cancel between steps).
 bool dispatch_messages_without_waiting();
-// Headless tests: dispatch until nothing is pending (no input, no message).
-void kit_run_until_idle();
 
-Window create_window(int window_class, const char* title, int left, int top, int height,
-                     int width, void* extension, Window parent, WindowProc proc,
-                     std::uint32_t attributes);
+// A window of the class at a screen cell (its top left corner) with a size;
+// a negative size takes the whole of the parent's client area (or the
+// screen) in that direction.
+Window create_window(int window_class, const char* title, Point at, Size size, void* extension,
+                     Window parent, WindowProc proc, std::uint32_t attributes);
 int send_message(Window window, int message, Param p1 = 0, Param p2 = 0);
 void post_message(Window window, int message, Param p1 = 0, Param p2 = 0);
 // The class behaviour of the window's own class (what a window procedure calls

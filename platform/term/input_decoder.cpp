@@ -9,6 +9,9 @@
 
 namespace {
 
+// The screen code for a character, or -1 (also for codes below 0x20).
+int decoder_screen_code(const InputDecoder& decoder, char32_t ch);
+
 enum class Parse { Done, Need, Bad };
 
 struct Result {
@@ -798,6 +801,8 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
   decoder->reverse_map.erase(last, decoder->reverse_map.end());
 }
 
+namespace {
+
 int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
   if (decoder.screen_code_for) {
     int code = decoder.screen_code_for(ch);
@@ -812,6 +817,8 @@ int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
   if (it == decoder.reverse_map.end() || it->first != ch) return -1;
   return it->second;
 }
+
+}  // namespace
 
 std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms,
                                      InputDecoder* decoder, int esc_timeout_ms) {

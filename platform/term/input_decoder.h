@@ -99,6 +99,3 @@ void decoder_end_paste(InputDecoder* decoder);
 // The time at which held bytes (or an unfinished paste) are released, or -1
 // when nothing is held.
 std::int64_t decoder_deadline(const InputDecoder& decoder, int esc_timeout_ms = ESC_TIMEOUT_MS);
-
-// The screen code for a character, or -1 (also for codes below 0x20).
-int decoder_screen_code(const InputDecoder& decoder, char32_t ch);

@@ -231,9 +231,9 @@ void move_to(ScreenWriter* w, const Cell* row_cells, int r, int c, std::string* 
   w->cursor_col = c;
 }
 
-void want_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert) {
-  w->want_row = row;
-  w->want_col = col;
+void want_cursor(ScreenWriter* w, Point at, bool visible, bool insert) {
+  w->want_row = at.row;
+  w->want_col = at.col;
   w->want_visible = visible;
   w->want_insert = insert;
 }
@@ -558,8 +558,8 @@ void writer_invalidate(ScreenWriter* writer) {
   writer->shown_shape = -1;
 }
 
-void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int cols,
-                  std::string* out) {
+void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, Size size, std::string* out) {
+  const int rows = size.rows, cols = size.cols;
   if (rows <= 0 || cols <= 0 || cells.size() < static_cast<std::size_t>(rows) * cols) return;
   if (w->glyph_length[' '] == 0) writer_set_display_map(w, nullptr);
   bool full = !w->valid || rows != w->rows || cols != w->cols;
@@ -627,10 +627,10 @@ void render_cells(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int
   w->valid = true;
 }
 
-void render_frame(ScreenWriter* w, const std::vector<Cell>& cells, int rows, int cols, int row,
-                  int col, bool visible, bool insert, std::string* out) {
-  want_cursor(w, row, col, visible, insert);
-  render_cells(w, cells, rows, cols, out);
+void render_frame(ScreenWriter* w, const std::vector<Cell>& cells, Size size, Point cursor,
+                  bool visible, bool insert, std::string* out) {
+  want_cursor(w, cursor, visible, insert);
+  render_cells(w, cells, size, out);
   place_cursor(w, out);
 }
 
@@ -638,7 +638,7 @@ void place_cursor(ScreenWriter* w, std::string* out) {
   if (w->valid) show_cursor(w, out);
 }
 
-void render_cursor(ScreenWriter* w, int row, int col, bool visible, bool insert, std::string* out) {
-  want_cursor(w, row, col, visible, insert);
+void render_cursor(ScreenWriter* w, Point cursor, bool visible, bool insert, std::string* out) {
+  want_cursor(w, cursor, visible, insert);
   place_cursor(w, out);
 }

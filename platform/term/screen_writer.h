@@ -81,17 +81,16 @@ void writer_invalidate(ScreenWriter* writer);
 
 // Appends what turns the last frame into this one, for the cursor last
 // wanted. The cursor is left where the writing ended: place it afterwards.
-void render_cells(ScreenWriter* writer, const std::vector<Cell>& cells, int rows, int cols,
+void render_cells(ScreenWriter* writer, const std::vector<Cell>& cells, Size size,
                   std::string* out);
 
 // A frame and the cursor it wants, together: knowing where the cursor goes
 // lets the cells be written in the order that leaves it there.
-void render_frame(ScreenWriter* writer, const std::vector<Cell>& cells, int rows, int cols, int row,
-                  int col, bool visible, bool insert, std::string* out);
+void render_frame(ScreenWriter* writer, const std::vector<Cell>& cells, Size size, Point cursor,
+                  bool visible, bool insert, std::string* out);
 
 // Records the wanted cursor and appends what shows it.
-void render_cursor(ScreenWriter* writer, int row, int col, bool visible, bool insert,
-                   std::string* out);
+void render_cursor(ScreenWriter* writer, Point cursor, bool visible, bool insert, std::string* out);
 
 // Appends what shows the wanted cursor (after writing cells).
 void place_cursor(ScreenWriter* writer, std::string* out);

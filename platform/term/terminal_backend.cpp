@@ -47,7 +47,7 @@ struct Terminal {
   // The last frame, shown with the cursor placement that follows it (or
   // before the next wait when none does).
   std::vector<Cell> frame;
-  int frame_rows = 0, frame_cols = 0;
+  Size frame_size;
   bool frame_due = false;
 };
 
@@ -164,8 +164,7 @@ void queue_resize(Terminal& t) {
   writer_invalidate(&t.writer);
   InputEvent e;
   e.type = InputType::Resize;
-  e.rows = t.rows;
-  e.cols = t.cols;
+  e.size = Size{t.cols, t.rows};
   t.queue.push_back(e);
 }
 
@@ -215,29 +214,25 @@ void decode(Terminal& t, std::string_view bytes) {
 
 // --- the Backend functions
 
-int backend_rows(void* context) {
-  return static_cast<Terminal*>(context)->rows;
-}
-int backend_cols(void* context) {
-  return static_cast<Terminal*>(context)->cols;
+Size backend_size(void* context) {
+  const Terminal& t = *static_cast<Terminal*>(context);
+  return Size{t.cols, t.rows};
 }
 
-void backend_flush(void* context, const std::vector<Cell>& cells, int rows, int cols) {
+void backend_flush(void* context, const std::vector<Cell>& cells, Size size) {
   Terminal& t = *static_cast<Terminal*>(context);
   if (t.suspended) return;
   t.frame.assign(cells.begin(), cells.end());
-  t.frame_rows = rows;
-  t.frame_cols = cols;
+  t.frame_size = size;
   t.frame_due = true;
 }
 
 void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
   Terminal& t = *static_cast<Terminal*>(context);
-  const int row = at.row, col = at.col;
   if (t.frame_due && !t.suspended) {
-    render_frame(&t.writer, t.frame, t.frame_rows, t.frame_cols, row, col, visible, insert, &t.out);
+    render_frame(&t.writer, t.frame, t.frame_size, at, visible, insert, &t.out);
   } else {
-    render_cursor(&t.writer, row, col, visible, insert, &t.out);
+    render_cursor(&t.writer, at, visible, insert, &t.out);
   }
   t.frame_due = false;
   if (t.suspended) {
@@ -251,7 +246,7 @@ void backend_set_cursor(void* context, Point at, bool visible, bool insert) {
 // with the cursor where it was placed.
 void show_due_frame(Terminal& t) {
   if (t.frame_due && !t.suspended) {
-    render_cells(&t.writer, t.frame, t.frame_rows, t.frame_cols, &t.out);
+    render_cells(&t.writer, t.frame, t.frame_size, &t.out);
     place_cursor(&t.writer, &t.out);
   }
   t.frame_due = false;
@@ -412,8 +407,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
 
   Backend b;
   b.context = t;
-  b.rows = backend_rows;
-  b.cols = backend_cols;
+  b.size = backend_size;
   b.flush = backend_flush;
   b.set_cursor = backend_set_cursor;
   b.poll_event = backend_poll_event;
@@ -427,12 +421,6 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   return b;
 }
 
-Backend terminal_backend(const char32_t* map256) {
-  TerminalOptions options;
-  options.display_map = map256;
-  return terminal_backend(options, nullptr);
-}
-
 void terminal_close() {
   if (!g_terminal) return;
   terminal_restore();
@@ -441,11 +429,4 @@ void terminal_close() {
   if (g_terminal->own_fd) close(g_terminal->input_fd);
   delete g_terminal;
   g_terminal = nullptr;
-}
-
-void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t)) {
-  if (!g_terminal) return;
-  writer_set_cells(&g_terminal->writer, map256, g_terminal->stand_in_map, g_terminal->charset,
-                   g_terminal->line_drawing);
-  decoder_set_display_map(&g_terminal->decoder, map256, screen_code_for);
 }

@@ -42,7 +42,6 @@ struct TerminalOptions {
 // Takes over the terminal. On failure (no terminal) the result has no
 // context and *error (when given) says why.
 Backend terminal_backend(const TerminalOptions& options, std::string* error = nullptr);
-Backend terminal_backend(const char32_t* map256);
 
 // Restores the terminal and releases the backend (its functions must not be
 // called afterwards); a new terminal_backend() may follow.
@@ -61,7 +60,3 @@ void terminal_restore();
 // SIGTERM and hang-ups seen by poll or read; further signals are held back
 // until it has returned.
 void terminal_set_hangup_handler(void (*handler)());
-
-// Changes the display map (and the reverse lookup of typed characters); the
-// next flush redraws every cell.
-void terminal_set_display_map(const char32_t* map256, int (*screen_code_for)(char32_t) = nullptr);

@@ -42,7 +42,7 @@ TEST_F(CharacterTable, EveryCodeIsOneCellAndItsTextFormPacksBackToIt) {
     codes += static_cast<char>(c);
   }
   write_file("CODES.85P", program_image_of(program.c_str(), "CODES.85P"));
-  start({"CODES.85P"}, 40, 80);
+  start({"CODES.85P"}, {80, 40});
   Window w = program_windows().at(0);
   send_message(w, MSG_MAXIMIZE);
   kit_run_until_idle();

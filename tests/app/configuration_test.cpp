@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/environment_variable.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(ConfigurationRecord, DefaultsLayOutAsTheFileRecord) {
   EXPECT_EQ(image[26] | image[27] << 8, 1);        // textured desktop
   EXPECT_EQ(image[28] | image[29] << 8, 25);       // screen lines
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[30])), "Lpt1");
-  EXPECT_EQ(image[35] | image[36] << 8, 66);       // reserved, at an odd offset
+  EXPECT_EQ(image[35] | image[36] << 8, 66);       // editor flags: none, at an odd offset
   EXPECT_EQ(image[37] | image[38] << 8, 80);
   EXPECT_EQ(image[39] | image[40] << 8, 6);        // left margin
   EXPECT_EQ(image[41] | image[42] << 8, 70);
@@ -151,4 +152,64 @@ TEST_F(ConfigurationFile, ASaveThatCannotCreateTheFileWritesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// Where VORNAK.cfg goes when no path is set: the configuration directory by
+// the XDG rules, HOME's ~/.config when XDG_CONFIG_HOME is unset, empty or
+// relative; below the current directory when no directory is known.
+TEST_F(ConfigurationFile, TheFileLiesInTheConfigurationDirectory) {
+  const std::string home = (dir_ / "home").string();
+  const std::string config_home = (dir_ / "config").string();
+  struct Case {
+    const char* config_home;
+    const char* home;
+    std::string path;
+  };
+  const Case cases[] = {
+      {nullptr, home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {"", home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {"relative", home.c_str(), home + "/.config/vornak/VORNAK.cfg"},
+      {config_home.c_str(), home.c_str(), config_home + "/vornak/VORNAK.cfg"},
+      {nullptr, nullptr, "./vornak/VORNAK.cfg"},
+  };
+  set_configuration_path("");
+  EnvironmentVariable xdg("XDG_CONFIG_HOME", nullptr);
+  EnvironmentVariable home_variable("HOME", nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    xdg.set(c.config_home);
+    home_variable.set(c.home);
+    EXPECT_EQ(configuration_path(), c.path);
+  }
+
+  // The HOME default is where Save Opts writes and the next start reads.
+  xdg.set(nullptr);
+  home_variable.set(home.c_str());
+  configuration().tab_width = 8;
+  save_configuration();
+  EXPECT_TRUE(fs::is_regular_file(home + "/.config/vornak/VORNAK.cfg"));
+  reset_configuration_state();
+  EXPECT_EQ(load_configuration(), 1);
+  EXPECT_EQ(configuration().tab_width, 8);
+}
+
 }  // namespace
+
+// The editor's own options sit in the high byte of the field at offset 35,
+// which earlier files hold as 66: such a file sets none, and setting them
+// keeps the byte those files had.
+TEST_F(ConfigurationFile, EditorFlagsLeaveTheReservedByteAsItWas) {
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_MAXIMISED));
+  set_editor_flag(EDITOR_FLAG_MAXIMISED, true);
+  set_editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS, true);
+  set_editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS, false);
+  save_configuration();
+  const std::vector<std::uint8_t> image = read_file();
+  ASSERT_EQ(image.size(), 390u);
+  EXPECT_EQ(image[35], 66);
+  EXPECT_EQ(image[36], 0x02);
+  reset_configuration_state();
+  set_configuration_path(path_);
+  ASSERT_EQ(load_configuration(), 1);
+  EXPECT_TRUE(editor_flag(EDITOR_FLAG_MAXIMISED));
+  EXPECT_FALSE(editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
+}

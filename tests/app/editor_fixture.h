@@ -153,13 +153,13 @@ class EditorTest : public ::testing::Test {
   }
 
   // Starts the editor with these command-line arguments (after the program name).
-  void start(std::vector<std::string> arguments = {}, int rows = 25, int cols = 80) {
+  void start(std::vector<std::string> arguments = {}, Size size = {80, 25}) {
     args = {"vornak"};
     for (auto& a : arguments) args.push_back(a);
     argv.clear();
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(rows, cols)));
+    ASSERT_TRUE(start_editor(static_cast<int>(args.size()), argv.data(), headless_backend(size)));
     started = true;
     // The help file of this build, copied beside the test (the program looks
     // beside its executable).

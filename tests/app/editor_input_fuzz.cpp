@@ -113,7 +113,7 @@ void post_next_event() {
     const int rows = 2 + next_byte() % 60;
     const int cols = 2 + next_byte() % 140;
     if (g_trace) std::fprintf(stderr, "resize %d x %d\n", rows, cols);
-    headless_post_resize(rows, cols);
+    headless_post_resize({cols, rows});
     return;
   }
   const int row = next_byte() % std::max(screen_rows(), 1);
@@ -167,7 +167,7 @@ void modal_idle(Window dialog) {
   }
   if (screen_too_small()) {
     // Keys are ignored until the terminal is large enough again.
-    headless_post_resize(25, 80);
+    headless_post_resize({80, 25});
   } else if (step < 3) {
     headless_post_key(VK_ESC);
   } else {
@@ -286,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string args[] = {"vornak", "QUADRAT.85P", "NOTES.TXT"};
   char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
-  if (!start_editor(3, argv, headless_backend(25, 80))) __builtin_trap();
+  if (!start_editor(3, argv, headless_backend({80, 25}))) __builtin_trap();
   load_help_index({s.dir.string()});
   kit_set_file_dialog_directory(s.dir.string());
 

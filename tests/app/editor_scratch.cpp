@@ -84,7 +84,7 @@ bool start_editor_in(EditorScratch& scratch, std::string* error) {
   g_dialogs = 0;
   kit_set_modal_idle_hook(close_dialog);
   if (!start_editor(static_cast<int>(scratch.args.size()), scratch.argv.data(),
-                    headless_backend(25, 80))) {
+                    headless_backend({80, 25}))) {
     *error = "the editor did not start";
     return false;
   }

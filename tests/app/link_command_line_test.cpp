@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "tests/app/parse_words.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/special_files.h"
+#include "ti85file/program_file.h"
 
 namespace {
 
@@ -77,7 +79,8 @@ TEST(LinkCommandLine, MisusesAreRefused) {
   }
 }
 
-// A ports file others can change names no device for the link either.
+// A ports file others can change names no device for the link either: each
+// mode refuses it, naming the file and its mode.
 TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   char pattern[] = "/tmp/vornak-link-cli-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -85,10 +88,18 @@ TEST(LinkCommandLine, APortsFileOthersCanChangeIsRefused) {
   fs::create_directories(dir / "config/vornak");
   std::ofstream(dir / "config/vornak/ports") << "Com1 = /dev/null\n";
   ASSERT_EQ(chmod((dir / "config/vornak/ports").c_str(), 0666), 0);
-  const Outcome outcome = run_vornak(dir, "--receive --port Com1 " + dir.string());
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.errors.find("is writable by others (mode 0666)"), std::string::npos)
-      << outcome.errors;
+  std::ofstream(dir / "p.txt") << "Disp 1\n";
+  ASSERT_EQ(run_vornak(dir, "--pack " + (dir / "p.txt").string() + " " + (dir / "P.85P").string()).status, 0);
+  for (const std::string& mode : {"--receive --port Com1 " + dir.string(),
+                                  "--capture --port Com1 " + (dir / "s.png").string(),
+                                  "--send " + (dir / "P.85P").string() + " --port Com1"}) {
+    const Outcome outcome = run_vornak(dir, mode);
+    EXPECT_EQ(outcome.status, 1) << mode;
+    EXPECT_EQ(outcome.errors, "vornak: The ports file " + (dir / "config/vornak/ports").string() +
+                                  " is writable by others (mode 0666): its ports are not used\n")
+        << mode;
+  }
+  EXPECT_FALSE(fs::exists(dir / "s.png"));
   fs::remove_all(dir);
 }
 
@@ -132,6 +143,13 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
   ASSERT_TRUE(make_pipe_and_endless_file(dir / "PIPE.85P", dir / "ZERO.85P"));
   std::ofstream(dir / "HUGE.85P") << std::string(40000, 'x');
   std::ofstream(dir / "TEXT.85P") << "not a variable file\n";
+  // A program file with a byte after its checksum, which no reader takes.
+  std::uint8_t image[128];
+  const std::size_t length = build_program_image(reinterpret_cast<const std::uint8_t*>("A"),
+                                                 "TAIL.85P", 1, image, sizeof image);
+  std::ofstream(dir / "TAIL.85P", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image), static_cast<std::streamsize>(length))
+      .put('\0');
   const struct {
     const char* file;
     const char* message;
@@ -140,7 +158,8 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"ZERO.85P", "Cannot Open File"},
       {"MISSING.85P", "Cannot Open File"},
       {"HUGE.85P", "Program Too Big"},
-      {"TEXT.85P", "not a TI-85 variable file"},
+      {"TEXT.85P", "not a TI-85 variable file (Bad Header Section)"},
+      {"TAIL.85P", "not a TI-85 variable file (Bad File Format)"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());

@@ -57,10 +57,10 @@ TEST_F(Options, TheSystemClipboardSettingTravelsInTheReservedFieldAt37) {
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   start();
   EXPECT_FALSE(menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD));
-  EXPECT_FALSE(kit_system_clipboard());
+  EXPECT_FALSE(kit_hooks().system_clipboard);
   key('O', MOD_ALT);
   key('C');
-  EXPECT_TRUE(kit_system_clipboard());
+  EXPECT_TRUE(kit_hooks().system_clipboard);
   command(ID_SAVEOPTIONS);
   const std::string written = read_file("config/VORNAK.cfg");
   ASSERT_EQ(written.size(), std::size_t{CONFIGURATION_SIZE});

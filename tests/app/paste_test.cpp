@@ -170,3 +170,27 @@ TEST_F(SystemClipboard, WithoutUtf8CopyWritesEscapes) {
 }
 
 }  // namespace
+
+// A dialog keeps the menus' accelerators from the menu bar, but its one-line
+// fields take the Edit menu's clipboard and undo keys from it.
+TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
+  start();
+  command(ID_NEW);
+  clipboard_set("LOOP", 4);
+  std::string pasted, undone;
+  script({[](Window dialog) {
+            set_focus_control(dialog, ID_SEARCHFOR);
+            headless_post_key(VK_INS, MOD_SHIFT);
+          },
+          [&](Window dialog) {
+            pasted = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key('Z', MOD_CTRL);
+          },
+          [&](Window dialog) {
+            undone = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key(VK_ESC);
+          }});
+  command(ID_SEARCH);
+  EXPECT_EQ(pasted, "LOOP");
+  EXPECT_EQ(undone, "");
+}

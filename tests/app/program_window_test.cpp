@@ -116,7 +116,7 @@ TEST_F(ProgramWindows, TextFilesKeepTheirLineEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
     write_file("NOTES.TXT", c.file);
-    start({"NOTES.TXT"}, 25, 100);
+    start({"NOTES.TXT"}, {100, 25});
     Window w = program_windows()[0];
     EXPECT_EQ(window_text(w), c.shown);
     const std::string status = screen_row_text(screen_rows() - 1);

@@ -73,7 +73,7 @@ TEST(RescuePlaces, BesideTheFileThenTheStateDirectoryThenTmp) {
       {"/P.85P", nullptr, nullptr, {"/", "/tmp"}, {false, false}},
   };
   for (const Case& c : cases) {
-    const std::vector<RescuePlace> places = rescue_places(c.file, c.state_home, c.home);
+    const std::vector<RescuePlace> places = rescue_places(c.file, {nullptr, c.state_home, nullptr, c.home});
     ASSERT_EQ(places.size(), c.directories.size()) << c.file;
     for (std::size_t i = 0; i < places.size(); ++i) {
       EXPECT_EQ(places[i].directory, c.directories[i]) << c.file << " " << i;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/status_line.h"
 #include "commands/commands.h"
@@ -243,7 +248,7 @@ TEST_F(Shell, TheTabsItemShowsTheWidth) {
   command(ID_TAB2);
   EXPECT_STREQ(menu_item_text(main_menu_bar(), ID_TABS), "~Tabs (2)");
   EXPECT_EQ(configuration().tab_width, 2);
-  EXPECT_EQ(kit_tab_width(), 2);
+  EXPECT_EQ(kit_hooks().tab_width, 2);
 }
 
 TEST_F(Shell, TheStoredColourSchemeIsCopiedAtStart) {
@@ -265,8 +270,21 @@ TEST_F(Shell, TheAboutBoxHasItsTitleAndLines) {
   script({answer(&shown, VK_ENTER)});
   command(ID_ABOUT);
   EXPECT_NE(shown.find("About This Editor"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("VORNAK implements the SAA/CUA"), std::string::npos);
-  EXPECT_NE(shown.find("editor that utilizes D-Flat"), std::string::npos);
+  // The seven lines below the blank one, each on the row after the one before.
+  const char* const lines[] = {"VORNAK edits TI-85 programs",   "with menus, dialog boxes and",
+                               "the calculator's characters,",  "and sends them over the link.",
+                               "------------------------",      "VORNAK is a multiple program",
+                               "editor for the TI-85"};
+  std::vector<std::string> rows;
+  std::istringstream screen(shown);
+  for (std::string row; std::getline(screen, row);) rows.push_back(row);
+  auto first = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(lines[0]) != std::string::npos;
+  });
+  ASSERT_GE(rows.end() - first, static_cast<long>(std::size(lines))) << shown;
+  for (const char* line : lines) {
+    EXPECT_NE((first++)->find(line), std::string::npos) << line << "\n" << shown;
+  }
 }
 
 }  // namespace
@@ -297,7 +315,7 @@ TEST_F(Shell, TheDisplayDialogHasNoLinesGroupAndSetsTheScheme) {
 namespace {
 
 TEST_F(Shell, AScreenWithoutColoursTurnsTheColourSchemeMonochrome) {
-  Backend backend = headless_backend(25, 80);
+  Backend backend = headless_backend({80, 25});
   backend.monochrome = [](void*) { return true; };
   char name[] = "vornak";
   char* argv[] = {name, nullptr};

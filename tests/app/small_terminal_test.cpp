@@ -59,7 +59,7 @@ class EveryDialog : public EditorTest, public ::testing::WithParamInterface<Dial
 
 TEST_P(EveryDialog, OkAndCancelAreReachedAndSeenAt40x12) {
   const DialogCase& c = GetParam();
-  start({}, 12, 40);
+  start({}, {40, 12});
   if (c.needs_program_window) command(ID_NEW);
   struct Seen {
     bool opened = false, ok = false, cancel = false;
@@ -115,7 +115,7 @@ int overflow_marks(Window dialog, std::string* hiding) {
 
 TEST_P(EveryDialog, OverflowMarksHideNoControlAt40x12) {
   const DialogCase& c = GetParam();
-  start({}, 12, 40);
+  start({}, {40, 12});
   if (c.needs_program_window) command(ID_NEW);
   struct Seen {
     bool opened = false, larger = false;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The function menus are modeless: the same by keys in the running editor.
 TEST_F(SmallTerminal, EveryFunctionMenuShowsOkAndCancelAt40x12) {
-  start({}, 12, 40);
+  start({}, {40, 12});
   command(ID_NEW);
   for (int id : {ID_BASE, ID_CALC, ID_CHAR, ID_CONS, ID_CONV, ID_CPLX, ID_GRAPH, ID_LIST, ID_MATH,
                  ID_MATRX, ID_MODE, ID_PRGM, ID_STAT, ID_STRNG, ID_TEST, ID_TOLER, ID_VARS,
@@ -178,7 +178,7 @@ TEST_F(SmallTerminal, EveryFunctionMenuShowsOkAndCancelAt40x12) {
 // The Menus pull-down has more items than 12 rows hold: it stays below the
 // bar, scrolls with the selection and marks that more items follow.
 TEST_F(SmallTerminal, ATallPullDownScrollsWithItsSelection) {
-  start({}, 12, 40);
+  start({}, {40, 12});
   command(ID_NEW);
   key('M', MOD_ALT);
   const std::string first = screen_text();
@@ -197,7 +197,7 @@ TEST_F(SmallTerminal, ATallPullDownScrollsWithItsSelection) {
 
 TEST_F(SmallTerminal, NewWindowsFitTheDesktop) {
   for (auto [rows, cols] : {std::pair{12, 40}, std::pair{25, 80}, std::pair{15, 50}}) {
-    start({}, rows, cols);
+    start({}, {cols, rows});
     const Rect desk = desktop_rect();
     for (int i = 0; i < 10; ++i) command(ID_NEW);
     for (Window w : program_windows()) {
@@ -215,11 +215,11 @@ TEST_F(SmallTerminal, NewWindowsFitTheDesktop) {
 // screen cuts come back inside it (their text kept), and a pull-down cut by
 // a small screen shows whole once the screen has room.
 TEST_F(SmallTerminal, AResizeRefitsTheWindowsAndTheOpenPullDown) {
-  start({}, 25, 80);
+  start({}, {80, 25});
   for (int i = 0; i < 6; ++i) command(ID_NEW);
   Window last = program_windows().back();
   type("kept");
-  headless_post_resize(14, 44);
+  headless_post_resize({44, 14});
   kit_run_until_idle();
   for (Window w : program_windows()) {
     const Rect r = window_rect(w);
@@ -232,7 +232,7 @@ TEST_F(SmallTerminal, AResizeRefitsTheWindowsAndTheOpenPullDown) {
   key(VK_DOWN);
   const std::string cut = screen_text();
   ASSERT_EQ(cut.find("VECTR"), std::string::npos) << cut;
-  headless_post_resize(40, 80);
+  headless_post_resize({80, 40});
   kit_run_until_idle();
   const std::string grown = screen_text();
   EXPECT_NE(grown.find("BASE"), std::string::npos) << grown;
@@ -247,14 +247,14 @@ TEST_F(SmallTerminal, AResizeRefitsTheWindowsAndTheOpenPullDown) {
 }
 
 TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
-  start({}, 25, 80);
+  start({}, {80, 25});
   command(ID_NEW);
   type("Disp 1");
   Window w = program_windows()[0];
   const Rect before = window_rect(w);
   const std::string screen_before = headless_shown_text();
 
-  headless_post_resize(6, 20);
+  headless_post_resize({20, 6});
   kit_run_until_idle();
   EXPECT_TRUE(screen_too_small());
   const std::string notice = headless_shown_text();
@@ -266,7 +266,7 @@ TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
   ASSERT_TRUE(window_exists(w));
   EXPECT_EQ(window_text(w), "Disp 1");
 
-  headless_post_resize(25, 80);
+  headless_post_resize({80, 25});
   kit_run_until_idle();
   EXPECT_FALSE(screen_too_small());
   EXPECT_EQ(window_rect(w).top, before.top);
@@ -279,15 +279,17 @@ TEST_F(SmallTerminal, TooSmallSaysSoIgnoresKeysAndComesBackWhole) {
 // A dialog open while the terminal shrinks to 20x6 and grows back to 40x12
 // is still there, with its OK in reach.
 TEST_F(SmallTerminal, ADialogSurvivesATooSmallTerminal) {
-  start({}, 12, 40);
+  start({}, {40, 12});
   command(ID_NEW);
   std::string notice, fault;
   bool reached = false;
-  script({[](Window) { headless_post_resize(6, 20); },
+  script({[](Window) {
+            headless_post_resize({20, 6});
+          },
           [&notice](Window) {
             notice = headless_shown_text();
             headless_post_text("abc");  // ignored: nothing can be seen
-            headless_post_resize(12, 40);
+            headless_post_resize({40, 12});
           },
           [&](Window dialog) {
             EXPECT_EQ(control_text(dialog, ID_SEARCHFOR).find("abc"), std::string::npos);
@@ -303,11 +305,11 @@ TEST_F(SmallTerminal, ADialogSurvivesATooSmallTerminal) {
 
 TEST_F(SmallTerminal, StartingTooSmallLaysOutForTheSmallestSize) {
   write_file("NOTES.TXT", "a\n");
-  start({"NOTES.TXT"}, 6, 20);
+  start({"NOTES.TXT"}, {20, 6});
   EXPECT_NE(headless_shown_text().find("Terminal too small"), std::string::npos);
   EXPECT_EQ(screen_rows(), MIN_SCREEN_ROWS);
   EXPECT_EQ(screen_cols(), MIN_SCREEN_COLS);
-  headless_post_resize(12, 40);
+  headless_post_resize({40, 12});
   kit_run_until_idle();
   ASSERT_EQ(program_windows().size(), 1u);
   EXPECT_TRUE(inside(window_rect(program_windows()[0]), desktop_rect()));

@@ -453,7 +453,7 @@ TEST(HelpFileSearch, NoFileMeansNoHelp) {
   EXPECT_FALSE(open_help_file());
   char line[HELP_LINE_SIZE];
   EXPECT_FALSE(read_help_line(line));
-  EXPECT_FALSE(load_help_index(std::vector<std::string>{}));
+  EXPECT_FALSE(load_help_index(std::vector<std::filesystem::path>{}));
 }
 
 TEST(HelpFileSearch, ReleaseForgetsTheIndex) {
@@ -469,11 +469,20 @@ TEST(HelpFileSearch, ReleaseForgetsTheIndex) {
   EXPECT_EQ(help_file_path(), "");
 }
 
-TEST(HelpFileSearch, DirectoriesBesideTheExecutable) {
-  EXPECT_THAT(help_directories("/opt/vornak/bin/vornak"),
-              ElementsAre("/opt/vornak/bin", "/opt/vornak/share/vornak"));
-  EXPECT_THAT(help_directories(""), IsEmpty());
-  EXPECT_EQ(help_directories().size(), 2u);  // the test binary's own directory
+// The help file is looked for where the data files are (data_file_roots):
+// the current directory first, then beside the program.
+TEST(HelpFileSearch, FoundInTheCurrentDirectoryLikeTheDataFiles) {
+  HelpDirectory here;
+  here.write(HELP_TEXT_FILE_NAME, "<Here>\nin the current directory\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(here.path());
+  const bool loaded = load_help_index();
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(loaded);
+  EXPECT_THAT(names_of_index(), ElementsAre("Here"));
+  EXPECT_TRUE(std::filesystem::equivalent(help_file_path(),
+                                          std::filesystem::path(here.path()) / HELP_TEXT_FILE_NAME))
+      << help_file_path();
 }
 
 TEST(HelpCompression, RoundTripsEveryByteButComments) {

@@ -23,16 +23,13 @@ namespace {
 const std::string COMPRESSED_DIRECTORY = VORNAK_BINARY_DIR;
 const std::string TEXT_DIRECTORY = std::string(VORNAK_SOURCE_DIR) + "/data/help";
 
-// Topic names asked for besides the command identifiers' names: the dialog
-// templates, the function-menu dialogs' help names, the label of their name
-// field, the program window and the application window.
+// Topic names asked for besides the command identifiers' names and the
+// function-menu dialogs' help names: the dialog templates, the label of the
+// menus' name field, the program window and the application window.
 const char* const OTHER_TOPICS[] = {
     "FileOpen",   "SaveAs",      "ExitApp", "SearchTextDB", "ReplaceTextDB", "MsgBox",
     "InputBoxDB", "SliderBoxDB", "Display", "Windows",      "HelpBox",       "PrintSetup",
-    "SendSetup",  "Mode",        "Stats",   "Graph",        "Toler",         "Calc",
-    "Matrx",      "Vectr",       "Cplx",    "Math",         "Cons",          "Conv",
-    "Strng",      "List",        "Base",    "Test",         "Vars",          "Char",
-    "Catalog",    "Special",     "0",       "workspace",    "VORNAK",
+    "SendSetup",  "0",           "workspace", "VORNAK",
 };
 
 std::vector<std::string> asked_topics() {
@@ -41,6 +38,7 @@ std::vector<std::string> asked_topics() {
   for (int command = 0; command <= KIT_COMMAND_LAST; ++command) {
     if (const char* name = command_name(command)) names.emplace_back(name);
   }
+  for (const FunctionMenu& menu : FUNCTION_MENUS) names.emplace_back(menu.help_name);
   for (const char* name : OTHER_TOPICS) names.emplace_back(name);
   // Each message of the program checker and the tokenizer explains itself.
   for (int code = 1; code <= static_cast<int>(ProgramMessage::UNREACHABLE); ++code) {
@@ -137,7 +135,7 @@ TEST_F(ShippedHelp, EveryTopicTheProgramAsksForExists) {
       EXPECT_TRUE(found) << "no help topic " << name;
     }
   }
-  EXPECT_GE(asked_topics().size(), 99u + std::size(OTHER_TOPICS));
+  EXPECT_GE(asked_topics().size(), 99u + FUNCTION_MENU_COUNT + std::size(OTHER_TOPICS));
 }
 
 TEST_F(ShippedHelp, BothVariantsHoldTheSameText) {

@@ -4,6 +4,7 @@
 
 #include "link/testing/images.h"
 #include "link/testing/link_fixture.h"
+#include "ti85file/byte_reader.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -118,22 +119,28 @@ TEST_F(LinkProtocol, DamagedImagesAreRefusedBeforeAnythingIsSent) {
   cases.push_back({"shorter than a signature", Bytes(good.begin(), good.begin() + 9)});
   cases.push_back({"no data-section length", Bytes(good.begin(), good.begin() + 54)});
   image = good;
-  image[53] = 0xFF;
-  image[54] = 0x7F;
+  write_le16(image.data() + DATA_LENGTH_OFFSET, 0x7FFF);
   cases.push_back({"data section beyond the image", image});
+  image = good;
+  image.push_back(0x00);
+  cases.push_back({"a byte after the checksum", image});
   cases.push_back({"entry header beyond the data section",
                    image_with_section({0x0E, 0x00, 0x01, 0x00, 0x12, 0x09})});
   cases.push_back({"entry cut inside its header length", image_with_section({0x05})});
+  // PROG1's entry: header length, data length, type, name length, the five
+  // letters of its name, then the data length again.
+  const std::size_t entry = DATA_SECTION_OFFSET;
+  const std::size_t second_data_length = entry + 2 + 4 + 5;
   image = good;
-  image[55] = 0xF0;
+  write_le16(image.data() + entry, 0xF0);
   fix_checksum(image);
-  cases.push_back({"entry header too long for the header packet", image});
+  cases.push_back({"entry header beyond the data section", image});
   image = good;
-  image[55 + 2 + 9] = 0x40;  // second data length past the data section
+  write_le16(image.data() + second_data_length, 0x40);
   fix_checksum(image);
   cases.push_back({"entry data beyond the data section", image});
   image = good;
-  image[55] = 0x03;
+  write_le16(image.data() + entry, 3);
   fix_checksum(image);
   cases.push_back({"entry header shorter than its fixed fields", image});
   cases.push_back({"name of 11 characters", image_of({{0x12, "ABCDEFGHIJK", {1, 0, 0}}})});

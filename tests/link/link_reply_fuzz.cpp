@@ -1,6 +1,7 @@
 // Replies from the calculator: the classification of a four-byte reply and
-// of the answer to a variable header, the image checks, and a whole transfer
-// against a calculator whose every packet comes from the input.
+// of the answer to a variable header, and a whole transfer against a
+// calculator whose every packet comes from the input. (The image is read by
+// ti85file, whose reader has a fuzz target of its own.)
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -38,9 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ti_classify_answer(data);
   }
-  const int check = ti_check_image(data, size);
-  if (check != LINK_OK && check != LINK_BAD_IMAGE) std::abort();
-
   SimulatedCalculator calculator;
   calculator.poll_cost_ns = 500000;  // time-outs after a few thousand polls
   calculator.script.header_reply = take(data, size, 4);

@@ -73,17 +73,6 @@ TEST_F(SendProgram, ATextTooLongForTheBuffersIsRefusedUnsent) {
   EXPECT_EQ(send_result_message(SEND_TEXT_TOO_LONG), SEND_MSG_TOO_BIG);
 }
 
-TEST_F(SendProgram, ChecksThePortAndTheCable) {
-  EXPECT_EQ(send_check_port(), SEND_MSG_NONE);
-  calculator.hold_dsr_wire = true;
-  calculator.hold_cts_wire = true;
-  EXPECT_EQ(send_check_port(), SEND_MSG_NO_HARDWARE);
-  calculator.present_ports = 0b0001;
-  EXPECT_EQ(link_open_port(2), -1);
-  EXPECT_EQ(send_check_port(), SEND_MSG_NO_PORT);
-  EXPECT_EQ(send_message_text(SEND_MSG_NO_PORT, link_port_number()), "No Comm Port #2");
-}
-
 TEST(SendMessages, TableAndResults) {
   for (int id = 0; id < SEND_MSG_COUNT; ++id) EXPECT_EQ(SEND_MESSAGES[id].id, id);
   EXPECT_EQ(send_message_text(SEND_MSG_NO_HARDWARE, 3), "No Hardware on Port #3");

@@ -24,35 +24,6 @@ TEST(SerialPorts, DefaultDevices) {
   EXPECT_EQ(table.devices[3], "/dev/ttyS3");
 }
 
-TEST(SerialPorts, PortsFilePath) {
-  EXPECT_EQ(serial_ports_path("/x/config", "/home/u"), "/x/config/vornak/ports");
-  EXPECT_EQ(serial_ports_path("relative", "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(serial_ports_path("", "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(serial_ports_path(nullptr, "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(serial_ports_path(nullptr, nullptr), "");
-  EXPECT_EQ(serial_ports_path(nullptr, ""), "");
-}
-
-TEST(SerialPorts, PortsFileLines) {
-  SerialPortTable table = serial_default_ports();
-  serial_apply_ports_file(
-      "# serial ports\n"
-      "Com2 = /dev/ttyUSB0\r\n"
-      "  com4=/dev/ttyACM1  \n"
-      "#Com1 = /dev/commented\n"
-      "Lpt1 = |lp -d office\n"
-      "Com3 = |not a device\n"
-      "Com5 = /dev/none\n"
-      "Com1 =\n"
-      "garbage line\n"
-      "COM1 = /dev/serial/by-id/usb-link",
-      table);
-  EXPECT_EQ(table.devices[0], "/dev/serial/by-id/usb-link");
-  EXPECT_EQ(table.devices[1], "/dev/ttyUSB0");
-  EXPECT_EQ(table.devices[2], "/dev/ttyS2");
-  EXPECT_EQ(table.devices[3], "/dev/ttyACM1");
-}
-
 // A scratch configuration directory with a ports file.
 struct ScratchConfig {
   ScratchConfig() { mkdir((root + "/vornak").c_str(), 0700); }
@@ -73,15 +44,6 @@ struct Pty {
   int master = -1;
   std::string slave;
 };
-
-TEST(SerialPorts, LoadedFromTheScratchConfiguration) {
-  ScratchConfig config;
-  config.write_ports("Com3 = /dev/ttyUSB7\n");
-  const SerialPortTable table = serial_load_ports(config.root.c_str(), "/nonexistent");
-  EXPECT_EQ(table.devices[2], "/dev/ttyUSB7");
-  EXPECT_EQ(table.devices[0], "/dev/ttyS0");
-  EXPECT_EQ(serial_load_ports("/nonexistent", nullptr).devices[2], "/dev/ttyS2");
-}
 
 TEST(SerialLines, OnlyADeviceAnsweringModemQueriesCounts) {
   ScratchConfig config;

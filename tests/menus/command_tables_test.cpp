@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "environment/data_file_search.h"
 #include "menus/entry_table.h"
 #include "tests/menus/table_fixture.h"
 
@@ -165,13 +164,6 @@ TEST_F(LoadTables, LoadingAgainReplacesTheTables) {
   load();
   EXPECT_STREQ(command_entry(0), "only");
   EXPECT_EQ(command_entry(1), nullptr);
-}
-
-TEST(DataFileRoots, CurrentDirectoryThenExecutableDirectoryThenShare) {
-  EXPECT_THAT(data_file_roots("/opt/vornak/bin/vornak"),
-              ElementsAre(".", "/opt/vornak/bin", "/opt/vornak/share/vornak"));
-  EXPECT_THAT(data_file_roots({}), ElementsAre("."));
-  EXPECT_FALSE(running_executable().empty());
 }
 
 }  // namespace

@@ -41,16 +41,35 @@ std::vector<std::span<const std::uint16_t>> lists_of(const MenuDescription& desc
   return lists;
 }
 
-TEST(MenuDescriptions, OnePerMenuCommandInWindowClassOrder) {
-  const int commands[] = {ID_CONV,  ID_BASE,  ID_CALC, ID_CHAR,    ID_CONS,    ID_VECTR, ID_CPLX,
-                          ID_GRAPH, ID_LIST,  ID_MATH, ID_MATRX,   ID_MODE,    ID_STAT,  ID_STRNG,
-                          ID_TEST,  ID_TOLER, ID_VARS, ID_CATALOG, ID_SPECIALS, ID_PRGM};
+TEST(MenuDescriptions, OnePerMenuWithItsIdentifierAndClassNumber) {
+  // The identifiers and window classes stored configurations and the help
+  // file know the menus by; the classes 21 to 39 have the colour table's rows,
+  // the programming menu's comes after them.
+  const struct {
+    int command;
+    int window_class;
+    const char* name;
+    const char* command_name;
+  } menus[] = {
+      {19, 32, "MODE", "ID_MODE"},   {20, 33, "STAT", "ID_STAT"},
+      {21, 28, "GRAPH", "ID_GRAPH"}, {22, 36, "TOLER", "ID_TOLER"},
+      {23, 23, "CALC", "ID_CALC"},   {24, 31, "MATRX", "ID_MATRX"},
+      {25, 26, "VECTR", "ID_VECTR"}, {26, 27, "CPLX", "ID_CPLX"},
+      {27, 30, "MATH", "ID_MATH"},   {28, 25, "CONS", "ID_CONS"},
+      {29, 21, "CONV", "ID_CONV"},   {30, 34, "STRNG", "ID_STRNG"},
+      {31, 29, "LIST", "ID_LIST"},   {32, 22, "BASE", "ID_BASE"},
+      {33, 35, "TEST", "ID_TEST"},   {34, 37, "VARS", "ID_VARS"},
+      {35, 42, "PRGM", "ID_PRGM"},   {36, 24, "CHAR", "ID_CHAR"},
+      {37, 38, "CATALOG", "ID_CATALOG"}, {38, 39, "SPECIALS", "ID_SPECIALS"},
+  };
+  ASSERT_EQ(MENU_COUNT, static_cast<int>(std::size(menus)));
   for (int i = 0; i < MENU_COUNT; ++i) {
     const MenuDescription& description = MENU_DESCRIPTIONS[static_cast<std::size_t>(i)];
-    EXPECT_EQ(description.command, commands[i]);
-    // The programming menu's class comes after the colour table's rows.
-    EXPECT_EQ(description.window_class, i < 19 ? FIRST_MENU_CLASS + i : PRGM_MENU_CLASS)
-        << description.class_name;
+    const auto& expected = menus[i];
+    EXPECT_EQ(description.command, expected.command) << expected.name;
+    EXPECT_EQ(description.window_class, expected.window_class) << expected.name;
+    EXPECT_STREQ(description.class_name, expected.name);
+    EXPECT_STREQ(command_name(expected.command), expected.command_name);
     EXPECT_EQ(find_menu(description.command), &description);
     EXPECT_EQ(find_menu_by_class(description.window_class), &description);
     EXPECT_EQ(menu_index(description), i);
@@ -58,10 +77,16 @@ TEST(MenuDescriptions, OnePerMenuCommandInWindowClassOrder) {
   EXPECT_EQ(find_menu(ID_OPEN), nullptr);
   EXPECT_EQ(find_menu_by_class(20), nullptr);
   EXPECT_EQ(find_menu_by_class(40), nullptr);
+}
 
-  std::set<int> pulldown(MENUS_PULLDOWN_ORDER.begin(), MENUS_PULLDOWN_ORDER.end());
-  EXPECT_THAT(pulldown, SizeIs(18));
-  EXPECT_FALSE(pulldown.contains(ID_CATALOG) || pulldown.contains(ID_SPECIALS));
+TEST(MenuDescriptions, PulldownsListTheMenusInTheirOrder) {
+  EXPECT_THAT(MENUS_PULLDOWN,
+              ElementsAre(ID_BASE, ID_CALC, ID_CHAR, ID_CONS, ID_CONV, ID_CPLX, ID_GRAPH, ID_LIST,
+                          ID_MATH, ID_MATRX, ID_MODE, ID_PRGM, ID_STAT, ID_STRNG, ID_TEST,
+                          ID_TOLER, ID_VARS, ID_VECTR));
+  EXPECT_THAT(CATALOGS_PULLDOWN, ElementsAre(ID_CATALOG, ID_SPECIALS));
+  EXPECT_EQ(function_menu(ID_CATALOG)->key, VK_F8);
+  EXPECT_EQ(function_menu(ID_SPECIALS)->key, VK_F9);
 }
 
 TEST(MenuDescriptions, ListsHaveTheCalculatorMenusItemCounts) {
@@ -139,28 +164,28 @@ TEST(MenuDescriptions, TemplatesFollowTheTwoLayoutsAndTheirVariants) {
     std::vector<MenuControl> controls = menu_controls(description);
     EXPECT_THAT(controls, SizeIs(description.layout == MenuLayout::A ? 7 : 9));
     EXPECT_STREQ(control(description, NAME_LABEL_ID, TEXT).text, description.name_label);
-    EXPECT_EQ(description.controls->rows, 17);
+    EXPECT_EQ(description.controls->size.rows, 17);
     for (const MenuControl& c : controls) {
-      EXPECT_LE(c.column + c.width, description.controls->columns) << description.class_name;
+      EXPECT_LE(c.at.col + c.size.cols, description.controls->size.cols) << description.class_name;
       EXPECT_EQ(c.initially_on, c.control_class == BUTTON);
       EXPECT_EQ(c.text == nullptr, c.control_class == LISTBOX) << description.class_name;
     }
   }
   const MenuDescription& graph = menu(ID_GRAPH);
-  EXPECT_EQ(graph.controls->columns, 34);
+  EXPECT_EQ(graph.controls->size.cols, 34);
   EXPECT_STREQ(control(graph, ID_GROUPS, TEXT).text, "~Menu");
-  EXPECT_EQ(control(graph, ID_STRINGS, LISTBOX).width, 11);
-  EXPECT_EQ(control(graph, ID_OK, BUTTON).column, 23);
-  EXPECT_EQ(control(graph, NAME_LABEL_ID, TEXT).column, 2);
-  EXPECT_EQ(control(menu(ID_MATH), ID_GROUPS, TEXT).width, 6);
-  EXPECT_EQ(control(menu(ID_CONV), ID_GROUPS, TEXT).width, 5);
-  EXPECT_EQ(control(menu(ID_CHAR), ID_GROUPS, TEXT).width, 5);
-  EXPECT_EQ(control(menu(ID_CALC), NAME_LABEL_ID, TEXT).width, 11);
-  EXPECT_EQ(control(menu(ID_MODE), NAME_LABEL_ID, TEXT).width, 10);
+  EXPECT_EQ(control(graph, ID_STRINGS, LISTBOX).size.cols, 11);
+  EXPECT_EQ(control(graph, ID_OK, BUTTON).at.col, 23);
+  EXPECT_EQ(control(graph, NAME_LABEL_ID, TEXT).at.col, 2);
+  EXPECT_EQ(control(menu(ID_MATH), ID_GROUPS, TEXT).size.cols, 6);
+  EXPECT_EQ(control(menu(ID_CONV), ID_GROUPS, TEXT).size.cols, 5);
+  EXPECT_EQ(control(menu(ID_CHAR), ID_GROUPS, TEXT).size.cols, 5);
+  EXPECT_EQ(control(menu(ID_CALC), NAME_LABEL_ID, TEXT).size.cols, 11);
+  EXPECT_EQ(control(menu(ID_MODE), NAME_LABEL_ID, TEXT).size.cols, 10);
   MenuControl specials_field = control(menu(ID_SPECIALS), ID_STRINGNAME, TEXT);
-  EXPECT_EQ(specials_field.column, 11);
-  EXPECT_EQ(specials_field.width, 15);
-  EXPECT_EQ(control(menu(ID_CATALOG), ID_STRINGNAME, TEXT).column, 15);
+  EXPECT_EQ(specials_field.at.col, 11);
+  EXPECT_EQ(specials_field.size.cols, 15);
+  EXPECT_EQ(control(menu(ID_CATALOG), ID_STRINGNAME, TEXT).at.col, 15);
 }
 
 TEST(MenuDescriptions, SpecialCharactersInsertOnlyTheFirstByte) {

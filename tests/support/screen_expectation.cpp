@@ -71,8 +71,8 @@ std::uint8_t attr_at(int row, int col) {
   return screen_cells()[static_cast<std::size_t>(row) * screen_cols() + col].attr;
 }
 
-}  // namespace
-
+// The screen's rows first..last in the same notation (with the legend's
+// attributes marked), for messages and for writing new expectations.
 std::string screen_block(int first, int last, const AttributeLegend& legend) {
   std::map<std::uint8_t, int> key_of;
   for (const auto& [key, attr] : legend) key_of.emplace(attr, key);
@@ -95,6 +95,8 @@ std::string screen_block(int first, int last, const AttributeLegend& legend) {
   }
   return out;
 }
+
+}  // namespace
 
 ::testing::AssertionResult screen_shows(Point at, std::string_view block,
                                         const ScreenExpectation& expectation) {

@@ -34,6 +34,3 @@ struct ScreenExpectation {
 ::testing::AssertionResult screen_shows(Point at, std::string_view block,
                                         const ScreenExpectation& expectation = {});
 
-// The screen's rows first..last in the same notation (with the legend's
-// attributes marked), for messages and for writing new expectations.
-std::string screen_block(int first, int last, const AttributeLegend& legend = {});

@@ -4,10 +4,14 @@
 #include <sys/file.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <ticables.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,14 +58,74 @@ void virtual_link_clear_stale() {
   for (const char* pipe : PIPES) ::unlink(pipe);
 }
 
-VirtualLinkLock::VirtualLinkLock() {
-  fd_ = ::open(LOCK_PATH, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+namespace {
+
+// The lock file, whoever made it: opened without O_CREAT first, since a
+// sticky /tmp (fs.protected_regular) refuses O_CREAT on another user's file;
+// read-only where its mode gives no more, which flock takes as well.
+int open_lock_file() {
+  int fd = ::open(LOCK_PATH, O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(LOCK_PATH, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) ::fchmod(fd, 0666);  // every user's tests take turns on it
+    if (fd < 0 && errno == EEXIST) fd = ::open(LOCK_PATH, O_RDWR | O_CLOEXEC);
+  }
+  if (fd < 0 && errno == EACCES) fd = ::open(LOCK_PATH, O_RDONLY | O_CLOEXEC);
+  return fd;
+}
+
+// The process the holder wrote into the file, or "another process".
+std::string holder_of(int fd) {
+  char text[32] = {};
+  const ssize_t length = ::pread(fd, text, sizeof text - 1, 0);
+  const long pid = length > 0 ? std::strtol(text, nullptr, 10) : 0;
+  return pid > 0 ? "process " + std::to_string(pid) : "another process";
+}
+
+std::string duration_text(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
+  return std::to_string(limit.count()) + " ms";
+}
+
+}  // namespace
+
+VirtualLinkLock::VirtualLinkLock(std::chrono::milliseconds limit) {
+  fd_ = open_lock_file();
+  if (fd_ < 0) {
+    refusal_ = std::string("the virtual link's lock ") + LOCK_PATH + " cannot be opened: " +
+               std::strerror(errno);
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool said = false;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      refusal_ = std::string("the virtual link's lock cannot be taken: ") + std::strerror(errno);
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      refusal_ = "the virtual link is held by " + holder_of(fd_) + " and was not let go within " +
+                 duration_text(limit);
+      return;
+    }
+    if (!said) {
+      std::fprintf(stderr, "waiting for the virtual link, held by %s (%s)\n", holder_of(fd_).c_str(),
+                   LOCK_PATH);
+      said = true;
+    }
+    ::usleep(100000);
+  }
+  held_ = true;
+  // Named for whoever waits next; a read-only lock file names nobody, and
+  // the lock holds all the same.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  [[maybe_unused]] const bool named =
+      ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) > 0;
   virtual_link_clear_stale();
 }
 
 VirtualLinkLock::~VirtualLinkLock() {
-  virtual_link_clear_stale();
+  if (held_) virtual_link_clear_stale();
   if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
 }
 

@@ -180,7 +180,7 @@ TEST_F(ContextHelp, F1OnAHighlightedMenuItemShowsItsCommandsTopic) {
 }
 
 TEST_F(ContextHelp, OnAWideScreenHelpStandsBesideTheMenuAndTheProgramWindow) {
-  start_with_help({}, 30, 200);
+  start_with_help({}, {200, 30});
   key('f', MOD_ALT);
   press(VK_F1);
   close_menus(*this);

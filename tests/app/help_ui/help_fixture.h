@@ -117,8 +117,8 @@ class HelpTest : public EditorTest {
   // Starts the editor and reads the help file copied into the scratch
   // directory: the editor looks beside its executable, which for a test
   // binary holds no help file.
-  void start_with_help(std::vector<std::string> arguments = {}, int rows = 25, int cols = 80) {
-    start(std::move(arguments), rows, cols);
+  void start_with_help(std::vector<std::string> arguments = {}, Size size = {80, 25}) {
+    start(std::move(arguments), size);
     ASSERT_TRUE(load_help_index({dir.string()}));
     ASSERT_TRUE(help_file_compressed()) << help_file_path();
   }

@@ -90,7 +90,7 @@ class DefinitionPopUp : public HelpTest, public ::testing::WithParamInterface<in
 
 // Screen widths: 80, where nothing fits beside the help window, and 180.
 TEST_P(DefinitionPopUp, ShowsBesideTheHelpWindowOrKeepsTheReferenceInSight) {
-  start_with_help({}, 25, GetParam());
+  start_with_help({}, {GetParam(), 25});
   HelpTopic help_for_help;
   ASSERT_TRUE(help_topic_source("ID_HELPHELP", &help_for_help));
   ShownHelpText shown = strip_help_markup(help_for_help.lines);
@@ -206,7 +206,7 @@ TEST_F(HelpWindow, ReferencesAreDrawnInTheHighlightColours) {
 }
 
 TEST_F(HelpWindow, IsSizedToItsTopicAndPlacedBesideTheAskingDialog) {
-  start_with_help({}, 25, 180);
+  start_with_help({}, {180, 25});
   command(ID_MODE);
   Window mode = in_focus() ? window_parent(in_focus()) : nullptr;
   ASSERT_NE(mode, nullptr);

@@ -3,6 +3,7 @@
 #include "link_ui/receive_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,32 @@ TEST_F(ReceiveCommand, DataLongerThanDeclaredIsRefusedWithATrueMessage) {
   EXPECT_TRUE(std::filesystem::exists(dir / "A.85P"));
   EXPECT_FALSE(std::filesystem::exists(dir / "LIAR.85P"));
   EXPECT_EQ(program_windows().size(), 1u);
+}
+
+// Ports set in a file others could change: Send, Receive and Capture refuse
+// alike, with the box start-up showed (the file's name and mode), not with a
+// port "not found" although the file names it; nothing crosses the link.
+TEST_F(ReceiveCommand, EveryTransferRefusesADistrustedPortsFileAlike) {
+  ASSERT_EQ(chmod((dir / "config" / "vornak" / "ports").c_str(), 0666), 0);
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'})};
+  simulated_start_upload(calculator, session);
+  start_recording();
+  ASSERT_EQ(boxes.size(), 1u);
+  const Shown at_start = boxes[0];
+  EXPECT_NE(at_start.text.find("is writable by others (mode 0666)"), std::string::npos) << at_start.text;
+  command(ID_NEW);
+  for (const int transfer : {ID_TI_SEND, ID_TI_RECEIVE, ID_TI_CAPTURE}) {
+    SCOPED_TRACE(transfer);
+    boxes.clear();
+    record_boxes(2);
+    command(transfer);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], at_start);
+    EXPECT_EQ(boxes[0].window_class, ERRORBOX);
+  }
+  EXPECT_TRUE(calculator.received.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "A.85P"));
 }
 
 TEST_F(ReceiveCommand, CaptureShowsThePictureInBlocks) {

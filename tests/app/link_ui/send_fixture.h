@@ -78,7 +78,7 @@ class SendFixture : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     // Only its input is used; start() makes the backend afresh.
-    terminal = headless_backend(25, 80);
+    terminal = headless_backend({80, 25});
     simulated_attach(calculator);
     watched = calculator.hardware;
     screen_catch() = &screen_during_transfer;

@@ -96,7 +96,9 @@ TEST_F(ProgrammingMenu, LooksLikeEveryFunctionMenuAndOpensOnce) {
   for (int scheme : {0, 1, 2}) {
     configuration().color_scheme = static_cast<std::uint8_t>(scheme);
     copy_color_scheme(scheme, configuration().colors);
-    kit_set_color_table(configuration().colors);
+    KitHooks hooks = kit_hooks();
+    hooks.color_table = configuration().colors;
+    kit_set_hooks(hooks);
     for (int slot = STD_COLOR; slot <= HILITE_COLOR; ++slot) {
       EXPECT_EQ(window_color(prgm, slot), window_color(mode, slot)) << scheme << " slot " << slot;
     }

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +19,7 @@
 #include "link/testing/virtual/virtual_calculator.h"
 #include "tests/e2e/tmux_editor.h"
 #include "tests/support/scratch_directory.h"
+#include "ti85file/program_file.h"
 #include "virtual_ti85_process.h"
 
 namespace {
@@ -30,9 +31,21 @@ std::string file_text(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A program file with the digits of its comment's date and time masked: the
+// comment holds the minute the file was written (the checksum covers the
+// data alone).
+std::string without_time_stamp(std::string file) {
+  const std::size_t end = std::min(file.size(), SIGNATURE_LENGTH + COMMENT_LENGTH);
+  for (std::size_t i = SIGNATURE_LENGTH; i < end; ++i) {
+    if (file[i] >= '0' && file[i] <= '9') file[i] = '#';
+  }
+  return file;
+}
+
 class LinkEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
+    if (!lock.held()) GTEST_SKIP() << lock.refusal();
     ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "config" / "vornak");
     fs::create_directories(dir / "out");
@@ -76,8 +89,6 @@ class LinkEndToEnd : public testing::Test {
 };
 
 TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
-  // The file comment holds the minute it was written: start well inside one.
-  while (std::time(nullptr) % 60 >= 50) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::ofstream(dir / "round.txt") << "Disp \"ROUND\"\nFor(I,1,3)\nEnd\n";
   ASSERT_EQ(run("--pack round.txt BACK.85P"), 0);
 
@@ -88,7 +99,8 @@ TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
 
   EXPECT_EQ(receive_while("send-taken"), 0) << file_text(dir / "receive.txt");
   EXPECT_EQ(file_text(dir / "out.txt"), "out/BACK.85P\n");
-  EXPECT_EQ(file_text(dir / "out" / "BACK.85P"), file_text(dir / "BACK.85P"));
+  EXPECT_EQ(without_time_stamp(file_text(dir / "out" / "BACK.85P")),
+            without_time_stamp(file_text(dir / "BACK.85P")));
 }
 
 // A transmission that holds nothing (the user pressed XMIT with nothing
@@ -136,6 +148,11 @@ class ReceiveInTheEditor : public TmuxEditor {
     literal("Com4");
     keys("M-o");
     ASSERT_TRUE(wait_for("Communication Setup", false)) << screen();
+  }
+
+  void SetUp() override {
+    TmuxEditor::SetUp();
+    if (!lock.held()) GTEST_SKIP() << lock.refusal();
   }
 
   // The program of a file as text, as vornak --text prints it.

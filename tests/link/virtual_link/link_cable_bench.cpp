@@ -49,6 +49,10 @@ pid_t start_calculator(int* commands) {
 
 void BM_VirtualLink(benchmark::State& state) {
   VirtualLinkLock lock;
+  if (!lock.held()) {
+    state.SkipWithError(lock.refusal().c_str());
+    return;
+  }
   const ScratchDirectory scratch{"vornak-cable-bench"};
   const std::filesystem::path& dir = scratch.path();
   std::filesystem::create_directories(dir / "vornak");

@@ -83,9 +83,25 @@ bool escape_when_due(void*, int* key) {
   return true;
 }
 
+// Another holder of the virtual link (here: this process, on another
+// descriptor) is waited for within the limit, then named in the refusal.
+TEST(VirtualLinkLock, AHeldLinkIsWaitedForWithinTheLimitThenRefusedWithItsHolder) {
+  const VirtualLinkLock first;
+  if (!first.held()) GTEST_SKIP() << first.refusal();
+  const VirtualLinkLock second(std::chrono::milliseconds(300));
+  EXPECT_FALSE(second.held());
+  // A lock file another user made read-only to us names no process.
+  const std::string holder = ::access("/tmp/vornak-virtual-link.lock", W_OK) == 0
+                                 ? "process " + std::to_string(::getpid())
+                                 : "another process";
+  EXPECT_EQ(second.refusal(),
+            "the virtual link is held by " + holder + " and was not let go within 300 ms");
+}
+
 class VirtualLink : public testing::Test {
  protected:
   void SetUp() override {
+    if (!lock.held()) GTEST_SKIP() << lock.refusal();
     ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "vornak");
     std::ofstream(dir / "vornak" / "ports") << "Com4 = virtual:1\n";

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/io/ports_file.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -22,45 +21,10 @@ std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-TEST(PrinterPorts, PortsFilePath) {
-  EXPECT_EQ(printer_ports_path("/x/config", "/home/u"), "/x/config/vornak/ports");
-  EXPECT_EQ(printer_ports_path(nullptr, "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(printer_ports_path("", "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(printer_ports_path("relative", "/home/u"), "/home/u/.config/vornak/ports");
-  EXPECT_EQ(printer_ports_path(nullptr, nullptr), "");
-}
-
 TEST(PrinterPorts, DefaultDevicePrefersUsb) {
   EXPECT_EQ(printer_default_device(0, [](const std::string& p) { return p == "/dev/usb/lp0"; }),
             "/dev/usb/lp0");
   EXPECT_EQ(printer_default_device(2, [](const std::string&) { return false; }), "/dev/lp2");
-}
-
-TEST(PrinterPorts, PortsFileLines) {
-  PrinterPortTable table;
-  table.ports[0].device = "/dev/usb/lp0";
-  table.ports[1].device = "/dev/lp1";
-  table.ports[2].device = "/dev/lp2";
-  printer_apply_ports_file(
-      "# printers\n"
-      "Com2 = /dev/ttyUSB0\n"
-      "  LPT2 =  |lp -d office -o raw  \r\n"
-      "Lpt3=/tmp/capture.prn\n"
-      "Lpt1 =\n"
-      "Lpt1 = |\n"
-      "Lpt4 = /dev/lp9\n"
-      "no equals sign\n"
-      "lpt3 = /tmp/later.prn",
-      table);
-  EXPECT_EQ(table.ports[0].device, "/dev/usb/lp0");  // empty values leave the default
-  EXPECT_EQ(table.ports[0].command, "");
-  EXPECT_EQ(table.ports[1].command, "lp -d office -o raw");
-  EXPECT_EQ(table.ports[1].device, "");
-  EXPECT_EQ(table.ports[2].device, "/tmp/later.prn");
-
-  printer_apply_ports_file("Lpt2 = /dev/usb/lp1", table);  // a device replaces a command
-  EXPECT_EQ(table.ports[1].device, "/dev/usb/lp1");
-  EXPECT_EQ(table.ports[1].command, "");
 }
 
 TEST(PrinterPorts, StatusRegistersInBiosLayout) {
@@ -226,56 +190,6 @@ TEST(PrinterPorts, ANamedPipeNobodyReadsIsWaitedForWithinTheTimeOut) {
   EXPECT_EQ(read(reader, got, sizeof got), 2);
   EXPECT_STREQ(got, "hi");
   close(reader);
-}
-
-// A ports file that anyone but the user could change names no command or
-// device: its commands would run with the user's rights.
-TEST(PrinterPorts, APortsFileOthersCanChangeIsNotUsed) {
-  ScratchDirectory scratch{"vornak-printer"};
-  const fs::path config = scratch.path() / "config";
-  const fs::path directory = config / "vornak";
-  fs::create_directories(directory);
-  chmod(directory.c_str(), 0700);
-  const fs::path file = directory / "ports";
-  std::ofstream(file) << "Lpt3 = |id > " << scratch.file("ran") << "\n";
-  struct Case {
-    const char* what;
-    mode_t file_mode;
-    mode_t directory_mode;
-    uid_t owner;  // 0: the user's own
-    const char* named;
-    const char* mode;
-  };
-  const Case cases[] = {
-      {"private", 0600, 0700, 0, nullptr, nullptr},
-      {"readable by all", 0644, 0755, 0, nullptr, nullptr},
-      {"writable by all", 0666, 0700, 0, "ports", "0666"},
-      {"writable by the group", 0620, 0700, 0, "ports", "0620"},
-      {"in a directory writable by all", 0600, 0777, 0, "vornak", "0777"},
-      {"another user's", 0600, 0700, 12345, "ports", "0600"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.owner != 0 && geteuid() != 0) continue;  // needs root to give the file away
-    chmod(file.c_str(), c.file_mode);
-    chmod(directory.c_str(), c.directory_mode);
-    if (chown(file.c_str(), c.owner != 0 ? c.owner : geteuid(), static_cast<gid_t>(-1)) != 0 && c.owner != 0) {
-      continue;
-    }
-    const std::string why = ports_file_distrust(config.c_str(), nullptr);
-    PrinterPortTable table = printer_default_ports();
-    printer_apply_ports_file(read_ports_file(config.c_str(), nullptr), table);
-    if (c.named == nullptr) {
-      EXPECT_EQ(why, "");
-      EXPECT_EQ(table.ports[2].command, "id > " + scratch.file("ran"));
-    } else {
-      EXPECT_NE(why.find(std::string("/") + c.named + "\n"), std::string::npos) << why;
-      EXPECT_NE(why.find(std::string("mode ") + c.mode), std::string::npos) << why;
-      EXPECT_EQ(table.ports[2].command, "");
-      EXPECT_EQ(table.ports[2].device, printer_default_ports().ports[2].device);
-    }
-  }
-  EXPECT_FALSE(fs::exists(scratch.file("ran")));
 }
 
 }  // namespace

@@ -118,10 +118,12 @@ int main() {
     std::fprintf(stderr, "kit_demo: the window kit did not start\n");
     return 1;
   }
-  kit_set_display_map(CP437_DISPLAY_MAP);
-  kit_set_application_name("Kit Demo");
+  KitHooks hooks;
+  hooks.display_map = CP437_DISPLAY_MAP;
+  hooks.application_name = "Kit Demo";
+  kit_set_hooks(hooks);
   static MenuBar bar = demo_menu_bar();
-  Window app = create_window(APPLICATION, "Kit Demo", 0, 0, -1, -1, &bar, nullptr, demo_proc,
+  Window app = create_window(APPLICATION, "Kit Demo", {0, 0}, {-1, -1}, &bar, nullptr, demo_proc,
                              HASMENUBAR | HASSTATUSBAR);
   send_message(app, MSG_SETFOCUS, 1, 0);
   show(app, "Ready");

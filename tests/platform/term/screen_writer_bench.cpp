@@ -64,8 +64,8 @@ void set_up(ScreenWriter* w, ColorMode mode, const Screen& s, std::string* out) 
   w->color_mode = mode;
   writer_set_display_map(w, CP437_DISPLAY_MAP);
   writer_invalidate(w);
-  render_cells(w, s.cells, ROWS, COLS, out);
-  render_cursor(w, TEXT_ROW, TEXT_COL + 12, true, true, out);
+  render_cells(w, s.cells, {COLS, ROWS}, out);
+  render_cursor(w, {TEXT_COL + 12, TEXT_ROW}, true, true, out);
 }
 
 void full_redraw(benchmark::State& state, ColorMode mode) {
@@ -78,7 +78,7 @@ void full_redraw(benchmark::State& state, ColorMode mode) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     writer_invalidate(&w);
-    render_cells(&w, s.cells, ROWS, COLS, &out);
+    render_cells(&w, s.cells, {COLS, ROWS}, &out);
     place_cursor(&w, &out);
     bytes += out.size();
     o.send(&out);
@@ -99,7 +99,7 @@ void one_character(benchmark::State& state, ColorMode mode) {
   for (auto _ : state) {
     s.at(TEXT_ROW, TEXT_COL + 11) = Cell{static_cast<std::uint8_t>(flip ? 'A' : 'B'), 0x1E};
     flip = !flip;
-    render_cells(&w, s.cells, ROWS, COLS, &out);
+    render_cells(&w, s.cells, {COLS, ROWS}, &out);
     place_cursor(&w, &out);
     bytes += out.size();
     o.send(&out);
@@ -122,13 +122,13 @@ void one_character_elsewhere(benchmark::State& state, ColorMode mode) {
   for (auto _ : state) {
     state.PauseTiming();
     s.text(24, 60, flip ? "Line: 3  Col: 13" : "Line: 3  Col: 14", 0x70);
-    render_cells(&w, s.cells, ROWS, COLS, &out);
+    render_cells(&w, s.cells, {COLS, ROWS}, &out);
     place_cursor(&w, &out);
     out.clear();
     state.ResumeTiming();
     s.at(TEXT_ROW + 3, TEXT_COL + 2) = Cell{static_cast<std::uint8_t>(flip ? 'A' : 'B'), 0x1E};
     flip = !flip;
-    render_cells(&w, s.cells, ROWS, COLS, &out);
+    render_cells(&w, s.cells, {COLS, ROWS}, &out);
     place_cursor(&w, &out);
     bytes += out.size();
     o.send(&out);
@@ -160,8 +160,8 @@ void typing(benchmark::State& state, ColorMode mode) {
     char status[32];
     std::snprintf(status, sizeof status, "Line: 3  Col: %-3d", col + 1);
     s.text(24, 60, status, 0x70);
-    render_cells(&w, s.cells, ROWS, COLS, &out);
-    render_cursor(&w, TEXT_ROW, TEXT_COL + col, true, true, &out);
+    render_cells(&w, s.cells, {COLS, ROWS}, &out);
+    render_cursor(&w, {TEXT_COL + col, TEXT_ROW}, true, true, &out);
     bytes += out.size();
     o.send(&out);
   }

@@ -42,7 +42,7 @@ class ScreenWriterTest : public ::testing::Test {
   // Renders the grid and feeds the bytes to the terminal; returns the bytes.
   std::string flush(const Grid& grid) {
     std::string out;
-    render_cells(&writer, grid.cells, grid.rows, grid.cols, &out);
+    render_cells(&writer, grid.cells, {grid.cols, grid.rows}, &out);
     place_cursor(&writer, &out);
     vt.feed(out);
     return out;
@@ -295,7 +295,7 @@ TEST_F(ScreenWriterTest, RandomEditsKeepTheTerminalInStep) {
       int cr = static_cast<int>(random() % 12), cc = static_cast<int>(random() % 30);
       std::string out;
       flush(grid);
-      render_cursor(&writer, cr, cc, true, frame % 2 == 0, &out);
+      render_cursor(&writer, {cc, cr}, true, frame % 2 == 0, &out);
       vt.feed(out);
       expect_shows(grid);
       ASSERT_EQ(vt.row, cr);
@@ -342,7 +342,7 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
       if (random() % 2) grid.text(15, static_cast<int>(random() % 30), std::to_string(frame), 0x30);
       const int cr = static_cast<int>(random() % 16), cc = static_cast<int>(random() % 40);
       std::string out;
-      render_frame(&writer, grid.cells, 16, 40, cr, cc, random() % 4 != 0, true, &out);
+      render_frame(&writer, grid.cells, {40, 16}, {cc, cr}, random() % 4 != 0, true, &out);
       vt.feed(out);
       expect_shows(grid);
       if (writer.want_visible) {
@@ -407,7 +407,7 @@ TEST_F(ScreenWriterTest, WithoutUtf8EveryCellIsOneColumnInStep) {
       }
       const int cr = static_cast<int>(random() % 12), cc = static_cast<int>(random() % 30);
       std::string out;
-      render_frame(&writer, grid.cells, 12, 30, cr, cc, true, true, &out);
+      render_frame(&writer, grid.cells, {30, 12}, {cc, cr}, true, true, &out);
       vt.feed(out);
       ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
       for (int r = 0; r < 12; ++r) {
@@ -447,7 +447,7 @@ TEST_F(ScreenWriterTest, CursorPlaceVisibilityAndShape) {
   start(ColorMode::Palette16);
   Grid grid(6, 20);
   std::string out;
-  render_cursor(&writer, 3, 7, true, true, &out);
+  render_cursor(&writer, {7, 3}, true, true, &out);
   EXPECT_EQ(out, "");  // nothing before the first frame
   flush(grid);
   EXPECT_TRUE(vt.cursor_visible);
@@ -456,19 +456,19 @@ TEST_F(ScreenWriterTest, CursorPlaceVisibilityAndShape) {
   EXPECT_EQ(vt.col, 7);
 
   out.clear();
-  render_cursor(&writer, 3, 7, true, true, &out);
+  render_cursor(&writer, {7, 3}, true, true, &out);
   EXPECT_EQ(out, "");  // already so
-  render_cursor(&writer, 3, 8, true, false, &out);
+  render_cursor(&writer, {8, 3}, true, false, &out);
   vt.feed(out);
   EXPECT_EQ(vt.cursor_style, 1);  // block: overtype
   EXPECT_EQ(vt.col, 8);
 
   out.clear();
-  render_cursor(&writer, 3, 8, false, false, &out);
+  render_cursor(&writer, {8, 3}, false, false, &out);
   vt.feed(out);
   EXPECT_FALSE(vt.cursor_visible);
   out.clear();
-  render_cursor(&writer, 40, 8, true, false, &out);  // outside the grid: hidden
+  render_cursor(&writer, {8, 40}, true, false, &out);  // outside the grid: hidden
   vt.feed(out);
   EXPECT_FALSE(vt.cursor_visible);
   EXPECT_TRUE(vt.errors.empty());
@@ -641,8 +641,8 @@ TEST_F(ScreenWriterTest, EditsDrawTheSameScreenOnEveryTerminal) {
       auto show = [&](const EditorView& v) {
         Grid grid = v.draw();
         std::string out;
-        render_frame(&writer, grid.cells, grid.rows, grid.cols, v.cursor_row(), v.cursor_col(), true,
-                     true, &out);
+        render_frame(&writer, grid.cells, {grid.cols, grid.rows}, {v.cursor_col(), v.cursor_row()},
+                     true, true, &out);
         vt.feed(out);
         expect_shows(grid);
         EXPECT_EQ(vt.row, v.cursor_row());

@@ -115,8 +115,7 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   // Copy's text for the system clipboard goes out at once.
   b.set_system_clipboard(b.context, "π");
   EXPECT_TRUE(contains(output("\x07"), "\x1b]52;c;z4A=\x07"));
-  EXPECT_EQ(b.rows(b.context), 10);
-  EXPECT_EQ(b.cols(b.context), 30);
+  EXPECT_EQ(b.size(b.context), (Size{30, 10}));
 
   // The shell command: everything undone, then taken again.
   b.suspend(b.context);
@@ -142,7 +141,7 @@ TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
   const char* title = "\xC9\xCD Demo \xCD\xBB";
   for (int i = 0; title[i]; ++i)
     cells[30 + 2 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x1F};
-  b.flush(b.context, cells, 10, 30);
+  b.flush(b.context, cells, {30, 10});
   b.set_cursor(b.context, {5, 4}, true, false);
   VtScreen vt(10, 30);
   vt.autowrap = false;
@@ -172,7 +171,7 @@ TEST_F(TerminalBackendTest, WithoutUtf8FramesAreLineDrawing) {
   for (int i = 0; title[i]; ++i) cells[30 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x07};
   cells[60] = Cell{0xE3, 0x07};  // CP437's π
   cells[61] = Cell{0x82, 0x07};  // é, which ASCII has not
-  b.flush(b.context, cells, 10, 30);
+  b.flush(b.context, cells, {30, 10});
   b.set_cursor(b.context, {0, 0}, false, false);
   const std::string bytes = output("\x0f");
   VtScreen vt(10, 30);
@@ -197,7 +196,7 @@ TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {
   // Black on cyan; unanswered, cyan goes by the cube's entry 37 (the cursor
   // at column 2 of row 3).
   std::vector<Cell> cells(10 * 30, Cell{'x', 0x30});
-  b.flush(b.context, cells, 10, 30);
+  b.flush(b.context, cells, {30, 10});
   b.set_cursor(b.context, {2, 3}, true, false);
   EXPECT_TRUE(contains(output("\x1b[?25h"), "48;5;37m"));
 
@@ -215,11 +214,11 @@ TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {
   EXPECT_FALSE(b.poll_event(b.context, &e, 200));
   EXPECT_EQ(output(), "");
   std::fill(cells.begin(), cells.end(), Cell{'y', 0x70});
-  b.flush(b.context, cells, 10, 30);
+  b.flush(b.context, cells, {30, 10});
   b.set_cursor(b.context, {2, 3}, true, false);
   output("y\x1b" "8");
   cells[0] = Cell{'z', 0x30};
-  b.flush(b.context, cells, 10, 30);
+  b.flush(b.context, cells, {30, 10});
   b.set_cursor(b.context, {2, 3}, true, false);
   std::string typed = output("z");
   EXPECT_TRUE(contains(typed, "\x1b[46mz")) << testing::PrintToString(typed);
@@ -266,8 +265,7 @@ TEST_F(TerminalBackendTest, ResizeBecomesAnEvent) {
   InputEvent e;
   ASSERT_TRUE(b.poll_event(b.context, &e, 1000));
   EXPECT_EQ(e.type, InputType::Resize);
-  EXPECT_EQ(b.rows(b.context), 20);
-  EXPECT_EQ(b.cols(b.context), 50);
+  EXPECT_EQ(b.size(b.context), (Size{50, 20}));
 }
 
 TEST_F(TerminalBackendTest, PollWaitsNoLongerThanAsked) {

@@ -37,14 +37,16 @@ TEST_F(FrameTest, ApplicationShowsTitleMenuBarDesktopAndStatusText) {
 
 TEST_F(FrameTest, PlainDesktopWhenTextureIsOff) {
   make_application();
-  kit_set_textured_desktop(false);
+  KitHooks hooks = kit_hooks();
+  hooks.textured_desktop = false;
+  kit_set_hooks(hooks);
   kit_run_until_idle();
   EXPECT_EQ(row(10), std::string(80, ' '));
 }
 
 TEST_F(FrameTest, FocusedFrameIsDoubleWithTitleBoxesAndShadow) {
   Window app = make_application();
-  make_document("Doc", 2, 2, 5, 20);
+  make_document("Doc", {2, 2}, {20, 5});
   kit_run_until_idle();
   EXPECT_TRUE(screen_shows({2, 2}, R"(
 ╔≡═════ Doc ═════▼▲╗|
@@ -55,13 +57,13 @@ TEST_F(FrameTest, FocusedFrameIsDoubleWithTitleBoxesAndShadow) {
 )"));
   // The shadow keeps the desktop's character and darkens it, one column to
   // the right and one row below, starting a cell in.
-  const std::uint8_t desktop = attr_at(10, 40);
+  const std::uint8_t desktop = attr_at({40, 10});
   EXPECT_EQ(cells(3, 22, 1), "░");
-  EXPECT_NE(attr_at(3, 22), desktop);
-  EXPECT_EQ(attr_at(2, 22), desktop);
-  EXPECT_EQ(attr_at(7, 2), desktop);
-  EXPECT_NE(attr_at(7, 3), desktop);
-  EXPECT_NE(attr_at(7, 22), desktop);
+  EXPECT_NE(attr_at({22, 3}), desktop);
+  EXPECT_EQ(attr_at({22, 2}), desktop);
+  EXPECT_EQ(attr_at({2, 7}), desktop);
+  EXPECT_NE(attr_at({3, 7}), desktop);
+  EXPECT_NE(attr_at({22, 7}), desktop);
   send_message(app, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_EQ(cells(2, 2, 20), "┌≡───── Doc ─────▼▲┐");
@@ -70,7 +72,7 @@ TEST_F(FrameTest, FocusedFrameIsDoubleWithTitleBoxesAndShadow) {
 TEST_F(FrameTest, ChildrenAreClippedToTheClientAreaUnlessNotClipped) {
   Window app = make_application();
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Status"));
-  make_document("Low", 2, 20, 10, 20);
+  make_document("Low", {2, 20}, {20, 10});
   kit_run_until_idle();
   EXPECT_TRUE(screen_shows({2, 23}, R"(
 ║                  ║|
@@ -78,7 +80,7 @@ TEST_F(FrameTest, ChildrenAreClippedToTheClientAreaUnlessNotClipped) {
   EXPECT_TRUE(screen_shows({0, 24}, R"(
  Status                                                                         |
 )"));
-  Window dialog = create_window(DIALOG, "Free", 40, 20, 8, 20, nullptr, app, nullptr, 0);
+  Window dialog = create_window(DIALOG, "Free", {40, 20}, {20, 8}, nullptr, app, nullptr, 0);
   send_message(dialog, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(screen_shows({38, 24}, R"(
@@ -87,7 +89,7 @@ TEST_F(FrameTest, ChildrenAreClippedToTheClientAreaUnlessNotClipped) {
 }
 
 TEST_F(FrameTest, ScrollBarThumbFollowsTheFirstShownLine) {
-  Window w = create_window(NORMAL, "List", 0, 0, 7, 20, nullptr, nullptr, nullptr,
+  Window w = create_window(NORMAL, "List", {0, 0}, {20, 7}, nullptr, nullptr, nullptr,
                            HASBORDER | VSCROLLBAR);
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\n";
@@ -122,23 +124,23 @@ TEST_F(FrameTest, ClickingTheScrollBarSendsScrollMessages) {
     }
   };
   Scrolls::log().clear();
-  Window w = create_window(NORMAL, "List", 0, 0, 7, 20, nullptr, nullptr, Scrolls::proc,
+  Window w = create_window(NORMAL, "List", {0, 0}, {20, 7}, nullptr, nullptr, Scrolls::proc,
                            HASBORDER | VSCROLLBAR);
   set_scroll_extent(w, 50);
   show_from_line(w, 23);  // thumb on row 3
   send_message(w, MSG_SETFOCUS, 1);
-  click(1, 19);
-  click(5, 19);
-  click(2, 19);
-  click(4, 19);
+  click({19, 1});
+  click({19, 5});
+  click({19, 2});
+  click({19, 4});
   EXPECT_EQ(Scrolls::log(), (std::vector<std::string>{"line 0", "line 1", "page 0", "page 1"}));
 }
 
 TEST_F(FrameTest, MaximiseMinimiseAndRestore) {
   Window app = make_application();
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   const Rect normal = window_rect(doc);
-  click(2, 40);  // the maximise button
+  click({40, 2});  // the maximise button
   Rect r = window_rect(doc);
   const Rect client = client_rect(app);
   EXPECT_EQ(r.left, client.left);
@@ -146,7 +148,7 @@ TEST_F(FrameTest, MaximiseMinimiseAndRestore) {
   EXPECT_EQ(r.right, client.right);
   EXPECT_EQ(r.bottom, client.bottom);
   EXPECT_EQ(cells(2, 77, 3), "▼↕╗");
-  click(2, 78);  // now the restore button
+  click({78, 2});  // now the restore button
   r = window_rect(doc);
   EXPECT_EQ(r.left, normal.left);
   EXPECT_EQ(r.bottom, normal.bottom);
@@ -166,7 +168,7 @@ TEST_F(FrameTest, MaximiseMinimiseAndRestore) {
 
 TEST_F(FrameTest, SystemMenuMovesTheWindowByKeyboard) {
   make_application();
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   press('-', MOD_ALT);
   EXPECT_TRUE(screen_shows({3, 3}, R"(
 ┌─── System Menu ────┐|
@@ -207,7 +209,7 @@ TEST_F(FrameTest, SystemMenuMovesTheWindowByKeyboard) {
 
 TEST_F(FrameTest, DraggingTheTitleMovesAndTheCornerSizes) {
   make_application();
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   headless_post_mouse(MouseAction::Press, {10, 2});
   headless_post_mouse(MouseAction::Move, {20, 5});
   headless_post_mouse(MouseAction::Release, {20, 5});
@@ -228,9 +230,9 @@ TEST_F(FrameTest, DraggingTheTitleMovesAndTheCornerSizes) {
 TEST_F(FrameTest, ResizedTerminalRelaysTheApplication) {
   Window app = make_application();
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Ready"));
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   send_message(doc, MSG_MAXIMIZE);
-  headless_post_resize(30, 100);
+  headless_post_resize({100, 30});
   kit_run_until_idle();
   EXPECT_EQ(screen_rows(), 30);
   EXPECT_EQ(screen_cols(), 100);
@@ -244,7 +246,7 @@ TEST_F(FrameTest, ResizedTerminalRelaysTheApplication) {
   EXPECT_EQ(window_rect(doc).right, 99);
   EXPECT_EQ(window_rect(doc).bottom, 28);
   EXPECT_EQ(cells(28, 0, 1), "╚");
-  headless_post_resize(25, 80);
+  headless_post_resize({80, 25});
   kit_run_until_idle();
   EXPECT_TRUE(screen_shows({0, 24}, R"(
  Ready                                                                          |

@@ -161,7 +161,7 @@ class KitTest : public ::testing::Test {
   void SetUp() override {
     message_log().clear();
     preparation_record() = PreparationRecord{};
-    ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    ASSERT_TRUE(kit_init(headless_backend({80, 25})));
     // The test menus' topics are their commands' names.
     KitHooks hooks;
     hooks.command_name = test_app_command_name;
@@ -171,17 +171,17 @@ class KitTest : public ::testing::Test {
 
   // The application window with the test menus and a status bar.
   Window make_application() {
-    Window app = create_window(APPLICATION, "Test App", 0, 0, -1, -1, &menus_.bar, nullptr,
+    Window app = create_window(APPLICATION, "Test App", {0, 0}, {-1, -1}, &menus_.bar, nullptr,
                                logging_proc, HASSTATUSBAR);
     send_message(app, MSG_SETFOCUS, 1);
     return app;
   }
 
   // A document window of the application, given the focus like the editor does.
-  Window make_document(const char* title, int left, int top, int height = 10, int width = 40,
+  Window make_document(const char* title, Point at, Size size = {40, 10},
                        int window_class = NORMAL) {
-    Window w = create_window(window_class, title, left, top, height, width, nullptr,
-                             application_window(), logging_proc, kDocumentAttributes);
+    Window w = create_window(window_class, title, at, size, nullptr, application_window(),
+                             logging_proc, kDocumentAttributes);
     send_message(w, MSG_SETFOCUS, 1);
     return w;
   }
@@ -202,16 +202,16 @@ class KitTest : public ::testing::Test {
     }
     return out;
   }
-  static std::uint8_t attr_at(int r, int col) {
-    return screen_cells()[static_cast<std::size_t>(r) * screen_cols() + col].attr;
+  static std::uint8_t attr_at(Point cell) {
+    return screen_cells()[static_cast<std::size_t>(cell.row) * screen_cols() + cell.col].attr;
   }
   static void press(int key, int modifiers = 0) {
     headless_post_key(key, modifiers);
     kit_run_until_idle();
   }
-  static void click(int r, int col) {
-    headless_post_mouse(MouseAction::Press, {col, r});
-    headless_post_mouse(MouseAction::Release, {col, r});
+  static void click(Point cell) {
+    headless_post_mouse(MouseAction::Press, cell);
+    headless_post_mouse(MouseAction::Release, cell);
     kit_run_until_idle();
     headless_advance_clock(1000);  // the next click is not a double click
   }

@@ -18,7 +18,7 @@ using MenuTest = KitTest;
 
 TEST_F(MenuTest, AltLetterOpensThePullDownWithKeyNamesAndEscClosesIt) {
   Window app = make_application();
-  Window doc = make_document("Doc", 30, 10);
+  Window doc = make_document("Doc", {30, 10});
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>("Line:   1  Column:  1"));
   press('F', MOD_ALT);
   EXPECT_TRUE(screen_shows({1, 2}, R"(
@@ -50,7 +50,7 @@ TEST_F(MenuTest, AltLetterOpensThePullDownWithKeyNamesAndEscClosesIt) {
 
 TEST_F(MenuTest, F10SelectsTheBarArrowsMoveAndEnterChoosesAnItem) {
   Window app = make_application();
-  Window doc = make_document("Doc", 30, 10);
+  Window doc = make_document("Doc", {30, 10});
   Window bar = first_child(app);
   press(VK_F10);
   EXPECT_EQ(in_focus(), bar);
@@ -84,12 +84,12 @@ TEST_F(MenuTest, ItemLettersChooseInThePullDown) {
 
 TEST_F(MenuTest, MouseOpensChoosesDragsAndClosesMenus) {
   make_application();
-  click(1, 8);  // "Edit"
+  click({8, 1});  // "Edit"
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
-  click(3, 9);  // "Cut"
+  click({9, 3});  // "Cut"
   EXPECT_EQ(commands_logged(), (std::vector<int>{ID_CUT}));
-  click(1, 8);
-  click(15, 60);  // the desktop closes the menu and chooses nothing
+  click({8, 1});
+  click({60, 15});  // the desktop closes the menu and chooses nothing
   EXPECT_NE(window_class(in_focus()), POPDOWNMENU);
   EXPECT_EQ(commands_logged().size(), 1u);
   // Press on a title, drag down onto an item, let go.
@@ -130,7 +130,7 @@ TEST_F(MenuTest, AcceleratorRunsThePreparationFirstAndAnInactiveOneOnlyBeeps) {
   EXPECT_EQ(preparation_record().runs, 1);
   EXPECT_EQ(preparation_record().front, app);
   EXPECT_TRUE(commands_logged().empty());
-  Window doc = make_document("Prog", 30, 10, 10, 40, EDITBOX);
+  Window doc = make_document("Prog", {30, 10}, {40, 10}, EDITBOX);
   press('V', MOD_ALT);
   EXPECT_EQ(preparation_record().front, doc);
   EXPECT_EQ(headless_beep_count(), beeps + 1);
@@ -155,10 +155,10 @@ struct InsertProbe {
 TEST_F(MenuTest, ToggleItemsFlipTheirCheckBeforeTheCommandAndRefocusTheDocument) {
   InsertProbe::bar() = &menus_.bar;
   InsertProbe::seen().clear();
-  Window app = create_window(APPLICATION, "Test App", 0, 0, -1, -1, &menus_.bar, nullptr,
+  Window app = create_window(APPLICATION, "Test App", {0, 0}, {-1, -1}, &menus_.bar, nullptr,
                              InsertProbe::proc, HASSTATUSBAR);
   send_message(app, MSG_SETFOCUS, 1);
-  make_document("Doc", 30, 10);
+  make_document("Doc", {30, 10});
   message_log().clear();
   press(VK_INS);
   // The document gains the focus again (and reads the new state) before the command.
@@ -181,7 +181,7 @@ TEST_F(MenuTest, ToggleItemsFlipTheirCheckBeforeTheCommandAndRefocusTheDocument)
 
 TEST_F(MenuTest, CascadingItemOpensItsSubmenu) {
   Window app = make_application();
-  Window doc = make_document("Doc", 30, 10);
+  Window doc = make_document("Doc", {30, 10});
   press('O', MOD_ALT);
   press(VK_DOWN);
   press(VK_RIGHT);
@@ -234,7 +234,7 @@ TEST_F(MenuTest, WindowMenuListsNineDocumentsThenMoreWindows) {
   std::vector<Window> docs;
   std::vector<std::string> titles;
   for (int i = 1; i <= 10; ++i) titles.push_back("Doc " + std::to_string(i));
-  for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), 2 + i, 2 + i));
+  for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), {2 + i, 2 + i}));
   send_message(docs[2], MSG_SETFOCUS, 1);
   press('W', MOD_ALT);
   EXPECT_TRUE(screen_shows({22, 3}, R"(
@@ -262,8 +262,8 @@ TEST_F(MenuTest, WindowMenuListsNineDocumentsThenMoreWindows) {
 
 TEST_F(MenuTest, WindowEntryRestoresAMinimisedDocument) {
   make_application();
-  Window a = make_document("A", 2, 2);
-  make_document("B", 4, 4);
+  Window a = make_document("A", {2, 2});
+  make_document("B", {4, 4});
   send_message(a, MSG_MINIMIZE);
   press('W', MOD_ALT);
   press('1');
@@ -282,31 +282,32 @@ bool recording_source(const char* name, HelpTopic*) {
 
 TEST_F(MenuTest, F1OnAnItemAsksForItsHelpTopic) {
   asked_topics().clear();
-  kit_set_help_source(recording_source);
+  KitHooks hooks = kit_hooks();
+  hooks.help_topic = recording_source;
+  kit_set_hooks(hooks);
   make_application();
   press('F', MOD_ALT);
   press(VK_DOWN);
   press(VK_F1);
   EXPECT_EQ(asked_topics(), (std::vector<std::string>{"ID_OPEN"}));
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
-  kit_set_help_source(nullptr);
 }
 
 TEST_F(MenuTest, SystemMenusOpenFromTheKeyboardAndTheControlBox) {
   Window app = make_application();
-  Window a = make_document("A", 2, 2);
-  Window b = make_document("B", 30, 8);
+  Window a = make_document("A", {2, 2});
+  Window b = make_document("B", {30, 8});
   press(' ', MOD_ALT);
   EXPECT_NE(row(1).find("System Menu"), std::string::npos);
   press(VK_ESC);
   EXPECT_EQ(in_focus(), b);
-  click(2, 3);  // A's control box
+  click({3, 2});  // A's control box
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
   EXPECT_NE(row(3).find("System Menu"), std::string::npos);
-  click(20, 70);  // outside: closes it
+  click({70, 20});  // outside: closes it
   EXPECT_EQ(in_focus(), a);
   EXPECT_EQ(row(3).find("System Menu"), std::string::npos);
-  click(2, 3);
+  click({3, 2});
   press('C');
   EXPECT_FALSE(window_exists(a));
   press(VK_F4, MOD_CTRL);  // closes the front document
@@ -324,7 +325,7 @@ int hand_back_proc(Window w, int m, Param p1, Param p2) {
 
 TEST_F(MenuTest, ACommandHandedBackToTheApplicationIsDropped) {
   Window app = make_application();
-  Window doc = create_window(NORMAL, "Doc", 2, 2, 10, 40, nullptr, app, hand_back_proc,
+  Window doc = create_window(NORMAL, "Doc", {2, 2}, {40, 10}, nullptr, app, hand_back_proc,
                              kDocumentAttributes);
   send_message(doc, MSG_SETFOCUS, 1);
   message_log().clear();
@@ -337,7 +338,7 @@ TEST_F(MenuTest, ACommandHandedBackToTheApplicationIsDropped) {
 
 TEST_F(MenuTest, ExitAcceleratorClosesTheApplicationAndEndsTheLoop) {
   make_application();
-  make_document("Doc", 2, 2);
+  make_document("Doc", {2, 2});
   headless_post_key('X', MOD_ALT);
   bool more = true;
   for (int i = 0; i < 10 && more; ++i) more = dispatch_messages();
@@ -351,7 +352,7 @@ namespace {
 
 TEST_F(MenuTest, MenusAndAcceleratorsWaitWhileAModalDialogRuns) {
   Window app = make_application();
-  Window dialog = create_window(DIALOG, "Modal", 20, 5, 8, 30, nullptr, app, logging_proc, 0);
+  Window dialog = create_window(DIALOG, "Modal", {20, 5}, {30, 8}, nullptr, app, logging_proc, 0);
   set_window_modal(dialog, true);
   send_message(dialog, MSG_SETFOCUS, 1);
   press('F', MOD_ALT);
@@ -380,7 +381,7 @@ TEST_F(MenuTest, MoreWindowsRunsTheWindowsDialogAndFocusesTheChoice) {
   std::vector<Window> docs;
   std::vector<std::string> titles;
   for (int i = 1; i <= 10; ++i) titles.push_back("Doc " + std::to_string(i));
-  for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), 2 + i, 2 + i));
+  for (int i = 0; i < 10; ++i) docs.push_back(make_document(titles[i].c_str(), {2 + i, 2 + i}));
   send_message(docs[2], MSG_SETFOCUS, 1);
   kit_set_modal_idle_hook(choose_next_window);
   press('W', MOD_ALT);

@@ -17,10 +17,10 @@ using ScreenExpectationTest = KitTest;
 
 TEST_F(ScreenExpectationTest, MatchesAndFailsCellByCell) {
   Window w =
-      create_window(NORMAL, "Box", 0, 0, 4, 10, nullptr, nullptr, nullptr, HASBORDER | VISIBLE);
+      create_window(NORMAL, "Box", {0, 0}, {10, 4}, nullptr, nullptr, nullptr, HASBORDER | VISIBLE);
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
-  const std::uint8_t frame = attr_at(0, 0);
+  const std::uint8_t frame = attr_at({0, 0});
   const ScreenExpectation legend{{{1, frame}, {2, static_cast<std::uint8_t>(frame ^ 0x11)}}};
   struct Case {
     const char* block;
@@ -43,7 +43,7 @@ TEST_F(ScreenExpectationTest, MatchesAndFailsCellByCell) {
 }
 
 TEST_F(ScreenExpectationTest, TheMarkedCursorMustBeThere) {
-  Window w = create_window(EDITBOX, nullptr, 0, 0, 1, 10, nullptr, nullptr, nullptr, VISIBLE);
+  Window w = create_window(EDITBOX, nullptr, {0, 0}, {10, 1}, nullptr, nullptr, nullptr, VISIBLE);
   send_message(w, MSG_SETTEXT, reinterpret_cast<Param>("abc"));
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();

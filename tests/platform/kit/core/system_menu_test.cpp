@@ -22,7 +22,7 @@ enum ItemRow { RESTORE = 1, MOVE, SIZE, MINIMIZE, MAXIMIZE, CLOSE = 7 };
 
 TEST_F(SystemMenuTest, EveryItemByKeyboard) {
   Window app = make_application();
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   const Rect normal = window_rect(doc);
 
   press('-', MOD_ALT);
@@ -88,14 +88,14 @@ TEST_F(SystemMenuTest, EveryItemByKeyboard) {
 
 TEST_F(SystemMenuTest, EveryItemByMouse) {
   Window app = make_application();
-  Window doc = make_document("Doc", 2, 2, 10, 40);
+  Window doc = make_document("Doc", {2, 2}, {40, 10});
   const Rect normal = window_rect(doc);
   // The control box is the frame's second cell; the menu opens below it.
   auto choose = [&](int item) {
     const Rect r = window_rect(doc);
-    click(r.top, r.left + 1);
+    click({r.left + 1, r.top});
     ASSERT_EQ(window_class(in_focus()), POPDOWNMENU);
-    click(r.top + 1 + item, r.left + 4);
+    click({r.left + 4, r.top + 1 + item});
   };
 
   choose(MAXIMIZE);
@@ -133,7 +133,7 @@ TEST_F(SystemMenuTest, EveryItemByMouse) {
 
 TEST_F(SystemMenuTest, MovingAndSizingStayOnTheDesktop) {
   Window app = make_application();
-  Window doc = make_document("Doc", 2, 3, 10, 40);
+  Window doc = make_document("Doc", {2, 3}, {40, 10});
   const Rect desktop = client_rect(app);
   press('-', MOD_ALT);
   press('M');
@@ -159,7 +159,8 @@ TEST_F(SystemMenuTest, MovingAndSizingStayOnTheDesktop) {
   press(VK_ENTER);
   EXPECT_EQ(window_rect(doc).right, desktop.left);
 
-  send_message(doc, MSG_MOVE, 30, 10);
+  const Point back{30, 10};
+  send_message(doc, MSG_MOVE, reinterpret_cast<Param>(&back));
   press('-', MOD_ALT);
   press('S');
   for (int i = 0; i < 20; ++i) press(VK_DOWN);
@@ -170,9 +171,9 @@ TEST_F(SystemMenuTest, MovingAndSizingStayOnTheDesktop) {
 
 TEST_F(SystemMenuTest, AMinimisedWindowTakesTheFirstFreePlaceForItsIcon) {
   make_application();
-  Window a = make_document("A", 2, 2);
-  Window b = make_document("B", 4, 3);
-  Window c = make_document("C", 6, 4);
+  Window a = make_document("A", {2, 2});
+  Window b = make_document("B", {4, 3});
+  Window c = make_document("C", {6, 4});
   send_message(a, MSG_MINIMIZE);
   send_message(b, MSG_MINIMIZE);
   send_message(a, MSG_RESTORE_SIZE);

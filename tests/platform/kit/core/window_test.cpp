@@ -26,7 +26,7 @@ std::vector<int> user_messages() {
 }
 
 TEST_F(WindowTest, SendDeliversAtOncePostWaitsForTheLoopInOrder) {
-  Window w = create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, logging_proc, 0);
+  Window w = create_window(NORMAL, "w", {0, 0}, {10, 5}, nullptr, nullptr, logging_proc, 0);
   post_message(w, MSG_USER + 1);
   post_message(w, MSG_USER + 2);
   send_message(w, MSG_USER + 3);
@@ -36,7 +36,7 @@ TEST_F(WindowTest, SendDeliversAtOncePostWaitsForTheLoopInOrder) {
 }
 
 TEST_F(WindowTest, MessagesToAClosedWindowAreDroppedAndItsHandleGoesStale) {
-  Window w = create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, logging_proc, 0);
+  Window w = create_window(NORMAL, "w", {0, 0}, {10, 5}, nullptr, nullptr, logging_proc, 0);
   post_message(w, MSG_USER + 1);
   send_message(w, MSG_CLOSE);
   EXPECT_FALSE(window_exists(w));
@@ -47,9 +47,9 @@ TEST_F(WindowTest, MessagesToAClosedWindowAreDroppedAndItsHandleGoesStale) {
 }
 
 TEST_F(WindowTest, ClosingDestroysChildrenFirstAndTellsEachParent) {
-  Window parent = create_window(NORMAL, "P", 0, 0, 20, 60, nullptr, nullptr, logging_proc, 0);
-  Window child = create_window(NORMAL, "C", 1, 1, 10, 30, nullptr, parent, logging_proc, 0);
-  Window grandchild = create_window(NORMAL, "G", 2, 2, 5, 10, nullptr, child, logging_proc, 0);
+  Window parent = create_window(NORMAL, "P", {0, 0}, {60, 20}, nullptr, nullptr, logging_proc, 0);
+  Window child = create_window(NORMAL, "C", {1, 1}, {30, 10}, nullptr, parent, logging_proc, 0);
+  Window grandchild = create_window(NORMAL, "G", {2, 2}, {10, 5}, nullptr, child, logging_proc, 0);
   message_log().clear();
   send_message(parent, MSG_CLOSE);
   EXPECT_EQ(log_of(MSG_CLOSE), (std::vector<std::string>{"P:0", "C:1", "G:1"}));
@@ -65,7 +65,7 @@ TEST_F(WindowTest, ClosingDestroysChildrenFirstAndTellsEachParent) {
 
 TEST_F(WindowTest, FocusGoesToTheGainerThenTheLoserIsTold) {
   Window app = make_application();
-  Window a = make_document("A", 2, 2);
+  Window a = make_document("A", {2, 2});
   message_log().clear();
   Window focus_seen_by_loser = nullptr;
   struct Probe {
@@ -78,7 +78,8 @@ TEST_F(WindowTest, FocusGoesToTheGainerThenTheLoserIsTold) {
       return &s;
     }
   };
-  Window b = create_window(NORMAL, "B", 6, 4, 10, 40, nullptr, app, Probe::proc, kDocumentAttributes);
+  Window b =
+      create_window(NORMAL, "B", {6, 4}, {40, 10}, nullptr, app, Probe::proc, kDocumentAttributes);
   send_message(b, MSG_SETFOCUS, 1);
   send_message(a, MSG_SETFOCUS, 1);
   focus_seen_by_loser = *Probe::seen();
@@ -89,12 +90,12 @@ TEST_F(WindowTest, FocusGoesToTheGainerThenTheLoserIsTold) {
 
 TEST_F(WindowTest, ClickingABackWindowBringsItToFrontAndFocusesIt) {
   make_application();
-  Window a = make_document("A", 2, 2, 6, 20);
-  Window b = make_document("B", 6, 4, 6, 20);
+  Window a = make_document("A", {2, 2}, {20, 6});
+  Window b = make_document("B", {6, 4}, {20, 6});
   kit_run_until_idle();
   // B lies over A where they overlap, with the double frame of the focus.
   EXPECT_EQ(cells(4, 2, 26), "│   ╔≡══════ B ══════▼▲╗░░");
-  click(3, 10);  // inside A, outside B
+  click({10, 3});  // inside A, outside B
   EXPECT_EQ(in_focus(), a);
   EXPECT_EQ(cells(2, 2, 20), "╔≡══════ A ══════▼▲╗");
   EXPECT_EQ(cells(4, 2, 26), "║                  ║─▼▲┐░░");
@@ -105,8 +106,8 @@ TEST_F(WindowTest, ClickingABackWindowBringsItToFrontAndFocusesIt) {
 TEST_F(WindowTest, FrontDocumentIsTheLastFocusedChildAndFocusReturnsWhenItCloses) {
   Window app = make_application();
   EXPECT_EQ(front_document_window(), app);
-  Window a = make_document("A", 2, 2);
-  Window b = make_document("B", 4, 3);
+  Window a = make_document("A", {2, 2});
+  Window b = make_document("B", {4, 3});
   EXPECT_EQ(front_document_window(), b);
   press('F', MOD_ALT);  // a pull-down takes the focus, not the document role
   EXPECT_EQ(window_class(in_focus()), POPDOWNMENU);
@@ -123,7 +124,7 @@ TEST_F(WindowTest, FrontDocumentIsTheLastFocusedChildAndFocusReturnsWhenItCloses
 
 TEST_F(WindowTest, UnusedKeysGoToTheParentAndF1AsksTheWindowForHelp) {
   make_application();
-  make_document("Doc", 2, 2);
+  make_document("Doc", {2, 2});
   message_log().clear();
   press('Q', MOD_CTRL);
   EXPECT_EQ(log_of(MSG_KEYBOARD), (std::vector<std::string>{"Doc:81", "Test App:81"}));
@@ -168,7 +169,7 @@ struct Nesting {
 TEST_F(WindowTest, ANestedLoopSharesTheQueueAndReturnsToTheOuterOne) {
   Nesting::order().clear();
   Nesting::done() = false;
-  Window w = create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, Nesting::proc, 0);
+  Window w = create_window(NORMAL, "w", {0, 0}, {10, 5}, nullptr, nullptr, Nesting::proc, 0);
   post_message(w, MSG_USER + 1);
   post_message(w, MSG_USER + 4);
   kit_run_until_idle();
@@ -178,7 +179,7 @@ TEST_F(WindowTest, ANestedLoopSharesTheQueueAndReturnsToTheOuterOne) {
 TEST_F(WindowTest, StopEndsTheLoopForGoodAndNestedLoopsUnwind) {
   Nesting::order().clear();
   Nesting::done() = false;
-  Window w = create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, Nesting::proc, 0);
+  Window w = create_window(NORMAL, "w", {0, 0}, {10, 5}, nullptr, nullptr, Nesting::proc, 0);
   post_message(w, MSG_USER + 1);
   post_message(nullptr, MSG_STOP);
   EXPECT_FALSE(dispatch_messages());
@@ -189,8 +190,8 @@ TEST_F(WindowTest, StopEndsTheLoopForGoodAndNestedLoopsUnwind) {
 
 TEST_F(WindowTest, ClosingTheApplicationClosesDocumentsAndEndsTheLoop) {
   Window app = make_application();
-  make_document("A", 2, 2);
-  make_document("B", 4, 3);
+  make_document("A", {2, 2});
+  make_document("B", {4, 3});
   message_log().clear();
   post_message(app, MSG_CLOSE);
   bool more = true;
@@ -214,10 +215,10 @@ int refusing_proc(Window w, int m, Param p1, Param p2) {
 // every document open, also those asked before it; Close all the same.
 TEST_F(WindowTest, ADocumentThatRefusesToCloseKeepsEveryDocumentOpen) {
   Window app = make_application();
-  Window a = make_document("A", 2, 2);
-  Window b = create_window(NORMAL, "B", 4, 3, 10, 40, nullptr, app, refusing_proc,
+  Window a = make_document("A", {2, 2});
+  Window b = create_window(NORMAL, "B", {4, 3}, {40, 10}, nullptr, app, refusing_proc,
                            kDocumentAttributes);
-  Window c = make_document("C", 6, 4);
+  Window c = make_document("C", {6, 4});
   for (const int how : {0, 1}) {
     message_log().clear();
     if (how == 0) {
@@ -241,7 +242,7 @@ int throwing_proc(Window w, int m, Param p1, Param p2) {
 
 TEST_F(WindowTest, RunningOutOfMemoryClosesTheApplicationAndEndsTheLoop) {
   Window app = make_application();
-  Window doc = create_window(NORMAL, "Doc", 2, 2, 10, 40, nullptr, app, throwing_proc,
+  Window doc = create_window(NORMAL, "Doc", {2, 2}, {40, 10}, nullptr, app, throwing_proc,
                              kDocumentAttributes);
   post_message(doc, MSG_USER + 9);
   // The "Out of Memory!" box waits for a key.
@@ -263,7 +264,7 @@ TEST_F(WindowTest, ClassTableWalksToTheBaseAndKeepsTheKitRows) {
   EXPECT_STREQ(kit_class_name(21), "CONV");
   EXPECT_STREQ(kit_class_name(MENUBAR), "MENUBAR");
   EXPECT_EQ(kit_class_name(22), nullptr);
-  Window w = create_window(21, "conv", 0, 0, 5, 20, nullptr, nullptr, nullptr, SHADOW);
+  Window w = create_window(21, "conv", {0, 0}, {20, 5}, nullptr, nullptr, nullptr, SHADOW);
   EXPECT_TRUE(is_derived_from(w, DIALOG));
   EXPECT_TRUE(is_derived_from(w, NORMAL));
   EXPECT_FALSE(is_derived_from(w, TEXTBOX));
@@ -279,9 +280,11 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
   const std::uint8_t dialog_row[8] = {14, 4, 15, 1, 2, 3, 8, 4};
   std::copy(dialog_row, dialog_row + 8, table[DIALOG]);
   table[TEXT][0] = 0xFF;
-  kit_set_color_table(table);
-  Window dialog = create_window(DIALOG, "d", 0, 0, 10, 30, nullptr, nullptr, nullptr, 0);
-  Window label = create_window(TEXT, "t", 1, 1, 1, 5, nullptr, dialog, nullptr, 0);
+  KitHooks hooks = kit_hooks();
+  hooks.color_table = table;
+  kit_set_hooks(hooks);
+  Window dialog = create_window(DIALOG, "d", {0, 0}, {30, 10}, nullptr, nullptr, nullptr, 0);
+  Window label = create_window(TEXT, "t", {1, 1}, {5, 1}, nullptr, dialog, nullptr, 0);
   EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(14, 4));
   EXPECT_EQ(window_color(dialog, SELECT_COLOR), pc_attribute(15, 1));
   EXPECT_EQ(window_color(label, STD_COLOR), pc_attribute(14, 4));
@@ -289,9 +292,38 @@ TEST_F(WindowTest, ColoursComeFromTheClassRowOrTheParentWhenTheRowSaysSo) {
   // A new table (another colour scheme) recolours the windows already open.
   table[DIALOG][0] = 0;
   table[DIALOG][1] = 7;
-  kit_set_color_table(table);
+  hooks.color_table = table;
+  kit_set_hooks(hooks);
   EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(0, 7));
   EXPECT_EQ(window_color(label, STD_COLOR), pc_attribute(0, 7));
+}
+
+// A hook changed through a copy of kit_hooks() leaves the others as they
+// were, and the tables the kit was given may go once they are set.
+TEST_F(WindowTest, HooksChangedThroughACopyKeepTheRestAndTheirTables) {
+  {
+    std::uint8_t reverse[COLOR_ROWS][8];
+    copy_color_scheme(2, reverse);
+    char32_t map[256];
+    for (int code = 0; code < 256; ++code) map[code] = U'A' + code % 26;
+    KitHooks hooks = kit_hooks();
+    hooks.color_table = reverse;
+    hooks.display_map = map;
+    hooks.tab_width = 6;
+    kit_set_hooks(hooks);
+  }
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = 17;  // beyond the widths there are: the last one stays
+  hooks.textured_desktop = false;
+  kit_set_hooks(hooks);
+  EXPECT_EQ(kit_hooks().tab_width, 6);
+  EXPECT_FALSE(kit_hooks().textured_desktop);
+  EXPECT_EQ(kit_hooks().command_name, hooks.command_name);
+  EXPECT_EQ(kit_hooks().display_map[1], U'B');
+  std::uint8_t reverse[COLOR_ROWS][8];
+  copy_color_scheme(2, reverse);
+  Window dialog = create_window(DIALOG, "d", {0, 0}, {30, 10}, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(window_color(dialog, STD_COLOR), pc_attribute(reverse[DIALOG][0], reverse[DIALOG][1]));
 }
 
 int timer_logger(Window w, int m, Param p1, Param p2) { return logging_proc(w, m, p1, p2); }
@@ -308,14 +340,14 @@ WaitRecord& wait_record() {
 
 TEST_F(WindowTest, IdleLoopWaitsForInputOrTheNextTimerOnly) {
   kit_shutdown();
-  Backend backend = headless_backend(25, 80);
+  Backend backend = headless_backend({80, 25});
   wait_record() = WaitRecord{backend.poll_event, {}};
   backend.poll_event = [](void* context, InputEvent* event, int timeout_ms) {
     if (timeout_ms != 0) wait_record().waits.push_back(timeout_ms);
     return wait_record().poll(context, event, timeout_ms);
   };
   ASSERT_TRUE(kit_init(backend));
-  Window w = create_window(NORMAL, "t", 0, 0, 5, 10, nullptr, nullptr, timer_logger, 0);
+  Window w = create_window(NORMAL, "t", {0, 0}, {10, 5}, nullptr, nullptr, timer_logger, 0);
   kit_run_until_idle();
   wait_record().waits.clear();
   dispatch_messages();  // idle, no timer: block until input
@@ -333,7 +365,7 @@ TEST_F(WindowTest, IdleLoopWaitsForInputOrTheNextTimerOnly) {
 }
 
 TEST_F(WindowTest, TimerTicksOnlyWhenTheClockPasses) {
-  Window w = create_window(NORMAL, "t", 0, 0, 5, 10, nullptr, nullptr, timer_logger, 0);
+  Window w = create_window(NORMAL, "t", {0, 0}, {10, 5}, nullptr, nullptr, timer_logger, 0);
   set_window_timer(w, 2);  // two ticks: 110 ms
   headless_advance_clock(109);
   kit_run_until_idle();
@@ -353,7 +385,7 @@ int click_logger(Window w, int m, Param p1, Param p2) {
 }
 
 TEST_F(WindowTest, TwoPressesOnOneCellWithin300MsMakeADoubleClick) {
-  create_window(NORMAL, "w", 0, 0, 5, 10, nullptr, nullptr, click_logger, 0);
+  create_window(NORMAL, "w", {0, 0}, {10, 5}, nullptr, nullptr, click_logger, 0);
   headless_post_mouse(MouseAction::Press, {3, 2});
   headless_post_mouse(MouseAction::Release, {3, 2});
   kit_run_until_idle();
@@ -373,16 +405,16 @@ TEST_F(WindowTest, TwoPressesOnOneCellWithin300MsMakeADoubleClick) {
 
 TEST_F(WindowTest, AModalWindowRefusesClicksOutsideIt) {
   make_application();
-  Window doc = make_document("Doc", 2, 2);
-  Window modal = create_window(DIALOG, "Modal", 40, 5, 8, 30, nullptr, nullptr, nullptr, 0);
+  Window doc = make_document("Doc", {2, 2});
+  Window modal = create_window(DIALOG, "Modal", {40, 5}, {30, 8}, nullptr, nullptr, nullptr, 0);
   set_window_modal(modal, true);
   send_message(modal, MSG_SETFOCUS, 1);
   const int beeps = headless_beep_count();
-  click(4, 5);  // on the document
+  click({5, 4});  // on the document
   EXPECT_EQ(in_focus(), modal);
   EXPECT_EQ(headless_beep_count(), beeps + 1);
   end_dialog(modal, false);
-  click(4, 5);
+  click({5, 4});
   EXPECT_EQ(in_focus(), doc);
 }
 
@@ -392,8 +424,9 @@ namespace {
 
 TEST_F(WindowTest, ParentlessWindowsStayAboveTheApplication) {
   make_application();
-  Window doc = make_document("Doc", 2, 2, 6, 20);
-  Window note = create_window(NORMAL, "Note", 30, 10, 5, 20, nullptr, nullptr, nullptr, HASBORDER);
+  Window doc = make_document("Doc", {2, 2}, {20, 6});
+  Window note =
+      create_window(NORMAL, "Note", {30, 10}, {20, 5}, nullptr, nullptr, nullptr, HASBORDER);
   send_message(note, MSG_SETFOCUS, 1);
   send_message(doc, MSG_SETFOCUS, 1);
   kit_run_until_idle();

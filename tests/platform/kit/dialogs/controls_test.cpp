@@ -19,29 +19,31 @@ enum : int {
 };
 
 DialogTemplate sample_template() {
-  DialogTemplate t{"Sample", "Sample", -1, -1, 20, 60, {
-      ctl(TEXT, "~Name:", ID_NAME, 1, 1, 1, 6),
-      ctl(EDITBOX, nullptr, ID_NAME, 8, 1, 1, 20),
-      ctl(TEXT, "~Items", ID_ITEMS, 1, 3, 1, 6),
-      ctl(LISTBOX, nullptr, ID_ITEMS, 1, 4, 6, 16),
-      ctl(BOX, "Group", 0, 20, 3, 5, 16),
-      ctl(RADIOBUTTON, nullptr, ID_RED, 22, 4, 1, 3),
-      ctl(TEXT, "~Red", ID_RED, 26, 4, 1, 4),
-      ctl(RADIOBUTTON, nullptr, ID_BLUE, 22, 5, 1, 3),
-      ctl(TEXT, "~Blue", ID_BLUE, 26, 5, 1, 5),
-      ctl(CHECKBOX, nullptr, ID_LOUD, 40, 4, 1, 3),
-      ctl(TEXT, "~Loud", ID_LOUD, 44, 4, 1, 5),
-      ctl(RADIOBUTTON, nullptr, ID_FIRST, 40, 6, 1, 3),
-      ctl(TEXT, "Fir~st", ID_FIRST, 44, 6, 1, 5),
-      ctl(RADIOBUTTON, nullptr, ID_SECOND, 40, 7, 1, 3),
-      ctl(TEXT, "~2nd", ID_SECOND, 44, 7, 1, 4),
-      ctl(SPINBUTTON, nullptr, ID_SPIN, 20, 10, 1, 6),
-      ctl(COMBOBOX, nullptr, ID_PORT, 30, 10, 5, 9),
-      ctl(BUTTON, "   ~OK   ", ID_OK, 2, 15, 1, 8),
-      ctl(BUTTON, " ~Cancel ", ID_CANCEL, 12, 15, 1, 8),
-      ctl(BUTTON, "  ~Zap  ", ID_ZAP, 22, 15, 1, 8),
-      ctl(BUTTON, "  ~Gone ", ID_GONE, 32, 15, 1, 8),
+  // clang-format off
+  DialogTemplate t{"Sample", "Sample", DIALOG_CENTRED, {60, 20}, {
+      ctl(TEXT, "~Name:", ID_NAME, {1, 1}, {6, 1}),
+      ctl(EDITBOX, nullptr, ID_NAME, {8, 1}, {20, 1}),
+      ctl(TEXT, "~Items", ID_ITEMS, {1, 3}, {6, 1}),
+      ctl(LISTBOX, nullptr, ID_ITEMS, {1, 4}, {16, 6}),
+      ctl(BOX, "Group", 0, {20, 3}, {16, 5}),
+      ctl(RADIOBUTTON, nullptr, ID_RED, {22, 4}, {3, 1}),
+      ctl(TEXT, "~Red", ID_RED, {26, 4}, {4, 1}),
+      ctl(RADIOBUTTON, nullptr, ID_BLUE, {22, 5}, {3, 1}),
+      ctl(TEXT, "~Blue", ID_BLUE, {26, 5}, {5, 1}),
+      ctl(CHECKBOX, nullptr, ID_LOUD, {40, 4}, {3, 1}),
+      ctl(TEXT, "~Loud", ID_LOUD, {44, 4}, {5, 1}),
+      ctl(RADIOBUTTON, nullptr, ID_FIRST, {40, 6}, {3, 1}),
+      ctl(TEXT, "Fir~st", ID_FIRST, {44, 6}, {5, 1}),
+      ctl(RADIOBUTTON, nullptr, ID_SECOND, {40, 7}, {3, 1}),
+      ctl(TEXT, "~2nd", ID_SECOND, {44, 7}, {4, 1}),
+      ctl(SPINBUTTON, nullptr, ID_SPIN, {20, 10}, {6, 1}),
+      ctl(COMBOBOX, nullptr, ID_PORT, {30, 10}, {9, 5}),
+      ctl(BUTTON, "   ~OK   ", ID_OK, {2, 15}, {8, 1}),
+      ctl(BUTTON, " ~Cancel ", ID_CANCEL, {12, 15}, {8, 1}),
+      ctl(BUTTON, "  ~Zap  ", ID_ZAP, {22, 15}, {8, 1}),
+      ctl(BUTTON, "  ~Gone ", ID_GONE, {32, 15}, {8, 1}),
   }};
+  // clang-format on
   t.controls.back().initially_on = false;  // a disabled button
   return t;
 }
@@ -86,7 +88,7 @@ TEST_F(ControlsTest, ControlsStandAtTheirTemplatePlacesInTheClientArea) {
   // The label shows its text without the '~'; the title sits in the frame.
   EXPECT_EQ(col_of(client.top + 1, "Name:"), client.left + 1);
   // Its shortcut letter stands out; a text of the dialog's own does not.
-  EXPECT_NE(attr_at(client.left + 1, client.top + 1), attr_at(client.left + 2, client.top + 1));
+  EXPECT_NE(attr_at({client.left + 1, client.top + 1}), attr_at({client.left + 2, client.top + 1}));
   EXPECT_NE(screen_row_text(window_rect(dialog_).top).find("Sample"), std::string::npos);
   EXPECT_NE(screen_row_text(client.top + 3).find("Group"), std::string::npos);
   // The first control that takes the focus has it.
@@ -178,14 +180,14 @@ TEST_F(ControlsTest, DisabledButtonIsDrawnDimAndIgnoresClicksUntilEnabled) {
   Window zap = control(ID_ZAP);
   const Rect g = client_rect(gone), z = client_rect(zap);
   // The letter cell of each: "  ~Gone " and "  ~Zap  " both put it at +2.
-  EXPECT_NE(attr_at(g.left + 2, g.top), attr_at(z.left + 2, z.top));
-  EXPECT_NE(attr_at(g.left + 3, g.top), attr_at(z.left + 3, z.top));
+  EXPECT_NE(attr_at({g.left + 2, g.top}), attr_at({z.left + 2, z.top}));
+  EXPECT_NE(attr_at({g.left + 3, g.top}), attr_at({z.left + 3, z.top}));
   click(gone, 3);
   key('G', MOD_ALT);
   EXPECT_TRUE(commands_seen().empty());
   enable_button(dialog_, ID_GONE, true);
   kit_run_until_idle();
-  EXPECT_EQ(attr_at(g.left + 3, g.top), attr_at(z.left + 3, z.top));
+  EXPECT_EQ(attr_at({g.left + 3, g.top}), attr_at({z.left + 3, z.top}));
   click(gone, 3);
   EXPECT_EQ(commands_seen().back(), (Seen{MSG_COMMAND, ID_GONE, 0}));
 }
@@ -288,7 +290,7 @@ TEST_F(ControlsTest, ListScrollsToKeepTheCurrentItemInView) {
   EXPECT_EQ(col_of(r.bottom, "mu"), r.left);
   EXPECT_EQ(col_of(r.top, "iota"), r.left);
   // The current item is highlighted across the list's width.
-  EXPECT_NE(attr_at(r.right, r.bottom), attr_at(r.right, r.top));
+  EXPECT_NE(attr_at({r.right, r.bottom}), attr_at({r.right, r.top}));
   key(VK_HOME);
   EXPECT_EQ(first_shown_line(list), 0);
   EXPECT_EQ(col_of(r.top, "alpha"), r.left);

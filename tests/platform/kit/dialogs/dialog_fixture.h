@@ -27,7 +27,7 @@ class DialogTest : public ::testing::Test {
   using Step = std::function<void(Window dialog)>;
 
   void SetUp() override {
-    ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    ASSERT_TRUE(kit_init(headless_backend({80, 25})));
     steps().clear();
     kit_set_modal_idle_hook(&DialogTest::on_modal_idle);
   }
@@ -83,8 +83,8 @@ class DialogTest : public ::testing::Test {
     }
     return cells;
   }
-  static std::uint8_t attr_at(int col, int row) {
-    return screen_cells()[static_cast<std::size_t>(row * screen_cols() + col)].attr;
+  static std::uint8_t attr_at(Point cell) {
+    return screen_cells()[static_cast<std::size_t>(cell.row * screen_cols() + cell.col)].attr;
   }
   static void click(Window w, int dcol = 0, int drow = 0, bool twice = false) {
     const Rect r = client_rect(w);
@@ -99,9 +99,9 @@ class DialogTest : public ::testing::Test {
 };
 
 // One control slot of a test template.
-inline ControlTemplate ctl(int window_class, const char* text, int command, int col, int row,
-                           int height, int width, bool on = false) {
-  ControlTemplate c = control_slot(window_class, text, command, col, row, height, width);
+inline ControlTemplate ctl(int window_class, const char* text, int command, Point at, Size size,
+                           bool on = false) {
+  ControlTemplate c = control_slot(window_class, text, command, at, size);
   if (window_class != BUTTON) c.initially_on = on;
   return c;
 }

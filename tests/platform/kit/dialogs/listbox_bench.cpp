@@ -16,8 +16,9 @@ namespace {
 constexpr int ITEMS = 3000;
 
 Window empty_list() {
-  kit_init(headless_backend(25, 80));
-  Window list = create_window(LISTBOX, "files", 0, 1, 20, 40, nullptr, nullptr, nullptr, HASBORDER);
+  kit_init(headless_backend({80, 25}));
+  Window list =
+      create_window(LISTBOX, "files", {0, 1}, {40, 20}, nullptr, nullptr, nullptr, HASBORDER);
   send_message(list, MSG_SETFOCUS, 1);
   return list;
 }

@@ -196,8 +196,9 @@ int running_out_proc(Window w, int m, Param p1, Param p2) {
 
 TEST_F(MessageBoxTest, OutOfMemoryClosesTheApplicationThenShowsItsBoxUntilAnyKey) {
   static MenuBar bar;
-  Window app = create_window(APPLICATION, "App", 0, 0, -1, -1, &bar, nullptr, nullptr, 0);
-  Window doc = create_window(NORMAL, "Doc", 2, 2, 10, 40, nullptr, app, running_out_proc, HASBORDER);
+  Window app = create_window(APPLICATION, "App", {0, 0}, {-1, -1}, &bar, nullptr, nullptr, 0);
+  Window doc =
+      create_window(NORMAL, "Doc", {2, 2}, {40, 10}, nullptr, app, running_out_proc, HASBORDER);
   send_message(doc, MSG_SETFOCUS, 1);
   then([](Window box) {
     EXPECT_EQ(application_window(), nullptr);  // closed before the box shows

@@ -19,15 +19,17 @@ namespace {
 enum : int { ID_FIELD = 300, ID_FLAG };
 
 DialogTemplate ask_template() {
-  return DialogTemplate{"AskDB", "Ask", -1, -1, 9, 40, {
-      ctl(TEXT, "~Value:", ID_FIELD, 1, 1, 1, 7),
-      ctl(EDITBOX, nullptr, ID_FIELD, 10, 1, 1, 20),
-      ctl(TEXT, "~Flag:", ID_FLAG, 1, 3, 1, 6),
-      ctl(CHECKBOX, nullptr, ID_FLAG, 10, 3, 1, 3, true),
-      ctl(BUTTON, "   ~OK   ", ID_OK, 2, 5, 1, 8),
-      ctl(BUTTON, " ~Cancel ", ID_CANCEL, 12, 5, 1, 8),
-      ctl(BUTTON, "  ~Help  ", ID_HELP, 22, 5, 1, 8),
+  // clang-format off
+  return DialogTemplate{"AskDB", "Ask", DIALOG_CENTRED, {40, 9}, {
+      ctl(TEXT, "~Value:", ID_FIELD, {1, 1}, {7, 1}),
+      ctl(EDITBOX, nullptr, ID_FIELD, {10, 1}, {20, 1}),
+      ctl(TEXT, "~Flag:", ID_FLAG, {1, 3}, {6, 1}),
+      ctl(CHECKBOX, nullptr, ID_FLAG, {10, 3}, {3, 1}, true),
+      ctl(BUTTON, "   ~OK   ", ID_OK, {2, 5}, {8, 1}),
+      ctl(BUTTON, " ~Cancel ", ID_CANCEL, {12, 5}, {8, 1}),
+      ctl(BUTTON, "  ~Help  ", ID_HELP, {22, 5}, {8, 1}),
   }};
+  // clang-format on
 }
 
 std::vector<std::string>& help_asked() {
@@ -129,7 +131,9 @@ TEST_F(ModalTest, ProcedureCanKeepTheDialogOpen) {
 }
 
 TEST_F(ModalTest, HelpButtonShowsTheDialogsTopic) {
-  kit_set_help_source(recording_help_source);
+  KitHooks hooks = kit_hooks();
+  hooks.help_topic = recording_help_source;
+  kit_set_hooks(hooks);
   then_keys({{'H', MOD_ALT}});
   then([](Window dialog) {
     EXPECT_TRUE(window_exists(dialog));  // Help leaves the dialog open
@@ -138,7 +142,6 @@ TEST_F(ModalTest, HelpButtonShowsTheDialogsTopic) {
   EXPECT_FALSE(run());
   ASSERT_FALSE(help_asked().empty());
   EXPECT_EQ(help_asked().front(), "AskDB");
-  kit_set_help_source(nullptr);
 }
 
 TEST_F(ModalTest, DisabledOkIgnoresEnter) {
@@ -243,7 +246,7 @@ TEST_F(ModalTest, KeysReachTheDialogWhenAWindowBehindItTookTheFocus) {
     return default_window_proc(window, message, p1, p2);
   };
   then([swallow](Window) {
-    Window late = create_window(NORMAL, "Late", 2, 2, 5, 20, nullptr, nullptr, swallow, 0);
+    Window late = create_window(NORMAL, "Late", {2, 2}, {20, 5}, nullptr, nullptr, swallow, 0);
     send_message(late, MSG_SETFOCUS, 1, 0);
     headless_post_text("7");
     headless_post_key(VK_ENTER);

@@ -74,10 +74,12 @@ TEST_F(ShellTest, ShellIsComspecThenShellThenBinSh) {
 TEST_F(ShellTest, ShellRunsWithTheBannerAndTheScreenComesBack) {
   ::unsetenv("COMSPEC");
   ::setenv("SHELL", "/bin/true", 1);
-  kit_set_application_name("VORNAK");
-  Window app = create_window(APPLICATION, "App", 0, 0, 25, 80, nullptr, nullptr, nullptr, 0);
-  Window w = create_window(EDITBOX, "Doc", 5, 5, 5, 20, nullptr, app, nullptr,
-                           HASBORDER | MULTILINE);
+  KitHooks hooks = kit_hooks();
+  hooks.application_name = "VORNAK";
+  kit_set_hooks(hooks);
+  Window app = create_window(APPLICATION, "App", {0, 0}, {80, 25}, nullptr, nullptr, nullptr, 0);
+  Window w =
+      create_window(EDITBOX, "Doc", {5, 5}, {20, 5}, nullptr, app, nullptr, HASBORDER | MULTILINE);
   send_message(w, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   const std::string before = screen_text();
@@ -119,11 +121,11 @@ TEST_F(ShellTest, DefaultRunnerForksTheShell) {
 class WindowListTest : public DialogTest {};
 
 TEST_F(WindowListTest, ChosenDocumentWindowGetsTheFocus) {
-  Window app = create_window(APPLICATION, "App", 0, 0, 25, 80, nullptr, nullptr, nullptr, 0);
+  Window app = create_window(APPLICATION, "App", {0, 0}, {80, 25}, nullptr, nullptr, nullptr, 0);
   ASSERT_NE(app, nullptr);
   std::vector<Window> docs;
   for (const char* title : {"ONE.85P", "TWO.85P", "THREE.85P"}) {
-    docs.push_back(create_window(EDITBOX, title, 2, 2, 8, 30, nullptr, app, nullptr,
+    docs.push_back(create_window(EDITBOX, title, {2, 2}, {30, 8}, nullptr, app, nullptr,
                                  HASBORDER | MULTILINE));
   }
   send_message(docs[0], MSG_SETFOCUS, 1);

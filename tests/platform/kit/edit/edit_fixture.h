@@ -10,7 +10,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/edit_boxes.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 
@@ -51,18 +53,39 @@ inline int stand_in_calculator_key(int key, int modifiers) {
   return -1;
 }
 
+// A menu bar that binds the edit commands as the program's does, on a hidden
+// application window: one-line fields take their clipboard and undo keys
+// from it.
+struct EditMenuBar {
+  MenuBar bar;
+  Window application = nullptr;
+  EditMenuBar() {
+    Menu edit;
+    edit.title = "~Edit";
+    edit.popdown.items = {menu_item("~Undo", ID_UNDO, {'Z', MOD_CTRL}),
+                          menu_item("~Redo", ID_REDO, {'Y', MOD_CTRL}),
+                          menu_item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}),
+                          menu_item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}),
+                          menu_item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}),
+                          menu_item("~Delete", ID_DELETETEXT, {VK_DEL, 0})};
+    bar.menus.push_back(edit);
+    application = create_window(APPLICATION, "App", {0, 0}, {1, 1}, &bar, nullptr, nullptr, 0);
+    send_message(application, MSG_HIDE, 0, 0);
+  }
+};
+
 class EditFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(kit_init(headless_backend(25, 80)));
+    ASSERT_TRUE(kit_init(headless_backend({80, 25})));
     KitHooks hooks;
     hooks.calculator_key = stand_in_calculator_key;
     kit_set_hooks(hooks);
     passed_keys().clear();
     caret_moves() = 0;
-    parent = create_window(NORMAL, "parent", 0, 0, 25, 80, nullptr, nullptr, parent_proc, 0);
+    parent = create_window(NORMAL, "parent", {0, 0}, {80, 25}, nullptr, nullptr, parent_proc, 0);
     // 8 text rows of 38 columns inside the frame.
-    box = create_window(EDITBOX, "edit", 1, 1, 10, 40, nullptr, parent, counting_edit_proc,
+    box = create_window(EDITBOX, "edit", {1, 1}, {40, 10}, nullptr, parent, counting_edit_proc,
                         HASBORDER | MULTILINE | VSCROLLBAR | HSCROLLBAR);
     ASSERT_NE(box, nullptr);
     send_message(box, MSG_SETFOCUS, 1);
@@ -98,8 +121,8 @@ class EditFixture : public ::testing::Test {
   }
   // Screen codes of the box's text area row (frame excluded).
   std::string text_row(int row) const { return screen_codes(2 + row, 2, 38); }
-  std::uint8_t attr_at(int row, int col) const {
-    return screen_cells()[static_cast<std::size_t>(row * screen_cols() + col)].attr;
+  std::uint8_t attr_at(Point cell) const {
+    return screen_cells()[static_cast<std::size_t>(cell.row * screen_cols() + cell.col)].attr;
   }
   static std::string screen_codes(int row, int col, int length) {
     std::string out;

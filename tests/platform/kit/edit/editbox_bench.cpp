@@ -25,8 +25,8 @@ std::string program_text(std::size_t size) {
 }
 
 Window program_window(const std::string& text) {
-  kit_init(headless_backend(25, 80));
-  Window box = create_window(EDITBOX, "edit", 0, 1, 23, 80, nullptr, nullptr, nullptr,
+  kit_init(headless_backend({80, 25}));
+  Window box = create_window(EDITBOX, "edit", {0, 1}, {80, 23}, nullptr, nullptr, nullptr,
                              HASBORDER | MULTILINE | VSCROLLBAR | HSCROLLBAR);
   send_message(box, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
   send_message(box, MSG_SETFOCUS, 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
@@ -8,6 +10,7 @@
 #include "platform/kit/edit_boxes.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/messages.h"
+#include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "tests/platform/kit/edit/edit_fixture.h"
@@ -269,26 +272,32 @@ TEST_F(EditBox, ATextSetBeyondTheLimitIsKeptWholeButDoesNotGrow) {
   EXPECT_EQ(window_text(box).size(), text.size() - 1);
 }
 
+void set_tab_width(int width) {
+  KitHooks hooks = kit_hooks();
+  hooks.tab_width = width;
+  kit_set_hooks(hooks);
+}
+
 TEST_F(EditBox, TabInsertsSpacesToTheNextStop) {
   set_text("");
-  kit_set_tab_width(4);
+  set_tab_width(4);
   type("ab");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab  ");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      ");
-  kit_set_tab_width(8);
+  set_tab_width(8);
   type("c");
   key(VK_TAB);
   EXPECT_EQ(window_text(box), "ab      c       ");
 }
 
 TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
-  kit_set_tab_width(4);
+  set_tab_width(4);
   set_text("a\tb\n\tc");
   EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
   EXPECT_EQ(text_row(1).substr(0, 6), "    c ");
-  kit_set_tab_width(2);
+  set_tab_width(2);
   repaint_all();
   kit_run_until_idle();
   EXPECT_EQ(text_row(0).substr(0, 4), "a b ");
@@ -300,7 +309,7 @@ TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
 
 // A TI-85 program's 0x09 is a calculator character: one cell, no tab stop.
 TEST_F(EditBox, WithoutTabStopsATabCodeIsOneCellLikeAnyOther) {
-  kit_set_tab_width(4);
+  set_tab_width(4);
   set_text("a\tb\n\tcd");
   set_edit_tab_stops(box, false);
   kit_run_until_idle();
@@ -322,7 +331,7 @@ TEST_F(EditBox, WithoutTabStopsATabCodeIsOneCellLikeAnyOther) {
 }
 
 TEST_F(EditBox, AOneLineFieldShowsATabCodeAsOneCell) {
-  Window field = create_window(EDITBOX, "field", 1, 12, 1, 20, nullptr, parent, nullptr, 0);
+  Window field = create_window(EDITBOX, "field", {1, 12}, {20, 1}, nullptr, parent, nullptr, 0);
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("a\tb"));
   kit_run_until_idle();
   EXPECT_EQ(screen_codes(12, 1, 4), "a\tb ");
@@ -359,10 +368,12 @@ class OneLineField : public EditFixture {
  protected:
   void SetUp() override {
     EditFixture::SetUp();
-    field = create_window(EDITBOX, nullptr, 10, 15, 1, 10, nullptr, parent, nullptr, 0);
+    menus.emplace();
+    field = create_window(EDITBOX, nullptr, {10, 15}, {10, 1}, nullptr, parent, nullptr, 0);
     send_message(field, MSG_SETFOCUS, 1);
     kit_run_until_idle();
   }
+  std::optional<EditMenuBar> menus;
   Window field = nullptr;
 };
 
@@ -401,6 +412,26 @@ TEST_F(OneLineField, HandlesItsOwnClipboardKeysAndTakesOneLineOfAPaste) {
   EXPECT_TRUE(passed_keys().empty());
 }
 
+TEST_F(OneLineField, TakesItsKeysFromTheMenuBar) {
+  // Copy moves to Ctrl+C in the menu bar: the field follows.
+  find_menu_item(&menus->bar, ID_COPY)->accelerator = {'C', MOD_CTRL};
+  clipboard_set("x", 1);
+  type("abc");
+  key(VK_HOME, MOD_SHIFT);
+  key(VK_INS, MOD_CTRL);
+  EXPECT_EQ(clipboard(), "x");
+  key('C', MOD_CTRL);
+  EXPECT_EQ(clipboard(), "abc");
+  // Del is the menu's Delete, but a field deletes the character itself; a
+  // key the bar does not bind goes on.
+  key(VK_END);
+  key(VK_LEFT);
+  key(VK_DEL);
+  EXPECT_EQ(window_text(field), "ab");
+  key(VK_F3);
+  EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{VK_INS, MOD_CTRL}, {VK_F3, 0}}));
+}
+
 TEST_F(OneLineField, CalculatorKeysInsertToo) {
   key(VK_F2);
   key('G', MOD_SHIFT | MOD_CTRL);
@@ -435,7 +466,7 @@ TEST_F(EditBox, ClosingAnyEditBoxCallsTheHook) {
   hooks.edit_box_closed = count_closed;
   kit_set_hooks(hooks);
   closed_edit_boxes = 0;
-  Window field = create_window(EDITBOX, nullptr, 50, 20, 1, 10, nullptr, parent, nullptr, 0);
+  Window field = create_window(EDITBOX, nullptr, {50, 20}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(field, MSG_CLOSE);
   EXPECT_EQ(closed_edit_boxes, 1);
   send_message(parent, MSG_CLOSE);  // the program-window-like box closes with its parent
@@ -447,12 +478,12 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("abc"));
   kit_run_until_idle();
   std::uint8_t selected = window_color(field, SELECT_COLOR);
-  EXPECT_EQ(attr_at(15, 10), selected);
-  Window other = create_window(EDITBOX, nullptr, 10, 17, 1, 10, nullptr, parent, nullptr, 0);
+  EXPECT_EQ(attr_at({10, 15}), selected);
+  Window other = create_window(EDITBOX, nullptr, {10, 17}, {10, 1}, nullptr, parent, nullptr, 0);
   send_message(other, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_NE(attr_at(15, 10), selected);
+  EXPECT_NE(attr_at({10, 15}), selected);
 
   send_message(field, MSG_SETFOCUS, 1);
   key(VK_END);
@@ -461,5 +492,5 @@ TEST_F(OneLineField, ShowsItsMarkOnlyWithTheFocusAndMarksAllOnEntry) {
   send_message(field, MSG_SETFOCUS, 1);
   kit_run_until_idle();
   EXPECT_TRUE(text_marked(field));
-  EXPECT_EQ(attr_at(15, 12), selected);
+  EXPECT_EQ(attr_at({12, 15}), selected);
 }

@@ -70,12 +70,13 @@ int find_on_screen(const std::string& text) {
 class HelpWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(kit_init(headless_backend(25, 80)));
-    kit_set_help_source(memory_source);
+    ASSERT_TRUE(kit_init(headless_backend({80, 25})));
+    KitHooks hooks;
+    hooks.help_topic = memory_source;
+    kit_set_hooks(hooks);
   }
   void TearDown() override {
     kit_set_modal_idle_hook(nullptr);
-    kit_set_help_source(nullptr);
     kit_shutdown();
   }
 };
@@ -245,7 +246,7 @@ TEST_F(HelpWindow, NothingWhileAHelpWindowIsOpen) {
 
 TEST_F(HelpWindow, SizedToTheWidestLineAndPlacedBesideTheAskingWindow) {
   Window asking =
-      create_window(NORMAL, "asking", 0, 2, 10, 10, nullptr, nullptr, nullptr, HASBORDER);
+      create_window(NORMAL, "asking", {0, 2}, {10, 10}, nullptr, nullptr, nullptr, HASBORDER);
   Rect wide{}, narrow{};
   script_modal({[&wide](Window d) {
     wide = window_rect(d);
@@ -268,8 +269,8 @@ TEST_F(HelpWindow, SizedToTheWidestLineAndPlacedBesideTheAskingWindow) {
 }
 
 TEST_F(HelpWindow, AControlAsksOnBehalfOfItsDialog) {
-  static DialogTemplate form{"Form", "Form", 0, 0, 8, 20, {}};
-  form.controls = {ControlTemplate{EDITBOX, nullptr, ID_INPUTTEXT, 1, 1, 1, 10, false, "first"}};
+  static DialogTemplate form{"Form", "Form", {0, 0}, {20, 8}, {}};
+  form.controls = {ControlTemplate{EDITBOX, nullptr, ID_INPUTTEXT, {1, 1}, {10, 1}, false, "first"}};
   Rect help{};
   script_modal({
       [](Window) { headless_post_key(VK_F1); },  // in the field: its help name

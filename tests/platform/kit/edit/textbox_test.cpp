@@ -64,7 +64,7 @@ class TextBox : public EditFixture {
  protected:
   void SetUp() override {
     EditFixture::SetUp();
-    text = create_window(TEXTBOX, "text", 45, 1, 6, 20, nullptr, parent, listlike_proc,
+    text = create_window(TEXTBOX, "text", {45, 1}, {20, 6}, nullptr, parent, listlike_proc,
                          HASBORDER | VSCROLLBAR);
     send_message(text, MSG_SETFOCUS, 1);
     for (int i = 0; i < 10; ++i) {
@@ -111,9 +111,9 @@ TEST_F(TextBox, KeysScrollTheReadOnlyText) {
 }
 
 TEST_F(TextBox, HighlightedLineFillsTheRowInTheSelectColour) {
-  std::uint8_t normal = attr_at(2, 46);
-  std::uint8_t highlight = attr_at(3, 46);
+  std::uint8_t normal = attr_at({46, 2});
+  std::uint8_t highlight = attr_at({46, 3});
   EXPECT_EQ(highlight, window_color(text, SELECT_COLOR));
   EXPECT_NE(normal, highlight);
-  EXPECT_EQ(attr_at(3, 46 + 17), highlight);  // past the item's text too
+  EXPECT_EQ(attr_at({46 + 17, 3}), highlight);  // past the item's text too
 }

@@ -149,7 +149,7 @@ TEST_F(Undo, KeysTypedTogetherElsewhereArriveOneByOne) {
   EXPECT_EQ(passed_keys(), (std::vector<PassedKey>{{'a', 0}, {'b', 0}, {VK_ENTER, 0}}));
   EXPECT_EQ(window_text(box), "");
 
-  Window list = create_window(LISTBOX, nullptr, 2, 12, 5, 20, nullptr, parent, nullptr, 0);
+  Window list = create_window(LISTBOX, nullptr, {2, 12}, {20, 5}, nullptr, parent, nullptr, 0);
   for (const char* item : {"Disp", "End", "Else"}) send_message(list, MSG_ADDTEXT, reinterpret_cast<Param>(item));
   send_message(list, MSG_SETFOCUS, 1);
   kit_run_until_idle();
@@ -247,7 +247,8 @@ TEST_F(Undo, AltBackspaceUndoesAndShiftAltBackspaceRedoes) {
 }
 
 TEST_F(Undo, AOneLineFieldUndoesWithCtrlZ) {
-  Window field = create_window(EDITBOX, nullptr, 2, 15, 1, 20, nullptr, parent, nullptr, 0);
+  const EditMenuBar menus;
+  Window field = create_window(EDITBOX, nullptr, {2, 15}, {20, 1}, nullptr, parent, nullptr, 0);
   send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("PROG"));
   send_message(field, MSG_SETFOCUS, 1);
   kit_run_until_idle();
@@ -261,7 +262,7 @@ TEST_F(Undo, AOneLineFieldUndoesWithCtrlZ) {
 }
 
 TEST_F(Undo, AReadOnlyBoxHasNothingToUndo) {
-  Window view = create_window(EDITBOX, "view", 1, 12, 5, 30, nullptr, parent, nullptr,
+  Window view = create_window(EDITBOX, "view", {1, 12}, {30, 5}, nullptr, parent, nullptr,
                               HASBORDER | MULTILINE | READONLY);
   send_message(view, MSG_SETTEXT, reinterpret_cast<Param>("Disp A"));
   send_message(view, MSG_SETFOCUS, 1);
