@@ -35,7 +35,6 @@ struct Terminal {
   TerminalInfo info;
   LocaleCharset charset;     // the locale's: UTF-8, or what a cell is drawn with instead
   LineDrawing line_drawing;  // used where the locale is not UTF-8
-  const char32_t* stand_in_map = nullptr;
   std::string setup;    // modes on (start and resume)
   std::string restore;  // modes off
   ScreenWriter writer;
@@ -393,8 +392,8 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->charset = locale_charset();
   t->line_drawing = line_drawing_from(t->info.line_drawing_chars, t->info.line_drawing_on,
                                       t->info.line_drawing_off);
-  t->stand_in_map = options.stand_in_map;
-  writer_set_cells(&t->writer, options.display_map, t->stand_in_map, t->charset, t->line_drawing);
+  writer_set_cells(&t->writer, options.display_map, options.stand_in_map, t->charset,
+                   t->line_drawing);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   build_sequences(*t);
   read_size(*t);
