@@ -343,8 +343,12 @@ std::size_t deliver(const QueuedMessage& m) {
     k.esc_means_alt = false;
     class_hooks_input_arrived();
     if (p1 == VK_ESC && p2 == 0) return 0;  // Esc twice: nothing
-    add_alt(&p1, &p2);
-    alt_from_esc = true;
+    // A key that came with Alt (the terminal sends Meta after all) ends the
+    // prefix and goes as it came: Esc, then Alt+X is Alt+X.
+    if ((p2 & MOD_ALT) == 0) {
+      add_alt(&p1, &p2);
+      alt_from_esc = true;
+    }
   }
   if (m.route == Route::Mouse && m.message == MSG_LEFT_BUTTON) k.esc_means_alt = false;
   switch (m.route) {

@@ -51,17 +51,17 @@ LineDrawing line_drawing_from(const std::string& acsc, const std::string& on,
   return line_drawing;
 }
 
-CellBytes cell_bytes(char32_t ch, char32_t stand_in, const LocaleCharset& charset,
+CellBytes cell_bytes(char32_t ch, char32_t stand_in, const LocaleBytes& locale,
                      const LineDrawing& line_drawing) {
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = ' ';
   if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
   CellBytes cell;
-  if (charset.utf8) {
+  if (locale.utf8) {
     append_utf8(cell.bytes, ch);
     return cell;
   }
   for (char32_t shown : {ch, stand_in}) {
-    if (const int byte = locale_byte(charset, shown); byte >= 0) {
+    if (const int byte = locale_byte(locale, shown); byte >= 0) {
       cell.bytes.assign(1, static_cast<char>(byte));
       return cell;
     }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 
 struct LineDrawing {
   std::string on, off;         // smacs, rmacs; empty: the terminal has none
@@ -30,5 +30,5 @@ struct CellBytes {
 // The bytes that show ch, or stand_in where ch cannot be shown, in one
 // column. Control characters show as a blank (the terminal would act on
 // them).
-CellBytes cell_bytes(char32_t ch, char32_t stand_in, const LocaleCharset& charset,
+CellBytes cell_bytes(char32_t ch, char32_t stand_in, const LocaleBytes& locale,
                      const LineDrawing& line_drawing);

@@ -257,6 +257,14 @@ constexpr KeyEntry TILDE_KEYS[] = {
     {23, VK_F11},  {24, VK_F12},
 };
 
+// The VT220's F13 to F20, which rxvt-unicode and the Linux console send for
+// Shift with F3 to F10 (their Shift+F1 and Shift+F2 are F11 and F12, which
+// only the terminal's own key strings tell apart).
+constexpr KeyEntry SHIFTED_TILDE_KEYS[] = {
+    {25, VK_F3}, {26, VK_F4}, {28, VK_F5}, {29, VK_F6},
+    {31, VK_F7}, {32, VK_F8}, {33, VK_F9}, {34, VK_F10},
+};
+
 // Keys named by a final letter (CSI 1 ; m X and SS3 X).
 constexpr KeyEntry LETTER_KEYS[] = {
     {'A', VK_UP},   {'B', VK_DOWN}, {'C', VK_RIGHT}, {'D', VK_LEFT}, {'H', VK_HOME},
@@ -266,6 +274,17 @@ constexpr KeyEntry LETTER_KEYS[] = {
 // rxvt's modified arrows: lower-case finals (Shift after CSI, Ctrl after SS3).
 constexpr KeyEntry RXVT_ARROWS[] = {
     {'a', VK_UP}, {'b', VK_DOWN}, {'c', VK_RIGHT}, {'d', VK_LEFT},
+};
+
+// The keypad in application mode (terminfo's smkx), by the final of SS3:
+// rxvt-unicode and st send these for its keys with NumLock off, so they are
+// the keys printed below the digits (with NumLock on the digits come as
+// themselves); the keys without a second meaning give their character.
+// key is a VK_ code or the character.
+constexpr KeyEntry SS3_KEYPAD[] = {
+    {'M', VK_ENTER}, {'X', '='},      {'j', '*'},     {'k', '+'},    {'l', ','},     {'m', '-'},
+    {'n', VK_DEL},   {'o', '/'},      {'p', VK_INS},  {'q', VK_END}, {'r', VK_DOWN}, {'s', VK_PGDN},
+    {'t', VK_LEFT},  {'v', VK_RIGHT}, {'w', VK_HOME}, {'x', VK_UP},  {'y', VK_PGUP},
 };
 
 // The kitty protocol's private-use numbers for the keypad's keys (after its
@@ -320,6 +339,10 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
       if (f == '$') mods |= MOD_SHIFT;
       if (f == '^') mods |= MOD_CTRL;
       if (f == '@') mods |= MOD_CTRL | MOD_SHIFT;
+      for (const InputDecoder::TildeKey& own : out.decoder->tilde_keys)
+        if (own.number == n) return out.key(own.key, mods | own.modifiers);
+      if (int k = look_up(SHIFTED_TILDE_KEYS, n); k != VK_NONE)
+        return out.key(k, mods | MOD_SHIFT);
       int k = tilde_key(n);
       if (k != VK_NONE) out.key(k, mods);
       return;
@@ -345,13 +368,10 @@ void interpret_csi(Emitter& out, const Params& p, int extra_mods) {
 void interpret_ss3(Emitter& out, char f, int mods) {
   if (int k = letter_key(f); k != VK_NONE) return out.key(k, mods);
   if (int k = rxvt_arrow(f); k != VK_NONE) return out.key(k, mods | MOD_CTRL);
-  // The keypad in application mode.
-  if (f == 'M') return out.key(VK_ENTER, mods);
-  if (f == 'X') return out.character('=', mods);
-  if (f >= 'j' && f <= 'y') {
-    static constexpr std::string_view KEYPAD = "*+,-./0123456789";
-    return out.character(static_cast<unsigned char>(KEYPAD[f - 'j']), mods);
-  }
+  const int key = look_up(SS3_KEYPAD, f);
+  if (key == VK_NONE) return;
+  if (key >= VK_UP || key == VK_ENTER) return out.key(key, mods);
+  out.character(static_cast<std::uint32_t>(key), mods);
 }
 
 // A UTF-8 character at s[i]: its length, or Need / Bad.
@@ -667,6 +687,55 @@ Result parse_one(Emitter& out, std::string_view s, std::size_t i) {
   return r;
 }
 
+const TerminalKey* exact_key(const InputDecoder& d, std::string_view bytes) {
+  for (const TerminalKey& own : d.exact_keys)
+    if (own.bytes == bytes) return &own;
+  return nullptr;
+}
+
+// The terminal's own string for a key wins over the fixed reading of the
+// same bytes (events[first..] hold that reading); after ESC it is Alt with
+// that key.
+void use_terminal_key(Emitter& out, std::string_view sequence, std::size_t first) {
+  const InputDecoder& d = *out.decoder;
+  int alt = 0;
+  const TerminalKey* own = exact_key(d, sequence);
+  if (!own && sequence.size() > 2 && sequence[0] == 0x1B && sequence[1] == 0x1B) {
+    own = exact_key(d, sequence.substr(1));
+    alt = MOD_ALT;
+  }
+  if (!own) return;
+  out.events->resize(first);
+  out.key(own->key, own->modifiers | alt);
+}
+
+// The number of CSI n ~, or -1 when the bytes are not of that form.
+int tilde_number(std::string_view bytes) {
+  if (bytes.size() < 4 || bytes.size() > 7 || !bytes.starts_with("\x1b[") || bytes.back() != '~')
+    return -1;
+  int n = 0;
+  for (char c : bytes.substr(2, bytes.size() - 3)) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Whether the bytes are one key sequence as the fixed forms read it: no
+// more, no less, and neither a mouse report, a paste nor a control string.
+bool one_key_sequence(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes[0] != 0x1B) return false;
+  InputDecoder scratch;
+  std::vector<InputEvent> events;
+  Emitter out{&scratch, 0, &events};
+  const Result r = parse_one(out, bytes, 0);
+  if (r.status != Parse::Done || r.length != bytes.size()) return false;
+  if (scratch.in_paste || scratch.in_string) return false;
+  for (const InputEvent& e : events)
+    if (e.type != InputType::Key) return false;
+  return true;
+}
+
 // Plain text as a paste without brackets brings it: a character or Enter
 // sent as itself (not in an escape sequence), or a character no key types.
 bool plain_text(const InputEvent& e) {
@@ -801,6 +870,26 @@ void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
   decoder->reverse_map.erase(last, decoder->reverse_map.end());
 }
 
+void decoder_set_terminal_keys(InputDecoder* decoder, const std::vector<TerminalKey>& keys) {
+  decoder->tilde_keys.clear();
+  decoder->exact_keys.clear();
+  for (const TerminalKey& own : keys) {
+    if (const int n = tilde_number(own.bytes); n >= 0) {
+      const bool known = std::any_of(decoder->tilde_keys.begin(), decoder->tilde_keys.end(),
+                                     [n](const InputDecoder::TildeKey& t) { return t.number == n; });
+      if (!known) decoder->tilde_keys.push_back({n, own.key, own.modifiers});
+    } else if (one_key_sequence(own.bytes) && !exact_key(*decoder, own.bytes)) {
+      decoder->exact_keys.push_back(own);
+    }
+  }
+}
+
+void decoder_set_eight_bit_locale(InputDecoder* decoder,
+                                  const std::array<char32_t, 128>* characters) {
+  decoder->eight_bit_locale = characters != nullptr;
+  decoder->locale_characters = characters ? *characters : std::array<char32_t, 128>{};
+}
+
 namespace {
 
 int decoder_screen_code(const InputDecoder& decoder, char32_t ch) {
@@ -842,6 +931,21 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     for (std::size_t e = first; e < events.size(); ++e) events[e].bytes = held;
   }
   if (bytes.empty() && decoder->pending.empty()) return events;
+  if (decoder->eight_bit_locale && bytes.size() == 1 && decoder->pending.empty() &&
+      !decoder->in_paste && !decoder->in_string && static_cast<unsigned char>(bytes[0]) >= 0xA0) {
+    // A key of its own (a paste brings more in one read): the locale's
+    // character, or Meta with the low seven bits. 0x80 to 0x9F are the C1
+    // controls, which begin and end the terminal's answers.
+    const unsigned byte = static_cast<unsigned char>(bytes[0]) - 0x80u;
+    const std::size_t first = events.size();
+    if (const char32_t ch = decoder->locale_characters[byte]) {
+      out.character(ch, 0);
+    } else {
+      out.character(byte, MOD_ALT);
+    }
+    for (std::size_t e = first; e < events.size(); ++e) events[e].bytes.assign(bytes);
+    return events;
+  }
 
   std::string buffer;
   buffer.reserve(decoder->pending.size() + bytes.size());
@@ -861,6 +965,8 @@ std::vector<InputEvent> decode_input(std::string_view bytes, std::int64_t now_ms
     }
     const std::size_t first = events.size();
     Result r = parse_one(out, s, i);
+    if (r.status == Parse::Done && s[i] == 0x1B && !decoder->exact_keys.empty())
+      use_terminal_key(out, s.substr(i, r.length), first);
     // What the terminal sent for each key (the keyboard test shows it).
     for (std::size_t e = first; e < events.size(); ++e) {
       if (events[e].type == InputType::Key) events[e].bytes.assign(s.substr(i, r.length));

@@ -11,6 +11,12 @@
 // bracketed paste (CSI 200 ~ text CSI 201 ~), whose text arrives whole as one
 // Paste event. Sequences that are not understood are dropped whole.
 //
+// The terminal's own key strings (terminfo's, given as data) are read before
+// the fixed forms: rxvt-unicode and the Linux console send Shift+F1 as what
+// xterm sends for F11. Outside a UTF-8 locale a byte of 0xA0 and above that
+// arrives alone is the locale's character, or Meta (Alt) with its low seven
+// bits where the locale has none there (xterm without metaSendsEscape).
+//
 // Control strings (OSC, DCS, SOS, PM, APC; ESC and a letter or the C1 byte)
 // never arrive as keys, however they end: BEL, ESC \, ST (0x9C, raw or as
 // UTF-8), or rxvt-unicode's lone ESC. Answers to palette queries (OSC 4) are
@@ -22,6 +28,7 @@
 // in one read that holds one beyond ASCII arrives as one Paste event.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +55,13 @@ inline constexpr int PASTE_TIMEOUT_MS = 2000;
 // Pasted bytes kept; a longer paste arrives cut short (no edit box takes it).
 inline constexpr std::size_t MAX_PASTE_BYTES = 1 << 20;
 
+// A key string of the terminal: the bytes it sends for a key.
+struct TerminalKey {
+  std::string bytes;
+  int key = VK_NONE;
+  int modifiers = 0;
+};
+
 struct InputDecoder {
   std::string pending;            // bytes of an unfinished sequence
   std::int64_t pending_time = 0;  // when its last byte arrived
@@ -57,6 +71,22 @@ struct InputDecoder {
   int (*screen_code_for)(char32_t ch) = nullptr;
   std::vector<std::pair<char32_t, std::uint8_t>> reverse_map;
   std::vector<char32_t> below_space;  // characters shown at codes below 0x20
+
+  // The terminal's key strings (decoder_set_terminal_keys): CSI n ~ by its
+  // number, so that the Ctrl, Shift and Alt forms built on it go along; the
+  // others by their whole bytes.
+  struct TildeKey {
+    int number;
+    int key;
+    int modifiers;
+  };
+  std::vector<TildeKey> tilde_keys;
+  std::vector<TerminalKey> exact_keys;
+
+  // Outside a UTF-8 locale: the locale's character for each byte 0x80..0xFF,
+  // 0 where it has none (decoder_set_eight_bit_locale).
+  bool eight_bit_locale = false;
+  std::array<char32_t, 128> locale_characters{};
 
   // bracketed paste
   bool in_paste = false;
@@ -87,6 +117,16 @@ struct InputDecoder {
 // (it knows which of two codes showing one character is preferred).
 void decoder_set_display_map(InputDecoder* decoder, const char32_t* map256,
                              int (*screen_code_for)(char32_t) = nullptr);
+
+// The key strings of the terminal's own entry; each must be one sequence as
+// the fixed forms read it (longer or shorter ones are left out). The first
+// of two equal strings counts.
+void decoder_set_terminal_keys(InputDecoder* decoder, const std::vector<TerminalKey>& keys);
+
+// Bytes 0x80..0xFF of a locale that is not UTF-8: characters[b - 0x80] is the
+// locale's character for b, 0 for none. nullptr: a UTF-8 locale (the default).
+void decoder_set_eight_bit_locale(InputDecoder* decoder,
+                                  const std::array<char32_t, 128>* characters);
 
 // The events that bytes complete, read at now_ms. Call with no bytes once
 // decoder_deadline() has passed to release a held ESC.

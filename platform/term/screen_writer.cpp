@@ -519,11 +519,11 @@ void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, 
 }  // namespace
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
-  writer_set_cells(writer, map256, nullptr, LocaleCharset{}, LineDrawing{});
+  writer_set_cells(writer, map256, nullptr, LocaleBytes{}, LineDrawing{});
 }
 
 void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
-                      const LocaleCharset& charset, const LineDrawing& line_drawing) {
+                      const LocaleBytes& locale, const LineDrawing& line_drawing) {
   if (!map256) map256 = CP437_DISPLAY_MAP;
   LineDrawing usable = line_drawing;
   if (usable.on.size() > writer->line_drawing_on.size() ||
@@ -535,7 +535,7 @@ void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32
   writer->line_drawing_off_length = static_cast<std::uint8_t>(usable.off.size());
   for (int code = 0; code < 256; ++code) {
     const CellBytes cell =
-        cell_bytes(map256[code], stand_ins256 ? stand_ins256[code] : 0, charset, usable);
+        cell_bytes(map256[code], stand_ins256 ? stand_ins256[code] : 0, locale, usable);
     // Line drawing keeps its one byte; UTF-8 is at most four.
     const std::string_view kept = cell.line_drawing
                                       ? std::string_view(cell.bytes).substr(usable.on.size(), 1)

@@ -16,7 +16,7 @@
 
 #include "platform/kit/basic_types.h"
 #include "platform/term/cell_bytes.h"
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/terminal_colors.h"
 
 struct ScreenWriter {
@@ -73,7 +73,7 @@ void writer_set_display_map(ScreenWriter* writer, const char32_t* map256);
 // lacks is drawn in line drawing or as the code's stand-in (stand_ins256;
 // nullptr: none, '?').
 void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
-                      const LocaleCharset& charset, const LineDrawing& line_drawing);
+                      const LocaleBytes& locale, const LineDrawing& line_drawing);
 
 // The terminal's contents, pen and cursor are unknown (start, resume, resize):
 // the next flush writes every cell.

@@ -18,7 +18,7 @@
 #include "platform/term/cell_bytes.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/terminal_colors.h"
 #include "platform/term/terminal_info.h"
@@ -33,7 +33,7 @@ struct Terminal {
   bool is_tty = false;
   termios original{};
   TerminalInfo info;
-  LocaleCharset charset;     // the locale's: UTF-8, or what a cell is drawn with instead
+  LocaleBytes locale;        // UTF-8, or what the bytes of keys and cells are instead
   LineDrawing line_drawing;  // used where the locale is not UTF-8
   std::string setup;    // modes on (start and resume)
   std::string restore;  // modes off
@@ -98,7 +98,8 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
-  if (!t.charset.utf8) t.setup += t.info.line_drawing_enable;
+  if (!t.locale.utf8) t.setup += t.info.line_drawing_enable;
+  t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
   t.restore.clear();
@@ -106,8 +107,10 @@ void build_sequences(Terminal& t) {
     // Button-event mouse tracking with SGR reports; modifyOtherKeys mode 2;
     // kitty's disambiguation flag (pushed, so popping gives back the old flags).
     // Bracketed paste, so that a paste arrives as one text and not as keys.
-    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u";
-    t.restore += "\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
+    // xterm's metaSendsEscape, saved first and restored at the end (a user's
+    // own setting stays): without it stock xterm sends Alt+F as the 8-bit æ.
+    t.setup += "\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[>4;2m\x1b[>1u\x1b[?1036s\x1b[?1036h";
+    t.restore += "\x1b[?1036r\x1b[?2004l\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[0 q";
     if (t.writer.color_mode == ColorMode::TrueColor) {
       // Asks for the terminal's 16 colours and the cube entries nearest the
       // PC's: the colours it confirms go by their shorter codes instead of
@@ -121,8 +124,9 @@ void build_sequences(Terminal& t) {
   }
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
-  if (!t.charset.utf8) t.restore += t.line_drawing.off;
+  if (!t.locale.utf8) t.restore += t.line_drawing.off;
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
+  t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
 }
 
@@ -389,12 +393,14 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.scroll_by_count = t->info.scroll_by_count;
   t->writer.erase_in_pen = t->info.erases_in_background;
   t->writer.erase_chars = t->info.erases_chars;
-  t->charset = locale_charset();
+  t->locale = locale_bytes();
   t->line_drawing = line_drawing_from(t->info.line_drawing_chars, t->info.line_drawing_on,
                                       t->info.line_drawing_off);
-  writer_set_cells(&t->writer, options.display_map, options.stand_in_map, t->charset,
+  writer_set_cells(&t->writer, options.display_map, options.stand_in_map, t->locale,
                    t->line_drawing);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
+  decoder_set_terminal_keys(&t->decoder, t->info.keys);
+  decoder_set_eight_bit_locale(&t->decoder, t->locale.utf8 ? nullptr : &t->locale.characters);
   build_sequences(*t);
   read_size(*t);
 

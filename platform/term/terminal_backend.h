@@ -3,7 +3,8 @@
 //
 // Only one terminal backend exists at a time. While it is open the terminal
 // is in raw mode (Ctrl-C, Ctrl-\ and Ctrl-Z arrive as keys), on the alternate
-// screen, with mouse reporting and the extended keyboard modes on; all of it
+// screen, with mouse reporting, the keypad mode of the terminfo entry (smkx),
+// xterm's metaSendsEscape and the extended keyboard modes on; all of it
 // is undone on every way out: terminal_restore(), normal exit, SIGTERM and
 // SIGHUP (after the hangup handler ran), and the crash signals SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE and SIGILL (restored with async-signal-safe writes,

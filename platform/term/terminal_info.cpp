@@ -5,6 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/kit/basic_types.h"
 
 namespace {
 
@@ -18,11 +23,90 @@ void read_string(const char* name, std::string* value) {
 // Padding ($<5>) is for terminals of a slow line; the sequence is the same.
 std::string without_padding(std::string value) {
   for (std::size_t at; (at = value.find("$<")) != std::string::npos;) {
-    std::size_t end = value.find('>', at);
+    const std::size_t end = value.find('>', at);
     if (end == std::string::npos) break;
     value.erase(at, end - at + 1);
   }
   return value;
+}
+
+struct Key {
+  int key = VK_NONE;
+  int modifiers = 0;
+};
+
+// Keys named by a capability of their own.
+struct NamedKey {
+  const char* capability;
+  Key key;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"kich1", {VK_INS, 0}},         {"kdch1", {VK_DEL, 0}},         {"khome", {VK_HOME, 0}},
+    {"kend", {VK_END, 0}},          {"kpp", {VK_PGUP, 0}},          {"knp", {VK_PGDN, 0}},
+    {"kcuu1", {VK_UP, 0}},          {"kcud1", {VK_DOWN, 0}},        {"kcub1", {VK_LEFT, 0}},
+    {"kcuf1", {VK_RIGHT, 0}},       {"kent", {VK_ENTER, 0}},        {"kIC", {VK_INS, MOD_SHIFT}},
+    {"kDC", {VK_DEL, MOD_SHIFT}},   {"kHOM", {VK_HOME, MOD_SHIFT}}, {"kEND", {VK_END, MOD_SHIFT}},
+    {"kPRV", {VK_PGUP, MOD_SHIFT}}, {"kNXT", {VK_PGDN, MOD_SHIFT}}, {"kri", {VK_UP, MOD_SHIFT}},
+    {"kind", {VK_DOWN, MOD_SHIFT}}, {"kLFT", {VK_LEFT, MOD_SHIFT}}, {"kRIT", {VK_RIGHT, MOD_SHIFT}},
+    {"kcbt", {VK_TAB, MOD_SHIFT}},
+};
+
+// xterm's entries number the function keys in groups of twelve, one group
+// per set of modifiers, in this order.
+constexpr int XTERM_GROUPS[] = {0,       MOD_SHIFT,          MOD_CTRL, MOD_SHIFT | MOD_CTRL,
+                                MOD_ALT, MOD_SHIFT | MOD_ALT};
+constexpr int HIGHEST_FUNCTION_KEY = 63;
+
+enum class Numbering {
+  Twelve,       // kf1 to kf12 only (screen)
+  XtermGroups,  // kf13 carries a modifier: xterm, Konsole, VTE, st, tmux
+  Vt220,        // F11 to F20 are the shifted F1 to F10: rxvt-unicode, the Linux console
+};
+
+// A modifier written into the string: xterm's CSI 1 ; 2 P, Konsole's SS3 2 P.
+bool carries_modifier(const std::string& s) {
+  return s.find(';') != std::string::npos ||
+         (s.size() > 3 && s[0] == '\x1b' && s[1] == 'O' && s[2] >= '0' && s[2] <= '9');
+}
+
+// The key kfN stands for (VK_NONE: none of ours).
+Key function_key(int n, Numbering numbering) {
+  switch (numbering) {
+    case Numbering::XtermGroups: {
+      const std::size_t group = static_cast<std::size_t>(n - 1) / 12;
+      if (group >= std::size(XTERM_GROUPS)) return {};
+      return {VK_F1 + (n - 1) % 12, XTERM_GROUPS[group]};
+    }
+    case Numbering::Vt220:
+      if (n <= 10) return {VK_F1 + n - 1, 0};
+      if (n <= 20) return {VK_F1 + n - 11, MOD_SHIFT};
+      return {};
+    case Numbering::Twelve:
+      break;
+  }
+  return n <= 12 ? Key{VK_F1 + n - 1, 0} : Key{};
+}
+
+std::vector<TerminalKey> read_keys() {
+  std::vector<TerminalKey> keys;
+  auto add = [&keys](const char* capability, Key key) {
+    TerminalKey own;
+    read_string(capability, &own.bytes);
+    if (own.bytes.empty() || key.key == VK_NONE) return;
+    own.key = key.key;
+    own.modifiers = key.modifiers;
+    keys.push_back(std::move(own));
+  };
+  for (const NamedKey& named : NAMED_KEYS) add(named.capability, named.key);
+  std::string kf13;
+  read_string("kf13", &kf13);
+  const Numbering numbering = kf13.empty()             ? Numbering::Twelve
+                              : carries_modifier(kf13) ? Numbering::XtermGroups
+                                                       : Numbering::Vt220;
+  for (int n = 1; n <= HIGHEST_FUNCTION_KEY; ++n)
+    add(("kf" + std::to_string(n)).c_str(), function_key(n, numbering));
+  return keys;
 }
 
 }  // namespace
@@ -76,6 +160,11 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.line_drawing_on = without_padding(info.line_drawing_on);
   info.line_drawing_off = without_padding(info.line_drawing_off);
   info.line_drawing_enable = without_padding(info.line_drawing_enable);
+  read_string("smkx", &info.keypad_on);
+  read_string("rmkx", &info.keypad_off);
+  info.keypad_on = without_padding(info.keypad_on);
+  info.keypad_off = without_padding(info.keypad_off);
+  info.keys = read_keys();
   del_curterm(cur_term);
   cur_term = nullptr;
   return info;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/term/input_decoder.h"
 
 struct TerminalInfo {
   bool known = false;                        // TERM has a terminfo entry
@@ -26,6 +29,11 @@ struct TerminalInfo {
   std::string line_drawing_off = "\x1b(B";
   std::string line_drawing_enable;
   std::string line_drawing_chars = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  // smkx and rmkx: the keypad in the mode in which the keys send the
+  // strings below (st sends Delete as CSI P outside it).
+  std::string keypad_on;
+  std::string keypad_off;
+  std::vector<TerminalKey> keys;  // the key strings of the entry that the editor binds
 };
 
 // term nullptr: $TERM.

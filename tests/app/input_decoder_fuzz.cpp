@@ -3,7 +3,10 @@
 // A chunk whose length byte has its top bit set, read while nothing is held,
 // goes in as the text of a control string instead (bits 5 and 6 choose its
 // end, the time step byte its introducer and, by its top bit, a text too
-// long to hold): it must give no event and leave nothing held.
+// long to hold): it must give no event and leave nothing held. The decoder
+// knows some terminal's own key strings; with an odd size its locale is not
+// UTF-8.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +57,18 @@ bool decode_as_string(std::string_view chunk, std::uint8_t length_byte, std::uin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputDecoder decoder;
   decoder_set_display_map(&decoder, CP437_DISPLAY_MAP);
+  // Key strings of rxvt-unicode's and the Linux console's kind, and (for an
+  // odd size) a locale that is not UTF-8, Latin-1 in its upper half.
+  decoder_set_terminal_keys(&decoder, {{"\x1b[23~", VK_F1, MOD_SHIFT},
+                                       {"\x1b[34~", VK_F10, MOD_SHIFT},
+                                       {"\x1b\t", VK_TAB, MOD_SHIFT},
+                                       {"\x1b[[A", VK_F1, 0},
+                                       {"\x1bOq", VK_END, MOD_SHIFT}});
+  if (size % 2) {
+    std::array<char32_t, 128> latin1{};
+    for (std::size_t b = 0x20; b < latin1.size(); ++b) latin1[b] = static_cast<char32_t>(0x80 + b);
+    decoder_set_eight_bit_locale(&decoder, &latin1);
+  }
   std::int64_t now = 0;
   // Each chunk: a length byte and a time step byte, then the bytes.
   std::size_t i = 0;

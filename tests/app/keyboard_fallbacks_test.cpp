@@ -48,6 +48,27 @@ TEST_F(KeyboardFallbacks, EscThenAKeyIsAltWithThatKey) {
   key(VK_ESC);
 }
 
+// Esc out of habit, then a real Alt key: the Alt key as it came, not Shift
+// with it (Esc, Alt+X is Exit, not ẋ).
+TEST_F(KeyboardFallbacks, ARealAltKeyEndsAPendingEsc) {
+  start();
+  command(ID_NEW);
+  Window w = program_windows().at(0);
+  std::string asked;
+  script({answer(&asked, 'N')});
+  key(VK_ESC);
+  key('X', MOD_ALT);
+  EXPECT_NE(asked.find("Exit VORNAK?"), std::string::npos) << asked;
+  EXPECT_EQ(window_text(w), "");
+  // Shift+Alt keys too: Esc, Shift+Alt+A is the angle sign once.
+  key(VK_ESC);
+  key('A', MOD_SHIFT | MOD_ALT);
+  EXPECT_EQ(window_text(w), "\x13");
+  // And the Esc is used up: the next key is itself.
+  key('b');
+  EXPECT_EQ(window_text(w), "\x13" "b");
+}
+
 // After Esc, a key that means nothing with Alt is not lost: it goes as
 // itself.
 TEST_F(KeyboardFallbacks, EscThenAKeyWithoutAltMeaningIsThatKey) {

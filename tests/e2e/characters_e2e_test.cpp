@@ -87,6 +87,22 @@ TEST_F(CharactersEndToEnd, ThePrefixKeyTypesACalculatorCharacterWithoutExtendedK
   EXPECT_EQ(saved_text("PREFIX.85P", before), "\xC8\x13");
 }
 
+// Esc out of habit, then a real Alt key: that key (Alt+X, Exit), not Shift
+// with it (ẋ).
+TEST_F(CharactersEndToEnd, EscThenARealAltKeyIsThatKey) {
+  start("");
+  keys("M-f");
+  keys("n");  // New
+  ASSERT_TRUE(wait_for(" Un-Named ")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(wait_for("Alt+key")) << screen();
+  keys("M-x");
+  ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
+  EXPECT_EQ(screen().find("ẋ"), std::string::npos) << screen();
+  keys("Enter");
+  EXPECT_TRUE(wait_for("VORNAK-ENDED")) << screen();
+}
+
 TEST_F(CharactersEndToEnd, TheKeyboardTestShowsAKeysBytes) {
   start("");
   keys("M-h");

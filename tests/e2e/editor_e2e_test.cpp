@@ -278,6 +278,8 @@ TEST_F(EditorEndToEnd, CalculatorKeysAreSavedAsTheirTi85Codes) {
 
 TEST_F(EditorEndToEnd, ExitYesGivesTheTerminalBack) {
   start("");
+  // While it runs the keypad is in the mode of tmux's smkx.
+  EXPECT_NE(pane_flags().find(" keypad 11 "), std::string::npos) << pane_flags();
   keys("M-x");
   ASSERT_TRUE(wait_for("Exit VORNAK?")) << screen();
   keys("Enter");

@@ -226,6 +226,25 @@ TEST(LocaleTerminal, FollowsTheLocale) {
   }
 }
 
+// Stock xterm (no metaSendsEscape) in a locale that is not UTF-8 sends Alt+X
+// as the one byte 0xF8: it opens the Exit dialog. The keypad mode of the
+// entry and xterm's metaSendsEscape are set at start and undone at exit.
+TEST(EightBitMeta, AltAsOneByteOutsideUtf8) {
+  PtyRun run({"TERM=xterm-256color", "LANG=C"});
+  ASSERT_TRUE(run.read_until("VORNAK Version 1.00")) << run.output();
+  const std::string setup = run.output();
+  EXPECT_NE(setup.find("\x1b[?1h\x1b="), std::string::npos);
+  EXPECT_NE(setup.find("\x1b[?1036s\x1b[?1036h"), std::string::npos);
+  run.type("\xf8");
+  ASSERT_TRUE(run.read_until("Exit VORNAK?")) << run.output();
+  run.type("y");
+  const RunResult& result = run.finish();
+  EXPECT_EQ(result.status, 0) << result.errors;
+  const std::string restore = result.output.substr(result.output.rfind("Exit VORNAK?"));
+  EXPECT_NE(restore.find("\x1b[?1036r"), std::string::npos);
+  EXPECT_NE(restore.find("\x1b[?1l\x1b>"), std::string::npos);
+}
+
 // Without cursor addressing there is no screen to draw: one line on standard
 // error, status 1, and nothing at all written to the terminal.
 TEST(DumbTerminal, IsRefusedWithOneLine) {

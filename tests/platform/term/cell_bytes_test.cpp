@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 
 namespace {
 
-LocaleCharset ascii() {
-  LocaleCharset charset;
+LocaleBytes ascii() {
+  LocaleBytes charset;
   charset.utf8 = false;
   return charset;
 }
 
-LocaleCharset latin1() {
-  LocaleCharset charset = ascii();
-  for (std::size_t i = 0; i < charset.upper.size(); ++i) charset.upper[i] = 0xA0 + i;
+LocaleBytes latin1() {
+  LocaleBytes charset = ascii();
+  for (char32_t b = 0xA0; b <= 0xFF; ++b) charset.characters[b - 0x80] = b;
   return charset;
 }
 
@@ -31,13 +31,13 @@ TEST(CellBytes, OneColumnWhateverTheLocale) {
   struct Case {
     const char* what;
     char32_t ch, stand_in;
-    LocaleCharset charset;
+    LocaleBytes charset;
     LineDrawing line_drawing;
     std::string bytes;
   };
   const Case cases[] = {
-      {"UTF-8 as it is", U'π', U'◆', LocaleCharset{}, XTERM, "π"},
-      {"a control shows blank", U'\n', U'◆', LocaleCharset{}, XTERM, " "},
+      {"UTF-8 as it is", U'π', U'◆', LocaleBytes{}, XTERM, "π"},
+      {"a control shows blank", U'\n', U'◆', LocaleBytes{}, XTERM, " "},
       {"ASCII as it is", U'A', U'◆', ascii(), XTERM, "A"},
       {"the locale's byte", U'é', U'◆', latin1(), XTERM, "\xE9"},
       {"its byte before line drawing", U'°', U'◆', latin1(), XTERM, "\xB0"},
@@ -68,7 +68,7 @@ TEST(CellBytes, LineDrawingTakesOnlyPrintableBytes) {
   EXPECT_EQ(line_drawing_from("qq", "", "\x1b(B").on, "");
 }
 
-TEST(LocaleCharset, TheLocaleDecides) {
+TEST(LocaleBytes, TheLocaleDecides) {
   struct Case {
     const char* lc_all;
     bool utf8;
@@ -87,7 +87,7 @@ TEST(LocaleCharset, TheLocaleDecides) {
   const std::string before = saved ? saved : "";
   for (const Case& c : cases) {
     setenv("LC_ALL", c.lc_all, 1);
-    const LocaleCharset charset = locale_charset();
+    const LocaleBytes charset = locale_bytes();
     EXPECT_EQ(charset.utf8, c.utf8) << c.lc_all;
     if (!charset.utf8) {
       EXPECT_EQ(locale_byte(charset, U'é'), -1) << c.lc_all;

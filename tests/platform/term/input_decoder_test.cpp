@@ -1,13 +1,18 @@
 #include "platform/term/input_decoder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/windows.h"
 #include "platform/term/cp437_map.h"
+#include "platform/term/terminal_info.h"
+#include "tests/platform/term/terminfo_strings.h"
 
 namespace {
 
@@ -213,12 +218,21 @@ TEST_F(InputDecoderTest, KeySequences) {
       // rxvt
       {"\x1b[2$", "Shift+Ins"},
       {"\x1b[3^", "Ctrl+Del"},
+      {"\x1b[25~", "Shift+F3"},  // and the Linux console
+      {"\x1b[34~", "Shift+F10"},
+      {"\x1b[29^", "Shift+Ctrl+F6"},
       {"\x1b[a", "Shift+Up"},
       {"\x1bOd", "Ctrl+Left"},
-      // keypad in application mode
+      // keypad in application mode, NumLock off (rxvt-unicode, st)
       {"\x1bOM", "Enter"},
-      {"\x1bOp", "0"},
+      {"\x1bOx", "Up"},
+      {"\x1bOw", "Home"},
+      {"\x1bOs", "PgDn"},
+      {"\x1bOp", "Ins"},
+      {"\x1bOn", "Del"},
+      {"\x1bOu", ""},  // the middle key, 5
       {"\x1bOk", "+"},
+      {"\x1bOo", "/"},
       // text
       {"a", "a"},
       {"A", "A"},
@@ -270,6 +284,141 @@ TEST_F(InputDecoderTest, TypedCharactersBecomeScreenCodes) {
   EXPECT_EQ(decode("\xc0\xaf"
                    "d"),
             "d");  // overlong
+}
+
+// The terminal's own key strings come before the fixed forms; a CSI n ~
+// string takes its Ctrl, Shift and Alt forms along (rxvt-unicode's Shift+F1
+// is xterm's F11, and Shift+Ctrl+F1 is CSI 23 ^).
+TEST_F(InputDecoderTest, TheTerminalsOwnKeyStrings) {
+  decoder_set_terminal_keys(&decoder, {{"\x1b[23~", VK_F1, MOD_SHIFT},
+                                       {"\x1b[23~", VK_F11, 0},  // the first counts
+                                       {"\x1b\t", VK_TAB, MOD_SHIFT},
+                                       {"\x1bOq", VK_F12, 0},
+                                       {"\x1b[<", VK_F5, 0},   // not one sequence:
+                                       {"\x1bOPx", VK_F6, 0},  // left out
+                                       {"x", VK_F7, 0}});
+  const Case cases[] = {
+      {"\x1b[23~", "Shift+F1"},
+      {"\x1b[23^", "Shift+Ctrl+F1"},
+      {"\x1b\x1b[23~", "Shift+Alt+F1"},
+      {"\x1b[23;5~", "Shift+Ctrl+F1"},
+      {"\x1b\t", "Shift+Tab"},
+      {"\x1bOq", "F12"},
+      {"\x1b\x1bOq", "Alt+F12"},
+      {"\x1bOPx", "F1 | x"},
+      {"\x1b[24~", "F12"},  // the fixed forms for the rest
+      {"\x1b[1;2P", "Shift+F1"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = c.bytes;
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    EXPECT_EQ(decode(bytes), c.events);
+    // A byte a read, within the time-out.
+    std::string split;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      const std::string part = decode(bytes.substr(k, 1), 2000 + static_cast<int>(k));
+      if (!part.empty()) split += (split.empty() ? "" : " | ") + part;
+    }
+    EXPECT_EQ(split, c.events);
+  }
+}
+
+// Each terminal's key strings as its terminfo entry gives them, read with the
+// key strings the backend takes from that entry. kf11 and up name shifted
+// keys in two ways: xterm's groups of twelve (kf13 is Shift+F1) and the
+// VT220's, kept by rxvt-unicode and the Linux console (kf11 is Shift+F1).
+TEST(TerminfoKeys, EachTerminalsStringsAreItsKeys) {
+  struct Key {
+    const char* capability;
+    const char* events;
+  };
+  struct Terminal {
+    const char* term;
+    std::vector<Key> keys;
+  };
+  const std::vector<Key> xterm_groups = {
+      {"kf13", "Shift+F1"}, {"kf22", "Shift+F10"},     {"kf25", "Ctrl+F1"},
+      {"kf28", "Ctrl+F4"},  {"kf37", "Shift+Ctrl+F1"}, {"kf39", "Shift+Ctrl+F3"},
+      {"kf49", "Alt+F1"},   {"kf61", "Shift+Alt+F1"},  {"kDC", "Shift+Del"},
+      {"kIC", "Shift+Ins"}, {"kf11", "F11"},
+  };
+  const std::vector<Key> vt220 = {
+      {"kf11", "Shift+F1"},
+      {"kf13", "Shift+F3"},
+      {"kf16", "Shift+F6"},
+      {"kf20", "Shift+F10"},
+  };
+  const std::vector<Key> editing = {
+      {"kdch1", "Del"}, {"kich1", "Ins"}, {"khome", "Home"}, {"kend", "End"},
+      {"kpp", "PgUp"},  {"knp", "PgDn"},  {"kf1", "F1"},     {"kf5", "F5"},
+      {"kf10", "F10"},  {"kcuu1", "Up"},  {"kcub1", "Left"},
+  };
+  auto with = [](std::vector<Key> keys, const std::vector<Key>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+  };
+  const Terminal terminals[] = {
+      {"xterm-256color", with(editing, xterm_groups)},
+      {"st-256color", with(editing, xterm_groups)},
+      {"tmux-256color", with(editing, xterm_groups)},
+      {"rxvt-unicode-256color",
+       with(with(editing, vt220),
+            {{"kDC", "Shift+Del"}, {"kHOM", "Shift+Home"}, {"kLFT", "Shift+Left"}})},
+      {"linux", with(with(editing, vt220), {{"kcbt", "Shift+Tab"}})},  // ESC Tab: Alt+Tab elsewhere
+      {"screen", with(editing, {{"kf11", "F11"}, {"kf12", "F12"}})},
+  };
+  const int null_fd = open("/dev/null", O_WRONLY);
+  for (const Terminal& terminal : terminals) {
+    SCOPED_TRACE(terminal.term);
+    const TerminalInfo info = load_terminal_info(terminal.term, null_fd);
+    ASSERT_TRUE(info.known) << "no terminfo entry (Debian: ncurses-term)";
+    for (const Key& key : terminal.keys) {
+      const std::string bytes = terminfo_string(terminal.term, key.capability);
+      SCOPED_TRACE(std::string(key.capability) + " " + testing::PrintToString(bytes));
+      ASSERT_FALSE(bytes.empty());
+      InputDecoder decoder = cp437_decoder();
+      decoder_set_terminal_keys(&decoder, info.keys);
+      EXPECT_EQ(describe(decode_input(bytes, 1000, &decoder)), key.events);
+    }
+  }
+
+  // The forms rxvt-unicode builds on them: Alt by ESC, Ctrl by the final ^.
+  InputDecoder rxvt = cp437_decoder();
+  decoder_set_terminal_keys(&rxvt, load_terminal_info("rxvt-unicode-256color", null_fd).keys);
+  close(null_fd);
+  EXPECT_EQ(describe(decode_input("\x1b\x1b[23~", 1000, &rxvt)), "Shift+Alt+F1");
+  EXPECT_EQ(describe(decode_input("\x1b[29^", 1000, &rxvt)), "Shift+Ctrl+F6");
+  EXPECT_EQ(describe(decode_input("\x1b\x1b[11~", 1000, &rxvt)), "Alt+F1");
+}
+
+// Outside a UTF-8 locale a byte above 0x9F that comes alone is the locale's
+// character or, where it has none, Meta with the byte's low seven bits (stock
+// xterm without metaSendsEscape).
+TEST_F(InputDecoderTest, EightBitBytesOutsideUtf8) {
+  EXPECT_EQ(decode("\xe6"), "") << "in UTF-8 no character is one such byte";
+  std::array<char32_t, 128> latin1{};
+  latin1[0xE9 - 0x80] = U'é';
+  decoder_set_eight_bit_locale(&decoder, &latin1);
+  decoder.pending.clear();
+  const Case cases[] = {
+      {"\xe6", "Alt+F"},
+      // Shift+Alt with D, L, =, Q and 2, that typed ÄÌ«ÑÀ in Latin-1
+      {"\xc4", "Shift+Alt+D"},
+      {"\xcc", "Shift+Alt+L"},
+      {"\xab", "Shift+Alt+="},
+      {"\xd1", "Shift+Alt+Q"},
+      {"\xc0", "Shift+Alt+2"},
+      {"\x9d", ""},          // a C1 control: an answer's introducer (OSC)
+      {"\xe9", "0x82"},      // the locale's é
+      {"\xc3\xa9", "0x82"},  // a UTF-8 terminal under LANG=C still types
+      {"a\xe6", "a"},        // more in one read: not a key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(decode(c.bytes, 1000), c.events);
+    decode("", 1100);  // anything held is over
+  }
+  EXPECT_EQ(decode_input("\xe6", 1200, &decoder).at(0).bytes, "\xe6");
 }
 
 TEST_F(InputDecoderTest, CallersReverseLookupWins) {

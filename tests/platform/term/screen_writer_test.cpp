@@ -10,7 +10,7 @@
 #include "platform/kit/basic_types.h"
 #include "platform/term/cell_bytes.h"
 #include "platform/term/cp437_map.h"
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 #include "tests/platform/term/vt_screen.h"
 
 namespace {
@@ -359,9 +359,9 @@ TEST_F(ScreenWriterTest, RandomScrollsAndBlanksKeepTheTerminalInStep) {
 // share one pair, and edits, blanks and saved cursors keep the terminal in
 // step, with G0 switched (xterm) or G1 shifted in (screen, tmux).
 TEST_F(ScreenWriterTest, WithoutUtf8EveryCellIsOneColumnInStep) {
-  LocaleCharset latin1;
+  LocaleBytes latin1;
   latin1.utf8 = false;
-  for (std::size_t i = 0; i < latin1.upper.size(); ++i) latin1.upper[i] = 0xA0 + i;
+  for (char32_t b = 0xA0; b <= 0xFF; ++b) latin1.characters[b - 0x80] = b;
   const LineDrawing xterm =
       line_drawing_from("``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B");
   const LineDrawing tmux =

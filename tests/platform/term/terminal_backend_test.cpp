@@ -17,6 +17,7 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "tests/platform/term/terminfo_strings.h"
 #include "tests/platform/term/vt_screen.h"
 
 namespace {
@@ -132,6 +133,50 @@ TEST_F(TerminalBackendTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_TRUE(cooked_mode());
   terminal_restore();  // twice is harmless
   EXPECT_TRUE(cooked_mode());
+}
+
+// The keypad mode of each terminal's entry (smkx, rmkx; st sends Delete as
+// CSI P without it) and, where the terminal is xterm-like, xterm's
+// metaSendsEscape, saved and set: on at start, undone around the shell.
+TEST_F(TerminalBackendTest, KeypadAndMetaModesOfEachTerminal) {
+  struct Modes {
+    const char* term;
+    bool meta;
+  };
+  const Modes terminals[] = {
+      {"xterm-256color", true}, {"st-256color", true}, {"rxvt-unicode-256color", true},
+      {"linux", false},         {"screen", true},      {"tmux-256color", true},
+  };
+  const std::string meta_on = "\x1b[?1036s\x1b[?1036h";
+  const std::string meta_off = "\x1b[?1036r";
+  for (const Modes& terminal : terminals) {
+    SCOPED_TRACE(terminal.term);
+    setenv("TERM", terminal.term, 1);
+    const std::string keypad_on = terminfo_string(terminal.term, "smkx");
+    const std::string keypad_off = terminfo_string(terminal.term, "rmkx");
+    EXPECT_EQ(keypad_on.empty(), std::string(terminal.term) == "linux") << "the entry's own";
+    const std::string rmcup = terminfo_string(terminal.term, "rmcup");
+    // The last of the set-up and of the restore.
+    const std::string set_up = terminal.meta ? meta_on : "\x1b[?25l";
+    const std::string restored = !rmcup.empty()        ? rmcup
+                                 : !keypad_off.empty() ? keypad_off
+                                                       : "\x1b[?7h";
+
+    Backend b = open_backend();
+    for (int round = 0; round < 2; ++round) {
+      const std::string setup = output(set_up);
+      EXPECT_TRUE(contains(setup, keypad_on)) << testing::PrintToString(setup);
+      EXPECT_EQ(contains(setup, meta_on), terminal.meta) << testing::PrintToString(setup);
+      b.suspend(b.context);
+      const std::string restore = output(restored);
+      EXPECT_TRUE(contains(restore, keypad_off)) << testing::PrintToString(restore);
+      EXPECT_EQ(contains(restore, meta_off), terminal.meta) << testing::PrintToString(restore);
+      b.resume(b.context);
+    }
+    output(set_up);
+    terminal_close();
+    output(restored);
+  }
 }
 
 TEST_F(TerminalBackendTest, FlushShowsTheGridAndCursor) {
@@ -297,15 +342,20 @@ class TerminalExitTest : public TerminalBackendTest {
     }
     int status = 0;
     // Drain the pty while waiting so the child never blocks on output.
+    child_output.clear();
     for (int i = 0; i < 400; ++i) {
-      output();
-      if (waitpid(pid, &status, WNOHANG) == pid) return status;
+      child_output += output();
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        child_output += output();
+        return status;
+      }
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the child did not end";
     return status;
   }
+  std::string child_output;  // what the child wrote
 };
 
 TEST_F(TerminalExitTest, NormalExitRestores) {
@@ -318,6 +368,10 @@ TEST_F(TerminalExitTest, AbortRestoresAndStillAborts) {
   int status = in_child([](Backend&) { abort(); });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
   EXPECT_TRUE(cooked_mode());
+  // The keypad and Meta modes too (xterm-256color's rmkx).
+  const std::string restore = child_output.substr(child_output.find("\x1b[?1036h") + 1);
+  EXPECT_TRUE(contains(restore, "\x1b[?1036r")) << testing::PrintToString(child_output);
+  EXPECT_TRUE(contains(restore, "\x1b[?1l\x1b>")) << testing::PrintToString(child_output);
 }
 
 TEST_F(TerminalExitTest, SegmentationFaultRestores) {

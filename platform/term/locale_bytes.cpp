@@ -1,13 +1,13 @@
-#include "platform/term/locale_charset.h"
+#include "platform/term/locale_bytes.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <string_view>
 
@@ -37,37 +37,38 @@ bool name_says_utf8(std::string_view name) {
 
 }  // namespace
 
-LocaleCharset locale_charset() {
-  LocaleCharset charset;
+LocaleBytes locale_bytes() {
+  LocaleBytes bytes;
   locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
   if (!locale) {
-    charset.utf8 = name_says_utf8(ctype_name());
-    return charset;
+    bytes.utf8 = name_says_utf8(ctype_name());
+    return bytes;
   }
   const char* codeset = nl_langinfo_l(CODESET, locale);
-  charset.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  if (!charset.utf8) {
+  bytes.utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  // wchar_t holds Unicode where __STDC_ISO_10646__ says so (glibc, musl).
+#ifdef __STDC_ISO_10646__
+  if (!bytes.utf8) {
     const locale_t before = uselocale(locale);
-    if (MB_CUR_MAX == 1) {
-      for (std::size_t i = 0; i < charset.upper.size(); ++i) {
-        const char byte = static_cast<char>(0xA0 + i);
-        std::mbstate_t state{};
-        wchar_t wide = 0;
-        if (std::mbrtowc(&wide, &byte, 1, &state) == 1 && wide >= 0xA0)
-          charset.upper[i] = static_cast<char32_t>(wide);
-      }
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      const char byte = static_cast<char>(b);
+      std::mbstate_t state{};
+      wchar_t wide = 0;
+      if (std::mbrtowc(&wide, &byte, 1, &state) == 1 && std::iswprint(static_cast<wint_t>(wide)))
+        bytes.characters[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wide);
     }
     uselocale(before);
   }
+#endif
   freelocale(locale);
-  return charset;
+  return bytes;
 }
 
-int locale_byte(const LocaleCharset& charset, char32_t ch) {
+int locale_byte(const LocaleBytes& locale, char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
   if (ch < 0xA0) return -1;
-  for (std::size_t i = 0; i < charset.upper.size(); ++i) {
-    if (charset.upper[i] == ch) return static_cast<int>(0xA0 + i);
+  for (int b = 0xA0; b <= 0xFF; ++b) {
+    if (locale.characters[static_cast<std::size_t>(b - 0x80)] == ch) return b;
   }
   return -1;
 }
