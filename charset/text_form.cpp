@@ -32,6 +32,7 @@ constexpr AlternativeSpelling ALTERNATIVE_SPELLINGS[] = {
     {"\u2126", 0xCA},   // Ω, the ohm sign, for Ω
     {"\u2211", 0xC6},   // ∑, the summation sign, for Σ
     {"\u03F5", 0xC0},   // ϵ for ε
+    {"\u2588", 0xD8},   // █, the block cursor as earlier versions wrote it
 };
 
 // "\x{HH}": the code in hexadecimal.
@@ -83,9 +84,12 @@ std::array<std::string, 256> build_spellings() {
     const char32_t ch = display_char(screen);
     if (ch != REPLACEMENT_CHARACTER && ch != U'\n' && screen_code_for(ch) == screen) {
       append_utf8(out, ch);
-    } else {
-      out = escape_of(code);
     }
+    // A character that reads as another code is no spelling of this one.
+    const bool read_as_other = !out.empty() && for_each_spelling_read([&](const AlternativeSpelling& other) {
+      return other.utf8 == out && other.ti85 != code;
+    });
+    if (out.empty() || read_as_other) out = escape_of(code);
   }
   return spellings;
 }

@@ -76,8 +76,11 @@ TEST_F(CharacterTable, EveryCodeIsOneCellAndItsTextFormPacksBackToIt) {
     } else if (ti85 == '\\') {
       EXPECT_EQ(spelling, "\\\\");
     } else if (spelling == escape) {
-      EXPECT_TRUE(cell == REPLACEMENT_CHARACTER || codes_showing(cell) > 1) << shown;
-      EXPECT_TRUE(ti85 == 0xD3 || ti85 == 0xD4 || ti85_character(ti85) == REPLACEMENT_CHARACTER)
+      // DB, the ALPHA cursor, has no character of its own; the screen keeps
+      // its place for the PC's █, which earlier versions wrote for D8.
+      EXPECT_TRUE(cell == REPLACEMENT_CHARACTER || codes_showing(cell) > 1 || ti85 == 0xDB) << shown;
+      EXPECT_TRUE(ti85 == 0xD3 || ti85 == 0xD4 || ti85 == 0xDB ||
+                  ti85_character(ti85) == REPLACEMENT_CHARACTER)
           << "a calculator character looks like another: " << shown;
     } else {
       EXPECT_EQ(spelling, shown);

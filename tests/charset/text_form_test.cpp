@@ -31,7 +31,7 @@ TEST(TextForm, EveryCodesSpelling) {
       "îïÓÒÔÖóòôöÚÙÛÜúù",
       "ûüÇçÑñ´ˋ¨¿¡αβγΔδ",
       "εθλμπρΣστϕΩẋȳˣ…◂",
-      "▪∕‐\\x{D3}\\x{D4}³\n►▮┘┌█▄▌▐▀",
+      "▪∕‐\\x{D3}\\x{D4}³\n►▮┘┌\\x{DB}▄▌▐▀",
       "▲▼⌐¬«»░▒▓│┤╣║╗╝┐",
       "≡├─╚╔╠═\\x{F7}◄↕\\x{FA}\\x{FB}\\x{FC}∟└\\x{FF}",
   };
@@ -58,6 +58,7 @@ TEST(TextForm, OtherSpellingsReadAsOneCodeAndAreNeverWritten) {
       {"¹", 0x11},       {"x\u0304", 0xCB}, {"x\u0305", 0xCB}, {"y\u0304", 0xCC},
       {"y\u0305", 0xCC}, {"\u25B6", 0x05},  {"\u03C6", 0xC9},  {"\u00B5", 0xC3},
       {"\u2206", 0xBE},  {"\u2126", 0xCA},  {"\u2211", 0xC6},  {"\u03F5", 0xC0},  // ▶ φ µ ∆ Ω ∑ ϵ
+      {"\u2588", 0xD8},  // █, the block cursor in texts of earlier versions
   };
   ASSERT_EQ(alternative_spellings().size(), std::size(cases));
   for (const Case& c : cases) {
