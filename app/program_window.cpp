@@ -260,6 +260,12 @@ Loaded load_file(const std::string& given_name, const std::string& path, bool cr
              : load_text(given_name, path, create_missing);
 }
 
+// Every code of a program is a calculator character, one column wide: its
+// 0x09 is the block cursor D8, not a tab. A text file keeps its tab stops.
+void show_codes_for(Window window, const std::string& path) {
+  set_edit_tab_stops(window, !path.empty() && !is_program_file_name(path));
+}
+
 // The window shows its file as read, unchanged; on_disk is what the path
 // held when it was read, hold the mark other editors see.
 void take_loaded(Window window, const std::string& path, const Loaded& loaded, FileEntry on_disk,
@@ -272,6 +278,7 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
   *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
                       read_only, std::move(hold),  loaded.line_ends};
   file->program_name = loaded.program_name;
+  show_codes_for(window, path);
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
   set_text_changed(window, false);
 }
@@ -371,6 +378,7 @@ void adopt_name(Window window, const std::string& path, const std::string& progr
   }
   const bool renamed = file->path != path;
   file->path = path;
+  show_codes_for(window, path);
   file->not_whole.clear();
   file->not_text = false;
   file->read_only = false;
@@ -519,13 +527,17 @@ bool close_steps(Window window, int why) {
 
 int program_window_proc(Window window, int message, Param p1, Param p2);
 
-// A new, empty program window at the next cascade place.
+// A new, empty program window at the next cascade place: it holds a program
+// until it is saved as a text file.
 Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  return create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place),
-                       nullptr, parent, program_window_proc, kProgramWindowAttributes);
+  Window window =
+      create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place), nullptr,
+                    parent, program_window_proc, kProgramWindowAttributes);
+  if (window) show_codes_for(window, "");
+  return window;
 }
 
 // Each program of a file of several variables in a window of its own, named

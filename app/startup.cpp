@@ -40,6 +40,8 @@
 
 namespace {
 
+bool g_utf8 = true;  // the terminal's locale
+
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
 void install_kit_hooks() {
@@ -50,7 +52,7 @@ void install_kit_hooks() {
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
-  hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.clipboard_utf8 = g_utf8 ? window_text_as_utf8 : window_text_as_ascii;
   hooks.display_map = DISPLAY_MAP.data();
   hooks.application_name = APPLICATION_NAME;
   hooks.system_clipboard_refused = tell_system_clipboard_refused;
@@ -203,6 +205,8 @@ void open_argument_matches(const std::string& argument, Window application) {
 
 }  // namespace
 
+void set_terminal_utf8(bool utf8) { g_utf8 = utf8; }
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
   register_program_classes();
@@ -237,6 +241,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   hooks.help_topic = help_topic_source;
   kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
+  if (!g_utf8) add_status_note(LOCALE_NOTE);
   // Said once at start: its commands and devices are not used.
   const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());

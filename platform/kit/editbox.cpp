@@ -15,13 +15,23 @@
 #include "platform/kit/window_record.h"
 #include "platform/kit/windows.h"
 
+namespace {
+
+// The state of a window that has one (an edit box that has been used), or nullptr.
 EditState* find_edit_state(Window window) { return find_class_state<EditState>(window); }
+
+// The line index of the box's text, indexed anew first when the text or the
+// tab width changed without the box knowing.
+const LineIndex& edit_lines(Window edit_box);
+
+}  // namespace
 
 EditState& edit_state(Window edit_box) {
   if (EditState* state = find_edit_state(edit_box)) return *state;
   EditState made;
-  line_index_build(made.lines, edit_box->text, kit_hooks().tab_width);
+  line_index_build(made.lines, edit_box->text, text_tab_width(edit_box));
   edit_box->class_data.push_back(owned_state(std::move(made)));
+  class_state<TextBoxState>(edit_box).lent_lines = edit_lines;  // the text box draws by it
   return *find_edit_state(edit_box);
 }
 
@@ -32,11 +42,11 @@ EditState& current_state(Window edit_box) {
   // Text set from outside the box (a list of lines added, say): the offsets
   // the history holds no longer point where they did.
   if (state.lines.size != static_cast<int>(edit_box->text.size())) {
-    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+    line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
     history_clear(state.history);
     if (state.text_changed) history_mark_unsaved(state.history);
-  } else if (state.lines.tab_width != kit_hooks().tab_width) {
-    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+  } else if (state.lines.tab_width != text_tab_width(edit_box)) {
+    line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
   }
   return state;
 }
@@ -88,9 +98,9 @@ bool edit_read_only(Window edit_box) {
   return (window_attributes(edit_box) & READONLY) != 0;
 }
 
-}  // namespace
-
 const LineIndex& edit_lines(Window edit_box) { return current_state(edit_box).lines; }
+
+}  // namespace
 
 std::string_view edit_line(Window edit_box, int line) {
   const LineIndex& lines = edit_lines(edit_box);
@@ -103,7 +113,7 @@ void edit_text_replaced(Window edit_box) {
   const bool indexed = find_edit_state(edit_box) != nullptr;
   EditState& state = edit_state(edit_box);
   if (!indexed) return;
-  line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+  line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
   history_clear(state.history);
 }
 
@@ -133,7 +143,7 @@ void edit_update_caret(Window edit_box) {
   const EditState& state = edit_state(edit_box);
   Rect area = client_rect(edit_box);
   std::string_view line = edit_line(edit_box, state.cursor_line);
-  int column = display_column(line, state.cursor_col, kit_hooks().tab_width);
+  int column = display_column(line, state.cursor_col, text_tab_width(edit_box));
   int col = area.left + column - edit_box->left_col;
   int row = area.top + state.cursor_line - edit_box->top_line;
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
@@ -150,7 +160,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   }
   line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
   std::string_view content = edit_line(edit_box, line);
-  int tab = kit_hooks().tab_width;
+  int tab = text_tab_width(edit_box);
   if (keep_column) {
     if (state.wanted_column < 0)
       state.wanted_column =
@@ -439,6 +449,16 @@ bool edit_insert_mode(Window edit_box) {
   if (!edit_box) return false;
   const EditState* state = find_edit_state(edit_box);
   return !state || state->insert_mode;  // a box not yet used inserts
+}
+
+void set_edit_tab_stops(Window edit_box, bool tab_stops) {
+  if (!window_exists(edit_box)) return;
+  TextBoxState& text_box = class_state<TextBoxState>(edit_box);
+  if (text_box.tab_stops == tab_stops) return;
+  text_box.tab_stops = tab_stops;  // the line index follows on its next use
+  textbox_clamp_scroll(edit_box);
+  invalidate_window(edit_box);
+  edit_update_caret(edit_box);
 }
 
 void set_edit_insert_mode(Window edit_box, bool insert) {

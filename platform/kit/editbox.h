@@ -32,15 +32,9 @@ struct EditState {
 
 // The box's state, made (and its text indexed) the first time it is asked for.
 EditState& edit_state(Window edit_box);
-// The state of a window that has one (an edit box that has been used), or nullptr.
-EditState* find_edit_state(Window window);
 
 bool is_edit_box(Window window);  // a live window of EDITBOX or a class built on it
 bool edit_is_multiline(Window edit_box);
-
-// The line index of the box's text, indexed anew first when the text or the
-// tab width changed without the box knowing (the text box draws by it).
-const LineIndex& edit_lines(Window edit_box);
 
 // The line without its line end (clamped to the text).
 std::string_view edit_line(Window edit_box, int line);

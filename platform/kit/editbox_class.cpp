@@ -103,7 +103,8 @@ void delete_forward(Window box) {
 void insert_tab(Window box) {
   int tab = std::max(1, kit_hooks().tab_width);
   const EditState& state = edit_state(box);
-  int column = display_column(edit_line(box, state.cursor_line), state.cursor_col, tab);
+  int column = display_column(edit_line(box, state.cursor_line), state.cursor_col,
+                              text_tab_width(box));
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
 }
 
@@ -273,7 +274,7 @@ bool text_position_at(Window box, int col, int row, int* line, int* index) {
   int r = std::clamp(row, area.top - 1, area.bottom + 1);
   *line = std::clamp(box->top_line + (r - area.top), 0, textbox_line_count(box) - 1);
   int column = std::max(0, box->left_col + (col - area.left));
-  *index = index_at_column(edit_line(box, *line), column, kit_hooks().tab_width);
+  *index = index_at_column(edit_line(box, *line), column, text_tab_width(box));
   return true;
 }
 

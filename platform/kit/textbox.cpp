@@ -8,7 +8,6 @@
 #include "platform/kit/basic_types.h"
 #include "platform/kit/class_procs.h"
 #include "platform/kit/drawing.h"
-#include "platform/kit/editbox.h"
 #include "platform/kit/line_index.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/window_classes.h"
@@ -17,10 +16,20 @@
 
 // --- a text box window
 
+// A one-line field takes no Tab key: its 0x09 came pasted, and shows as the
+// character it is, as in the program it came from.
+int text_tab_width(Window window) {
+  const bool field = is_derived_from(window, EDITBOX) && (window->attributes & MULTILINE) == 0;
+  const TextBoxState* state = find_class_state<TextBoxState>(window);
+  const bool tab_stops = !state || state->tab_stops;
+  return tab_stops && !field ? kit_hooks().tab_width : 0;
+}
+
 // An edit box lends the index of its lines once it has one; other text
 // boxes count theirs.
 static const LineIndex* lent_lines(Window window) {
-  return find_edit_state(window) ? &edit_lines(window) : nullptr;
+  const TextBoxState* state = find_class_state<TextBoxState>(window);
+  return state && state->lent_lines ? &state->lent_lines(window) : nullptr;
 }
 
 int textbox_line_count(Window window) {
@@ -35,7 +44,7 @@ static int textbox_line_start(Window window, int line) {
 
 static int textbox_widest(Window window) {
   const LineIndex* lines = lent_lines(window);
-  return lines ? line_index_widest(*lines) : widest_line(window->text, kit_hooks().tab_width);
+  return lines ? line_index_widest(*lines) : widest_line(window->text, text_tab_width(window));
 }
 
 int textbox_visible_lines(Window window) {
@@ -106,7 +115,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn,
   std::uint8_t selected = window_color(window, SELECT_COLOR);
   const bool marked = marked_block != nullptr;
   const TextBlock block = marked ? *marked_block : TextBlock{};
-  int tab = kit_hooks().tab_width;
+  int tab = text_tab_width(window);
   std::string_view text = window->text;
 
   // Walk the text once from the top line instead of finding every row's start.
@@ -128,7 +137,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn,
     for (int i = 0; i < static_cast<int>(content.size()) && screen_col <= area.right; ++i) {
       std::uint8_t code = static_cast<std::uint8_t>(content[static_cast<std::size_t>(i)]);
       int width = 1;
-      if (code == TAB_CHAR) {
+      if (code == TAB_CHAR && tab > 0) {
         width = next_tab_stop(column, tab) - column;
         code = ' ';
       }

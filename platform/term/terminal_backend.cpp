@@ -16,13 +16,14 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/term/cell_bytes.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
-#include "platform/term/terminal_info.h"
 #include "platform/terminal_kind.h"
 #include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_info.h"
 #include "platform/term/terminal_signals.h"
 
 namespace {
@@ -34,6 +35,8 @@ struct Terminal {
   bool is_tty = false;
   termios original{};
   TerminalInfo info;
+  LocaleBytes locale;        // UTF-8, or what the bytes of keys and cells are instead
+  LineDrawing line_drawing;  // used where the locale is not UTF-8
   std::string setup;    // modes on (start and resume)
   std::string restore;  // modes off
   ScreenWriter writer;
@@ -102,6 +105,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  if (!t.locale.utf8) t.setup += t.info.line_drawing_enable;
   t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
@@ -127,6 +131,7 @@ void build_sequences(Terminal& t) {
   }
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
+  if (!t.locale.utf8) t.restore += t.line_drawing.off;
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
@@ -436,11 +441,14 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.erase_chars = t->info.erases_chars;
   t->writer.insert_chars = t->info.inserts_chars;
   t->writer.delete_chars = t->info.deletes_chars;
-  writer_set_display_map(&t->writer, options.display_map);
+  t->locale = locale_bytes();
+  t->line_drawing = line_drawing_from(t->info.line_drawing_chars, t->info.line_drawing_on,
+                                      t->info.line_drawing_off);
+  writer_set_cells(&t->writer, options.display_map, options.stand_in_map, t->locale,
+                   t->line_drawing);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   decoder_set_terminal_keys(&t->decoder, t->info.keys);
-  const LocaleBytes locale = locale_bytes();
-  decoder_set_eight_bit_locale(&t->decoder, locale.utf8 ? nullptr : &locale.characters);
+  decoder_set_eight_bit_locale(&t->decoder, t->locale.utf8 ? nullptr : &t->locale.characters);
   build_sequences(*t);
   read_size(*t);
 

@@ -292,6 +292,8 @@ TEST_F(CommandLine, PackTokensKeepsTextFormWhereTokensWouldChangeTheText) {
        "line 2, column 9: the string has no closing quote, which the token form adds"},
       {"A#2\n", "line 1, column 2: '#' has no token"},
       {"Disp \"A\":\\x{00}\n", "line 1, column 10: '\\x{00}' has no token"},
+      // Columns of the text: ⁻¹ is one calculator character, two of the text.
+      {"A⁻¹→B:Disp  1\n", "line 1, column 12: the token form keeps no space here"},
   };
   for (const Case& c : cases) {
     std::ofstream(path("in.txt"), std::ios::trunc) << c.text;
@@ -338,6 +340,10 @@ TEST_F(CommandLine, CheckTellsFindingsSizesAndStatus) {
        "warn.txt: WARN: size on the calculator: 10 bytes in token form, 15 bytes in text form\n"},
       {"err.txt", "Goto A\nDisp \"€\"\n", 1,
        "err.txt:2:7: error: character U+20AC has no TI-85 code\n"},
+      {"inverse.txt", "A⁻¹→B:Goto C\n", 1,  // a column of the text, after the two of ⁻¹
+       "inverse.txt:1:12: error: there is no Lbl C in the program\n"
+       "inverse.txt: INVERSE: size on the calculator: 14 bytes in token form, 14 bytes in text "
+       "form\n"},
       {"notoken.txt", "If B:Goto A\nA#B\n", 1,
        "notoken.txt:1:11: error: there is no Lbl A in the program\n"
        "notoken.txt:2:2: error: '#' has no token\n"

@@ -307,6 +307,36 @@ TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
   EXPECT_EQ(cursor(), std::make_pair(1, 1));
 }
 
+// A TI-85 program's 0x09 is a calculator character: one cell, no tab stop.
+TEST_F(EditBox, WithoutTabStopsATabCodeIsOneCellLikeAnyOther) {
+  set_tab_width(4);
+  set_text("a\tb\n\tcd");
+  set_edit_tab_stops(box, false);
+  kit_run_until_idle();
+  EXPECT_EQ(text_row(0).substr(0, 4), "a\tb ");
+  EXPECT_EQ(text_row(1).substr(0, 4), "\tcd ");
+  // Columns count it as one: Down keeps the column (with tab stops it would
+  // land on the d).
+  cursor_at(0, 3);
+  key(VK_DOWN);
+  EXPECT_EQ(cursor(), std::make_pair(1, 3));
+  // The Tab key still types spaces to the next stop.
+  cursor_at(0, 3);
+  key(VK_TAB);
+  EXPECT_EQ(window_text(box), "a\tb \n\tcd");
+  // Tab stops back: the code reaches the next stop again.
+  set_edit_tab_stops(box, true);
+  kit_run_until_idle();
+  EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
+}
+
+TEST_F(EditBox, AOneLineFieldShowsATabCodeAsOneCell) {
+  Window field = create_window(EDITBOX, "field", {1, 12}, {20, 1}, nullptr, parent, nullptr, 0);
+  send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("a\tb"));
+  kit_run_until_idle();
+  EXPECT_EQ(screen_codes(12, 1, 4), "a\tb ");
+}
+
 TEST_F(EditBox, MenuAcceleratorsGoToTheParentUntouched) {
   set_text("abc");
   const PassedKey keys[] = {
