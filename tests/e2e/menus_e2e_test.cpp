@@ -56,7 +56,9 @@ class MenusEndToEnd : public TmuxEditor {
 
 TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
   make_program("PROG.85P", "Disp 1");
-  start("PROG.85P");
+  // At 80x25 the file alone keeps its window's size, and the dialog shows
+  // beside it once the window has the focus again.
+  start("PROG.85P", 80, 25);
   ASSERT_TRUE(wait_for("Disp 1")) << screen();
   // The cursor goes between "Disp " and "1".
   keys("Home");
