@@ -13,16 +13,11 @@
 #include "platform/kit/windows.h"
 #include "tests/app/editor_fixture.h"
 #include "tests/support/screen_expectation.h"
+#include "tests/support/window_place.h"
 
 namespace {
 
 using WindowCommands = EditorTest;
-
-std::string place_of(const Rect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
-std::string place_of(Window w) { return place_of(window_rect(w)); }
 
 bool maximised_remembered() { return (configuration().editor_flags & EDITOR_FLAG_MAXIMISED) != 0; }
 

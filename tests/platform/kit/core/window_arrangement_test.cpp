@@ -10,17 +10,11 @@
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "tests/platform/kit/core/kit_fixture.h"
+#include "tests/support/window_place.h"
 
 namespace {
 
 using WindowArrangement = KitTest;
-
-// "left,top to right,bottom", for readable failures.
-std::string place_of(const Rect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
-std::string place_of(Window w) { return place_of(window_rect(w)); }
 
 struct TileCase {
   int windows;

@@ -229,7 +229,7 @@ TEST_F(FileDialogTest, SaveAsListsDirectoriesOnlyAndStartsEmpty) {
 // next dialog starts there too. A directory that is gone leaves the start
 // where it was.
 TEST_F(FileDialogTest, SaveAsGivenAPathStartsInItsDirectoryWithItsName) {
-  then([this](Window dialog) {
+  then([](Window dialog) {
     EXPECT_EQ(control_text(dialog, ID_FILENAME), "c.85P");
     EXPECT_EQ(control_text(dialog, ID_PATH).back(), 'b');
     EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "deeper"}));
