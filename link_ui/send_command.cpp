@@ -15,6 +15,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 
 namespace {
@@ -161,7 +162,9 @@ void send_program_window(Window window, const std::string& file_name) {
   SendMessageId outcome = send_result_message(result);
   if (outcome != SEND_MSG_NONE) show(outcome);
   if (result == LINK_OK) {
-    const std::string sent = program_name_for(file_name) + " sent to the calculator";
+    // The variable's name as the image holds it.
+    const std::string sent =
+        program_name_for(file_name).substr(0, MAX_PROGRAM_NAME) + " sent to the calculator";
     status_note(sent.c_str());
   }
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
