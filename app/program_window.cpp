@@ -13,6 +13,7 @@
 #include "app/file_questions.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
+#include "app/window_commands.h"
 #include "charset/code_swap.h"
 #include "commands/commands.h"
 #include "link_ui/send_command.h"
@@ -351,10 +352,12 @@ std::string program_name_to_store(const ProgramFile* file, const std::string& pa
 // The save dialog until it gives a name that can be written: ".85P" added to
 // a name without an extension, and for a program file a name part that makes
 // a program name. False when cancelled, or when the window closed while the
-// dialog ran (its name would have nowhere to go). The dialog starts with
-// `refused` in its name field: after a name that did not work the user
-// mends it rather than typing it again.
+// dialog ran (its name would have nowhere to go). The dialog starts in the
+// window's directory with its name in the name field (empty for a new
+// window), or with `refused`: after a name that did not work the user mends
+// it rather than typing it again.
 bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
+  if (refused.empty() && file_of(window)) refused = file_of(window)->path;
   for (;;) {
     std::string typed;
     if (!save_as_dialog(refused.c_str(), &typed) || !window_exists(window)) return false;
@@ -533,10 +536,13 @@ Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  Window window =
-      create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place), nullptr,
-                    parent, program_window_proc, kProgramWindowAttributes);
-  if (window) show_codes_for(window, "");
+  const bool maximised = new_windows_open_maximised();
+  Window window = create_window(EDITBOX, title.c_str(), Point{place.left, place.top},
+                                rect_size(place), nullptr, parent, program_window_proc,
+                                kProgramWindowAttributes);
+  if (!window) return nullptr;
+  show_codes_for(window, "");
+  if (maximised) maximise_quietly(window);
   return window;
 }
 
@@ -652,8 +658,9 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     Window holder = holder_among(parent, path);
     if (!holder) holder = group_window_among(parent, path);
     if (holder) {
+      // An icon comes back to its place; a maximised window stays so.
       send_message(holder, MSG_SETFOCUS, 1);
-      send_message(holder, MSG_RESTORE_SIZE);
+      if (!window_maximized(holder)) send_message(holder, MSG_RESTORE_SIZE);
       return holder;
     }
     show_busy();
@@ -758,7 +765,7 @@ void delete_program_file(Window window) {
   ProgramFile* file = file_of(window);
   if (!file || file->path == UN_NAMED) return;
   std::string question = "Delete " + file_name_of(file->path) + "?";
-  if (!yes_no_box(question.c_str())) return;
+  if (!yes_no_box_default_no(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {
     error_message(write_fault_text(file->path, write_result_for_errno(errno)).c_str());
@@ -818,6 +825,9 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
         case ID_SEARCHNEXT:
           search_next(window);
           return true;
+        case ID_SELECTALL:
+          mark_all_text(window);
+          return true;
         case ID_HELP:
           show_help(window, "workspace");
           return true;
@@ -851,6 +861,12 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
       show_line_and_column(window);
       return result;
     }
+    case MSG_MAXIMIZE:
+      remember_maximised(true);
+      break;
+    case MSG_RESTORE_SIZE:
+      if (window_maximized(window)) remember_maximised(false);
+      break;
     default:
       break;
   }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/clipboard_text.h"
@@ -15,6 +16,8 @@
 #include "app/program_window.h"
 #include "app/status_line.h"
 #include "app/terminal_advice.h"
+#include "app/unbound_keys.h"
+#include "app/window_commands.h"
 #include "charset/display_map.h"
 #include "environment/ports_file.h"
 #include "help/help_file.h"
@@ -212,6 +215,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   register_program_classes();
   install_kit_hooks();
   install_subsystems();
+  forget_unbound_key_notes();
 
   load_tables();
   report_table_messages();
@@ -248,6 +252,12 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
+  // A file alone gets the whole of a terminal larger than the 40x10 a window
+  // was made for.
+  const std::vector<Window> opened = document_windows();
+  if (opened.size() == 1 && is_program_window(opened.front()) && screen_larger_than_classic()) {
+    maximise_quietly(opened.front());
+  }
   hold_notices(false);
   if (const std::string notice = take_configuration_notice(); !notice.empty())
     add_status_note(notice.c_str());

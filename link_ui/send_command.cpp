@@ -17,6 +17,7 @@
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "platform/path_parts.h"
+#include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 
 namespace {
@@ -50,17 +51,19 @@ namespace {
 
 SendCommandContext g_context;
 
-// The port box and the buttons, and below them what each port is and a Test
-// button.
+// The port box and the buttons, and below them what each port is, a Test
+// button, and that OK holds for this run only.
 // clang-format off
-DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 13},
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 15},
                             {control_slot(TEXT, "~Port:", ID_COMMPORT, {4, 1}, {5, 1}),
                              control_slot(COMBOBOX, nullptr, ID_COMMPORT, {12, 1}, {9, 8}),
                              control_slot(BUTTON, " ~Test ", ID_COMMTEST, {24, 1}, {8, 1}),
                              control_slot(TEXT, nullptr, ID_PORTINFO, {2, 3}, {56, 4}),
-                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 8}, {8, 1}),
-                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 8}, {8, 1}),
-                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 8}, {8, 1})}};
+                             control_slot(TEXT, "Options, Save Opts keeps the port for the next start.",
+                                          0, {2, 8}, {56, 1}),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 10}, {8, 1}),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 10}, {8, 1}),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 10}, {8, 1})}};
 // clang-format on
 
 constexpr std::size_t PORT_LINE_WIDTH = 56;
@@ -169,6 +172,11 @@ void send_program_window(Window window, const std::string& program_name) {
   int result = send_named_window_text(text.c_str(), program_name);
   SendMessageId outcome = send_result_message(result);
   if (outcome != SEND_MSG_NONE) show(outcome);
+  if (result == LINK_OK) {
+    // The variable's name as the image holds it.
+    const std::string sent = program_name + " sent to the calculator";
+    status_note(sent.c_str());
+  }
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 

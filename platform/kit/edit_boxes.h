@@ -44,6 +44,8 @@ bool edit_can_undo(Window edit_box);
 bool edit_can_redo(Window edit_box);
 std::size_t edit_history_bytes(Window edit_box);  // memory the undo history holds
 void clear_mark(Window edit_box);
+// Marks the whole text; the cursor goes to its end.
+void mark_all_text(Window edit_box);
 void search_text(Window edit_box);       // SearchTextDB
 void replace_text(Window edit_box);      // ReplaceTextDB
 void search_next(Window edit_box);       // F3

@@ -149,6 +149,25 @@ void edit_update_caret(Window edit_box) {
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
 }
 
+namespace {
+
+// True when the box scrolled to show its cursor.
+bool scroll_to_cursor(Window edit_box) {
+  const EditState& state = edit_state(edit_box);
+  const std::string_view content = edit_line(edit_box, state.cursor_line);
+  const bool scrolled = textbox_show_line(edit_box, state.cursor_line);
+  return textbox_show_column(edit_box, display_column(content, state.cursor_col,
+                                                      kit_hooks().tab_width)) ||
+         scrolled;
+}
+
+}  // namespace
+
+void edit_show_cursor(Window edit_box) {
+  if (scroll_to_cursor(edit_box)) invalidate_window(edit_box);
+  edit_update_caret(edit_box);
+}
+
 void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {
   EditState& state = edit_state(edit_box);
   // Moving the cursor ends a run of typing: what follows is a step of its own.
@@ -179,9 +198,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   } else {
     state.block_marked = false;
   }
-  bool scrolled = textbox_show_line(edit_box, line);
-  scrolled = textbox_show_column(edit_box, display_column(content, col, tab)) || scrolled;
-  if (scrolled || extend_mark || was_marked) invalidate_window(edit_box);
+  if (scroll_to_cursor(edit_box) || extend_mark || was_marked) invalidate_window(edit_box);
   edit_update_caret(edit_box);
   send_message(edit_box, MSG_CARET_MOVED);
 }
@@ -480,6 +497,11 @@ void copy_marked_to_clipboard(Window edit_box) {
     k.clipboard_refusal_told = true;
     k.hooks.system_clipboard_refused();
   }
+}
+
+void mark_all_text(Window edit_box) {
+  if (!edit_box || edit_box->text.empty()) return;
+  edit_mark_range(edit_box, 0, static_cast<int>(edit_box->text.size()));
 }
 
 void clear_mark(Window edit_box) {

@@ -472,6 +472,14 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
     }
     case MSG_CARET_MOVED:
       return 1;
+    case MSG_SIZE:
+    case MSG_MAXIMIZE:
+    case MSG_RESTORE_SIZE: {
+      // Smaller (restored, tiled), the box keeps its cursor in view.
+      const int result = base_window_proc(EDITBOX, window, message, p1, p2);
+      if (window_exists(window)) edit_show_cursor(window);
+      return result;
+    }
     case MSG_CLOSE: {
       int result = base_window_proc(EDITBOX, window, message, p1, p2);
       if (kit_hooks().edit_box_closed) kit_hooks().edit_box_closed();

@@ -177,7 +177,7 @@ TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
   start();
   command(ID_NEW);
   clipboard_set("LOOP", 4);
-  std::string pasted, undone;
+  std::string pasted, undone, pasted_again;
   script({[](Window dialog) {
             set_focus_control(dialog, ID_SEARCHFOR);
             headless_post_key(VK_INS, MOD_SHIFT);
@@ -188,9 +188,14 @@ TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
           },
           [&](Window dialog) {
             undone = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key('V', MOD_CTRL);  // Paste's key of today beside Shift+Ins
+          },
+          [&](Window dialog) {
+            pasted_again = control_text(dialog, ID_SEARCHFOR);
             headless_post_key(VK_ESC);
           }});
   command(ID_SEARCH);
   EXPECT_EQ(pasted, "LOOP");
   EXPECT_EQ(undone, "");
+  EXPECT_EQ(pasted_again, "LOOP");
 }

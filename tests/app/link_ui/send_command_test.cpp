@@ -17,6 +17,7 @@
 #include "platform/kit/windows.h"
 #include "tests/app/editor_fixture.h"
 #include "tests/app/link_ui/send_fixture.h"
+#include "tests/support/screen_expectation.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -145,7 +146,9 @@ TEST_F(SendCommand, ProgramFileIsSentAsItsVariableByteForByte) {
 
   record_boxes(1);
   command(ID_TI_SEND);
-  EXPECT_TRUE(boxes.empty()) << "a transfer that succeeds shows nothing";
+  EXPECT_TRUE(boxes.empty()) << "a transfer that succeeds shows no box";
+  EXPECT_TRUE(screen_shows({46, screen_rows() - 1}, "PROG1 sent to the calculator  INS |"))
+      << screen_text();
   EXPECT_EQ(computer_packets(calculator),
             program_exchange("PROG1", Bytes(std::begin(text), std::end(text))));
   // The image in the buffer is the one the file holds.
@@ -183,6 +186,8 @@ TEST_F(SendCommand, NeverSavedWindowGoesAsUnnamedAndStaysWithoutName) {
   record_boxes(1);
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(screen_row_text(screen_rows() - 1).find(" UNNAMED sent to the calculator "),
+            std::string::npos);
   EXPECT_EQ(computer_packets(calculator), program_exchange("UNNAMED", {'A', 0xD6, 'B'}));
   EXPECT_EQ(program_file_name(window), "");
   EXPECT_STREQ(window_title(window), "Un-Named");
@@ -291,6 +296,7 @@ TEST_P(SendOutcome, ShowsItsBoxOverTheNotice) {
   EXPECT_FALSE(notice_open());
   EXPECT_EQ(screen_text().find(SEND_NOTICE_TEXT), std::string::npos);
   EXPECT_EQ(computer_packets(calculator).size(), c.packets_sent);
+  EXPECT_EQ(screen_row_text(screen_rows() - 1).find("sent to the calculator"), std::string::npos);
   EXPECT_FALSE(link_keys_watched());
   EXPECT_EQ(calculator.control, LINK_CONTROL_RELEASE) << "wires released after any result";
   EXPECT_EQ(window_text(window), "Disp 1");

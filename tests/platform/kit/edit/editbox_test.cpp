@@ -121,6 +121,33 @@ TEST_F(EditBox, PageKeysScrollByTheWindowHeight) {
   EXPECT_EQ(cursor(), std::make_pair(22, 0));
 }
 
+// Maximised, restored or sized smaller, the box scrolls to keep the cursor
+// in view (the text a user works on does not vanish behind the frame).
+TEST_F(EditBox, ChangingSizeKeepsTheCursorInView) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+  text += std::string(60, 'x');
+  set_text(text.c_str());
+  send_message(box, MSG_MAXIMIZE);
+  cursor_at(20, 3);
+  EXPECT_EQ(first_shown_line(box), 0);
+  send_message(box, MSG_RESTORE_SIZE);
+  EXPECT_EQ(first_shown_line(box), 13);  // line 20 is the last of eight
+  const Size small{40, 5};
+  send_message(box, MSG_SIZE, reinterpret_cast<Param>(&small));
+  EXPECT_EQ(first_shown_line(box), 18);
+  cursor_at(30, 60);
+  const Size narrow{20, 5};
+  send_message(box, MSG_SIZE, reinterpret_cast<Param>(&narrow));
+  EXPECT_EQ(first_shown_column(box), 60 - 18 + 1);
+  kit_run_until_idle();
+  Point caret;
+  bool visible = false, insert = false;
+  screen_cursor(&caret, &visible, &insert);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(caret, (Point{19, 4}));
+}
+
 TEST_F(EditBox, TypingBeyondTheRightEdgeScrollsHorizontally) {
   set_text("");
   std::string long_line(50, 'x');
