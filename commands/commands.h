@@ -69,7 +69,9 @@
   X(ID_SHIFTCTRL, 143)         \
   X(ID_SYSCLIPBOARD, 144)      \
   X(ID_OPENANYWAY, 145)        \
-  X(ID_READONLY, 146)
+  X(ID_READONLY, 146)          \
+  X(ID_CHECKPROGRAM, 160)      \
+  X(ID_SAVEASTOKENS, 161)
 
 // Plain ints, like the kit's, so that the two mix in one list.
 #define EDITOR_COMMAND_CONSTANT(name, number) inline constexpr int name = number;

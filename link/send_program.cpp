@@ -7,6 +7,7 @@
 #include "charset/code_swap.h"
 #include "link/link_service.h"
 #include "ti85file/program_file.h"
+#include "ti85file/token_program_file.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ int transfer(std::size_t image_length) {
 
 int send_program(const std::uint8_t* text, std::size_t length, std::string_view file_name) {
   return transfer(build_image(text, length, file_name));
+}
+
+int send_program_tokens(std::span<const std::uint8_t> tokens, std::string_view file_name) {
+  return transfer(build_token_program_image(tokens, file_name, link_image_buffer,
+                                            sizeof link_image_buffer));
 }
 
 int send_window_text(const char* screen_text, std::string_view file_name) {

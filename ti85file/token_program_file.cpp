@@ -1,5 +1,6 @@
 #include "ti85file/token_program_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +38,22 @@ size_t build_token_program_image(std::span<const uint8_t> tokens, std::string_vi
 
 uint16_t write_token_program_file(std::span<const uint8_t> tokens, const std::string& path,
                                   FileClock clock) {
+  return write_token_program_file(tokens, path, ReplaceCheck{}, clock);
+}
+
+uint16_t write_token_program_file(std::span<const uint8_t> tokens, const std::string& path,
+                                  const ReplaceCheck& check, FileClock clock) {
   std::vector<uint8_t> image(PROGRAM_BUFFER_SIZE);
   const size_t length = build_token_program_image(tokens, path, image.data(), image.size(), clock);
   if (length == 0) return WRITE_DISK_FULL;
-  return replace_file_contents(path, std::span<const uint8_t>(image.data(), length));
+  return replace_file_contents(path, std::span<const uint8_t>(image.data(), length), check);
+}
+
+ProgramTokens program_tokens(std::span<const uint8_t> text, std::string_view path) {
+  ProgramTokens program;
+  program.tokens.resize(PROGRAM_BUFFER_SIZE);
+  const size_t room = std::min(program.tokens.size(), max_token_program_length(program_name_of(path)));
+  program.form = tokenize(text, program.tokens.data(), room);
+  program.tokens.resize(program.form.fault == ProgramMessage::NONE ? program.form.length : 0);
+  return program;
 }

@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "ti85file/program_file.h"
+#include "ti85file/tokenizer.h"
 
 // The most token bytes a program file named name can hold and still be read
 // back (the file stays under PROGRAM_BUFFER_SIZE bytes).
@@ -29,3 +32,15 @@ size_t build_token_program_image(std::span<const uint8_t> tokens, std::string_vi
 // written.
 uint16_t write_token_program_file(std::span<const uint8_t> tokens, const std::string& path,
                                   FileClock clock = local_file_date);
+// The same, held to what the name held when the file was read (ReplaceCheck).
+uint16_t write_token_program_file(std::span<const uint8_t> tokens, const std::string& path,
+                                  const ReplaceCheck& check, FileClock clock = local_file_date);
+
+// The token form of a program's text (TI-85 codes) for a program file or
+// variable named as path, as large as such a file can hold it: the tokens,
+// or in form.fault why the text has none (then tokens is empty).
+struct ProgramTokens {
+  std::vector<uint8_t> tokens;
+  Tokenized form;
+};
+ProgramTokens program_tokens(std::span<const uint8_t> text, std::string_view path);
