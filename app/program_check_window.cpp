@@ -40,21 +40,12 @@ ProgramCheckList* list_of(Window window) {
                                          : nullptr;
 }
 
-std::string plural(std::size_t count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
-std::string title_of(Window program, const ProgramCheck& check) {
-  std::string title = std::string("Check ") + window_title(program);
-  if (check.errors == 0 && check.warnings == 0) return title + ": no findings";
-  return title + ": " + plural(check.errors, "error") + ", " + plural(check.warnings, "warning");
-}
-
+// The program variable's bytes on the calculator: in token form, as the
+// calculator keeps a program it has run, and in text form, as it arrives.
 std::string size_line(const ProgramCheck& check) {
   const std::string text = std::to_string(check.text_size);
-  if (!check.token_size) return "Size on the calculator: " + text + " bytes in text form (no token form)";
-  return "Size on the calculator: " + std::to_string(*check.token_size) + " bytes in token form, " +
-         text + " in text form";
+  if (!check.token_size) return "Size: " + text + " bytes as text; no token form";
+  return "Size: " + std::to_string(*check.token_size) + " bytes as tokens, " + text + " as text";
 }
 
 std::string finding_line(const CheckFinding& finding) {
@@ -227,7 +218,7 @@ void check_front_program() {
   list->checked_text = text;
   list->size = size_line(check);
   list->findings = check.findings;
-  set_window_title(window, title_of(program, check).c_str());
+  set_window_title(window, (std::string("Check ") + window_title(program)).c_str());
   send_message(window, MSG_REDRAW_FRAME);
   const std::string items = list_text(*list);
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(items.c_str()));
