@@ -60,6 +60,14 @@ TEST_F(CheckProgram, ListsTheSizeAndTheFindingsBesideTheProgram) {
   EXPECT_EQ(in_focus(), program);
   key(VK_F6);
   EXPECT_EQ(in_focus(), list);
+  // F1 tells what the list is; Close all closes it with its program.
+  std::string help;
+  script({answer(&help, VK_ESC)});
+  key(VK_F1);
+  EXPECT_NE(help.find("The List of Findings"), std::string::npos) << help;
+  EXPECT_EQ(in_focus(), list);
+  command(ID_CLOSEALL);
+  EXPECT_TRUE(document_windows().empty());
 }
 
 TEST_F(CheckProgram, EnterOnAFindingMovesTheCursorAndTheStatusLineShowsTheLinesFinding) {
