@@ -7,6 +7,8 @@
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"
 #include "app/status_line.h"
+#include "app/unbound_keys.h"
+#include "app/window_commands.h"
 #include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -15,6 +17,8 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "text_conversion/file_messages.h"
+#include "ti85file/program_file.h"
 
 namespace {
 
@@ -45,6 +49,17 @@ bool dialog_type_already_open(Window application, int window_class) {
 }
 
 void show_about_box() { message_box(kAboutTitle, kAboutText); }
+
+// Save Opts, and Yes in the exit dialog with its box checked: the status
+// line says the options are saved, an error box why they are not.
+void save_options() {
+  const int code = save_configuration();
+  if (code == WRITE_OK) {
+    status_note("Options saved");
+  } else {
+    error_message(("Options not saved:\n" + write_fault_text(configuration_path(), code)).c_str());
+  }
+}
 
 bool is_function_menu_command(int command) {
   return function_menu(command) != nullptr;
@@ -101,7 +116,10 @@ bool handle_command(Window window, int command) {
     case ID_ABOUT: show_about_box(); return true;
     case ID_KEYBOARDTEST: run_keyboard_test(window); return true;
     case ID_DISPLAY: run_display_dialog(window); return true;
-    case ID_SAVEOPTIONS: save_configuration(); return true;
+    case ID_SAVEOPTIONS: save_options(); return true;
+    case ID_TILE: tile_windows(); return true;
+    case ID_CASCADE: cascade_windows(); return true;
+    case ID_ZOOM: zoom_front_window(); return true;
     case ID_HELPINDEX:
     case ID_HELPHELP:
     case ID_HELPSETUP:
@@ -143,7 +161,7 @@ int exit_dialog_proc(Window dialog, int message, Param p1, Param p2) {
     }
     case MSG_COMMAND:
       if (p1 == ID_CONSAVE && p2 == MSG_CONTROL_FOCUS) g_save_on_exit = !g_save_on_exit;
-      if (p1 == ID_OK && p2 == 0 && g_save_on_exit) save_configuration();
+      if (p1 == ID_OK && p2 == 0 && g_save_on_exit) save_options();
       break;
     default:
       break;
@@ -169,6 +187,10 @@ int application_proc_of_program(Window window, int message, Param p1, Param p2) 
     case MSG_COMMAND:
       if (handle_command(window, static_cast<int>(p1))) return true;
       break;
+    case MSG_KEYBOARD: {
+      const int handled = default_window_proc(window, message, p1, p2);
+      return handled || note_unbound_key(static_cast<int>(p1), static_cast<int>(p2));
+    }
     case MSG_CLOSE:
       if (!dialog_box(nullptr, exit_app_dialog(), true, exit_dialog_proc)) return true;
       break;

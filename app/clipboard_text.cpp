@@ -18,8 +18,22 @@ bool pasted_text_codes(std::string_view utf8, std::string* codes, std::string* w
   return true;
 }
 
-std::string window_text_as_utf8(std::string_view screen_codes) {
+namespace {
+
+std::vector<std::uint8_t> ti85_codes_of(std::string_view screen_codes) {
   std::vector<std::uint8_t> ti85(screen_codes.begin(), screen_codes.end());
   swap_codes(ti85.data(), ti85.size());
+  return ti85;
+}
+
+}  // namespace
+
+std::string window_text_as_utf8(std::string_view screen_codes) {
+  const std::vector<std::uint8_t> ti85 = ti85_codes_of(screen_codes);
   return text_form_of(ti85.data(), ti85.size());
+}
+
+std::string window_text_as_ascii(std::string_view screen_codes) {
+  const std::vector<std::uint8_t> ti85 = ti85_codes_of(screen_codes);
+  return text_form_in_ascii(ti85.data(), ti85.size());
 }

@@ -12,3 +12,6 @@ bool pasted_text_codes(std::string_view utf8, std::string* codes, std::string* w
 
 // Window text (screen codes) in the text form.
 std::string window_text_as_utf8(std::string_view screen_codes);
+// The same in ASCII, every calculator character as its escape: for a
+// terminal whose locale is not UTF-8.
+std::string window_text_as_ascii(std::string_view screen_codes);

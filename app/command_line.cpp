@@ -5,6 +5,7 @@
 #include "app/configuration.h"
 #include "app/link_command_line.h"
 #include "app/startup.h"
+#include "link/screen_picture.h"
 #include "platform/io/printable_name.h"
 #include "platform/kit/window_classes.h"
 #include "text_conversion/check_command_line.h"
@@ -164,6 +165,10 @@ CommandLine parse_command_line(int argc, char** argv) {
       break;
     case RunMode::CAPTURE:
       if (line.files.size() != 1) return misuse("--capture takes one picture file (.png or .pbm)");
+      // Refused before the calculator is asked: what it sends is not kept.
+      if (!screen_file_name_known(line.files[0])) {
+        return misuse("--capture " + line.files[0] + ": " + SCREEN_FILE_KINDS);
+      }
       break;
     default:
       break;

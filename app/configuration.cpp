@@ -179,14 +179,15 @@ int load_configuration() {
   return g_loaded ? 1 : 0;
 }
 
-void save_configuration() {
+int save_configuration() {
   Window notice = momentary_message("Saving Configuration");
   const auto image = encode_configuration(g_record);
   const std::string path = configuration_path();
   make_parent_directories(path);
-  // A failed save changes nothing and shows nothing.
-  replace_file_contents(path, image);
+  // A failed save changes nothing.
+  const int code = replace_file_contents(path, image);
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  return code;
 }
 
 std::string take_configuration_notice() {

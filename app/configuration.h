@@ -67,7 +67,9 @@ int load_configuration();
 // What the load has to tell the user (a file of another version set aside),
 // once; empty when nothing.
 std::string take_configuration_notice();
-void save_configuration();
+// WRITE_OK, or the writer's code (ti85file/program_file.h) when the file
+// could not be written.
+int save_configuration();
 // Called with the printer type after a load that found a file.
 void set_printer_type_listener(void (*listener)(int printer_type));
 // Tests: forget that a file was loaded and restore the defaults.

@@ -81,6 +81,15 @@ ChangedAnswer ask_changed_on_disk(const std::string& path, const FileEntry& read
   return answer == ID_SAVEAS ? ChangedAnswer::SAVE_AS : ChangedAnswer::CANCEL;
 }
 
+DamagedAnswer ask_open_damaged(const std::string& text) {
+  const std::string question = text + "\nOpen what can be read, read-only or in a new window?";
+  const int answer = choice_box(
+      DAMAGED_FILE_TOPIC, question.c_str(),
+      {{"~Read-only", ID_READONLY}, {"~New Window", ID_NEW}, {"~Cancel", ID_CANCEL}}, ID_READONLY);
+  if (answer == ID_READONLY) return DamagedAnswer::READ_ONLY;
+  return answer == ID_NEW ? DamagedAnswer::NEW_WINDOW : DamagedAnswer::CANCEL;
+}
+
 HeldAnswer ask_file_held(const std::string& path, const std::vector<FileHolder>& holders) {
   const std::string text = file_held_text(path, holders);
   const int answer =

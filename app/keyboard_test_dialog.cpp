@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/terminal_advice.h"
+#include "charset/display_map.h"
 #include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -15,24 +17,51 @@ namespace {
 
 constexpr int kFirstRow = 1;
 
+// Every character the screen shows beyond ASCII, once each, in rows of the
+// label's width: one the terminal's font lacks shows as a box or a gap.
+const char* calculator_characters() {
+  static const std::string rows = [] {
+    constexpr int kWidth = 58;
+    std::string text;
+    std::u32string seen;
+    int in_row = 0;
+    for (int code = 1; code < 256; ++code) {
+      const char32_t ch = display_char(static_cast<std::uint8_t>(code));
+      if (ch <= 0x7E || ch == REPLACEMENT_CHARACTER || seen.find(ch) != std::u32string::npos)
+        continue;
+      seen += ch;
+      if (in_row == kWidth) {
+        text += '\n';
+        in_row = 0;
+      }
+      text += static_cast<char>(code);
+      ++in_row;
+    }
+    return text;
+  }();
+  return rows.c_str();
+}
+
 // clang-format off
 DialogTemplate g_keyboard_test{
-    "KeyboardTest", "Keyboard Test", DIALOG_CENTRED, {64, 17},
+    "KeyboardTest", "Keyboard Test", DIALOG_CENTRED, {64, 24},
     {control_slot(TEXT, "Press any key to see what the terminal sends for it.", 0,
                   {2, kFirstRow}, {58, 1}),
-     control_slot(TEXT, "Key:", 0, {2, kFirstRow + 2}, {6, 1}),
-     control_slot(TEXT, "(none yet)", ID_KEYNAME, {10, kFirstRow + 2}, {50, 1}),
-     control_slot(TEXT, "Bytes:", 0, {2, kFirstRow + 3}, {6, 1}),
-     control_slot(TEXT, "", ID_KEYBYTES, {10, kFirstRow + 3}, {50, 1}),
-     control_slot(TEXT, "Shift+Ctrl: press Shift+Ctrl+A to see how it arrives.", ID_SHIFTCTRL,
-                  {2, kFirstRow + 5}, {58, 2}),
+     control_slot(TEXT, "Key:", 0, {2, kFirstRow + 1}, {6, 1}),
+     control_slot(TEXT, "(none yet)", ID_KEYNAME, {10, kFirstRow + 1}, {50, 1}),
+     control_slot(TEXT, "Bytes:", 0, {2, kFirstRow + 2}, {6, 1}),
+     control_slot(TEXT, "", ID_KEYBYTES, {10, kFirstRow + 2}, {50, 1}),
+     control_slot(TEXT, "", ID_SHIFTCTRL, {2, kFirstRow + 4}, {58, 5}),
      control_slot(TEXT,
                   "Where Shift+Ctrl or Shift+Alt keys do not arrive: Ctrl+K,\n"
                   "then the same key (with Shift for the Shift+Alt one). No\n"
                   "Alt key: Esc, then the key. Or F9, Special Characters.",
-                  0, {2, kFirstRow + 8}, {58, 3}),
-     control_slot(TEXT, "Esc twice ends the test.", 0, {2, kFirstRow + 12}, {30, 1}),
-     control_slot(BUTTON, "  Close ", ID_OK, {48, kFirstRow + 12}, {8, 1})}};
+                  0, {2, kFirstRow + 10}, {58, 3}),
+     control_slot(TEXT, "Calculator characters (a box or gap: not in your font):", 0,
+                  {2, kFirstRow + 14}, {58, 1}),
+     control_slot(TEXT, calculator_characters(), 0, {2, kFirstRow + 15}, {58, 3}),
+     control_slot(TEXT, "Esc twice ends the test.", 0, {2, kFirstRow + 19}, {30, 1}),
+     control_slot(BUTTON, "  Close ", ID_OK, {48, kFirstRow + 19}, {8, 1})}};
 // clang-format on
 
 struct TestState {
@@ -40,25 +69,12 @@ struct TestState {
 };
 TestState g_state;
 
-// Shift+Ctrl with a letter arrives distinctly, or as the plain control byte
-// that Ctrl with the letter also sends (the terminal drops the Shift).
+// Shift+Ctrl with a letter arrives distinctly, as the plain control byte
+// that Ctrl with the letter also sends (the terminal drops the Shift), or as
+// what the terminal made of it.
 void judge_shift_ctrl(Window dialog, int key, int modifiers, const std::string& bytes) {
-  if (key < 'A' || key > 'Z') return;
-  char text[160];
-  if (modifiers == (MOD_SHIFT | MOD_CTRL)) {
-    std::snprintf(text, sizeof text,
-                  "Shift+Ctrl+%c arrived as such: this terminal sends\n"
-                  "Shift+Ctrl keys distinctly.",
-                  key);
-  } else if (modifiers == MOD_CTRL && bytes.size() == 1) {
-    std::snprintf(text, sizeof text,
-                  "Ctrl+%c arrived as the plain byte %02X. If Shift was held,\n"
-                  "this terminal drops it: use Ctrl+K, then the letter.",
-                  key, static_cast<unsigned char>(bytes[0]));
-  } else {
-    return;
-  }
-  set_control_text(dialog, ID_SHIFTCTRL, text);
+  const std::string verdict = shift_ctrl_verdict(current_terminal_kind(), key, modifiers, bytes);
+  if (!verdict.empty()) set_control_text(dialog, ID_SHIFTCTRL, verdict.c_str());
 }
 
 void show(Window dialog, const std::string& name, const std::string& bytes) {
@@ -71,6 +87,7 @@ int keyboard_test_proc(Window dialog, int message, Param p1, Param p2) {
     case MSG_INIT_DIALOG:
       // Every key comes here, Tab, Enter and Alt with a letter too.
       g_state = TestState{};
+      set_control_text(dialog, ID_SHIFTCTRL, shift_ctrl_question(current_terminal_kind()).c_str());
       send_message(dialog, MSG_CAPTURE_KEYBOARD, 1);
       break;
     case MSG_KEYBOARD: {

@@ -24,6 +24,7 @@
 #include "text_conversion/file_messages.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
 #include "ti85file/variable_file.h"
 
 namespace {
@@ -110,6 +111,17 @@ bool files_variables(const std::vector<std::string>& files, std::vector<std::str
       say(file + ": not a TI-85 variable file (" + read_error_text(code) + ")");
       return false;
     }
+    // The calculator takes no program name it could not type, as in the
+    // editor.
+    for (std::size_t v = first; v < variables.size(); ++v) {
+      const char* problem = variables[v].type == PROGRAM_TYPE
+                                ? problem_with_program_name(variables[v].name)
+                                : nullptr;
+      if (problem) {
+        say(file + ": program " + variables[v].name + ": " + problem);
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -164,8 +176,13 @@ int run_link_receive(const std::string& directory, const std::string& port) {
   const int result = link_receive_variables(received);
   // What arrived before a failure is kept too.
   int failed_files = 0;
-  for (const TiVariable& variable : received.variables) {
-    const std::string path = free_file_path(directory, received_file_name(variable));
+  for (const TiVariable& arrived : received.variables) {
+    std::string path;
+    const TiVariable variable = free_variable(arrived, directory, &path);
+    if (variable.name != arrived.name) {
+      say(received_file_name(arrived) + " exists: " + arrived.name + " is written as " +
+          received_file_name(variable) + ", named " + variable.name);
+    }
     const std::uint16_t written = save_received_variable(variable, path);
     if (written != WRITE_OK) {
       say(path + ": not written: " + write_error_text(written));

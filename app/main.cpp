@@ -14,6 +14,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   TerminalOptions options;
   options.display_map = DISPLAY_MAP.data();
   options.screen_code_for = screen_code_for;
+  options.stand_in_map = STAND_IN_MAP.data();
+  set_terminal_utf8(locale_bytes().utf8);
   std::string error;
   g_backend = terminal_backend(options, &error);
   if (!g_backend.context) {

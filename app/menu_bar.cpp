@@ -32,6 +32,13 @@ std::vector<MenuItem> function_menu_items(const std::array<int, N>& commands) {
   return items;
 }
 
+// The item's second key, shown after its first: the CUA key beside the one
+// most programs use today.
+MenuItem with_second_key(MenuItem m, KeyCombo key) {
+  m.second_key = key;
+  return m;
+}
+
 MenuItem separator() {
   MenuItem m;
   m.text = kSeparator;
@@ -55,8 +62,10 @@ void prepare_file_menu(Window front, Menu* menu) {
 }
 
 void prepare_edit_menu(Window front, Menu* menu) {
-  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE});
+  deactivate_items(menu, {ID_UNDO, ID_REDO, ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT, ID_PASTE,
+                          ID_SELECTALL});
   if (!is_program_window(front)) return;
+  if (!window_text(front).empty()) activate_items(menu, {ID_SELECTALL});
   if (edit_can_undo(front)) activate_items(menu, {ID_UNDO});
   if (edit_can_redo(front)) activate_items(menu, {ID_REDO});
   if (text_marked(front)) activate_items(menu, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT});
@@ -68,6 +77,15 @@ void prepare_edit_menu(Window front, Menu* menu) {
 void prepare_search_menu(Window front, Menu* menu) {
   deactivate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
   if (is_program_window(front)) activate_items(menu, {ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT});
+}
+
+// The kit has filled in the window list after the arrangements.
+void prepare_window_menu(Window front, Menu* menu) {
+  deactivate_items(menu, {ID_TILE, ID_CASCADE, ID_ZOOM});
+  if (!document_windows().empty()) activate_items(menu, {ID_TILE, ID_CASCADE});
+  if (front && front != application_window() && (window_attributes(front) & MINMAXBOX) != 0) {
+    activate_items(menu, {ID_ZOOM});
+  }
 }
 
 PopDownMenu make_tabs_menu() {
@@ -85,7 +103,8 @@ MenuBar make_menu_bar() {
                            {item("~New", ID_NEW),
                             item("~Open...", ID_OPEN),
                             separator(),
-                            item("Sa~ve", ID_SAVE, {'V', MOD_ALT}, ITEM_INACTIVE),
+                            with_second_key(item("Sa~ve", ID_SAVE, {'S', MOD_CTRL}, ITEM_INACTIVE),
+                                            {'V', MOD_ALT}),
                             item("Save ~As...", ID_SAVEAS, {}, ITEM_INACTIVE),
                             item("D~elete", ID_DELETEFILE, {}, ITEM_INACTIVE),
                             separator(),
@@ -103,12 +122,17 @@ MenuBar make_menu_bar() {
                            {item("~Undo", ID_UNDO, {'Z', MOD_CTRL}, ITEM_INACTIVE),
                             item("~Redo", ID_REDO, {'Y', MOD_CTRL}, ITEM_INACTIVE),
                             separator(),
-                            item("Cu~t", ID_CUT, {VK_DEL, MOD_SHIFT}, ITEM_INACTIVE),
-                            item("~Copy", ID_COPY, {VK_INS, MOD_CTRL}, ITEM_INACTIVE),
-                            item("~Paste", ID_PASTE, {VK_INS, MOD_SHIFT}, ITEM_INACTIVE),
+                            with_second_key(item("Cu~t", ID_CUT, {'X', MOD_CTRL}, ITEM_INACTIVE),
+                                            {VK_DEL, MOD_SHIFT}),
+                            with_second_key(item("~Copy", ID_COPY, {'C', MOD_CTRL}, ITEM_INACTIVE),
+                                            {VK_INS, MOD_CTRL}),
+                            with_second_key(item("~Paste", ID_PASTE, {'V', MOD_CTRL}, ITEM_INACTIVE),
+                                            {VK_INS, MOD_SHIFT}),
                             separator(),
                             item("Cl~ear", ID_CLEAR, {}, ITEM_INACTIVE),
-                            item("~Delete", ID_DELETETEXT, {VK_DEL, 0}, ITEM_INACTIVE)}));
+                            item("~Delete", ID_DELETETEXT, {VK_DEL, 0}, ITEM_INACTIVE),
+                            separator(),
+                            item("Select ~All", ID_SELECTALL, {'A', MOD_CTRL}, ITEM_INACTIVE)}));
   bar.menus.push_back(menu("~Search", "Search and replace", prepare_search_menu,
                            {item("~Search...", ID_SEARCH, {}, ITEM_INACTIVE),
                             item("~Replace...", ID_REPLACE, {}, ITEM_INACTIVE),
@@ -127,7 +151,11 @@ MenuBar make_menu_bar() {
                             item("Save As T~okens", ID_SAVEASTOKENS, {}, ITEM_TOGGLE),
                             separator(),
                             item("~Save Opts", ID_SAVEOPTIONS)}));
-  Menu window_menu = menu("~Window", "Select/close document windows", nullptr, {});
+  Menu window_menu =
+      menu("~Window", "Select/close document windows", prepare_window_menu,
+           {item("~Tile", ID_TILE, {}, ITEM_INACTIVE), item("C~ascade", ID_CASCADE, {}, ITEM_INACTIVE),
+            with_second_key(item("Ma~ximize/Restore", ID_ZOOM, {VK_F10, MOD_CTRL}, ITEM_INACTIVE),
+                            {VK_F5, 0})});
   window_menu.window_list = true;
   bar.menus.push_back(window_menu);
   bar.menus.push_back(menu("~Help", "Get help", nullptr,

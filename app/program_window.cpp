@@ -15,6 +15,7 @@
 #include "app/menu_bar.h"
 #include "app/program_check_window.h"
 #include "app/status_line.h"
+#include "app/window_commands.h"
 #include "charset/code_swap.h"
 #include "commands/commands.h"
 #include "link_ui/send_command.h"
@@ -36,6 +37,7 @@
 #include "text_conversion/file_messages.h"
 #include "text_conversion/screen_messages.h"
 #include "text_conversion/text_file.h"
+#include "ti85file/damaged_program.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
@@ -95,6 +97,10 @@ struct ProgramFile {
   // one, as for any other name.
   bool unwritten = false;
   std::string group = {};  // that file
+  // The program name the file held when it was read or last written, which
+  // a Save over it keeps (a file reached through a link, or copied, holds
+  // the name of the program, not of the link); "" where it held none.
+  std::string program_name = {};
 };
 
 ProgramFile* file_of(Window window) {
@@ -137,6 +143,10 @@ struct Loaded {
   std::string note;  // for the status line once the window is open
   bool is_group = false;  // the file holds several variables: group has them
   FileGroup group;
+  std::string program_name;  // as the file holds it
+  // A damaged program file: what of it can be read ("" for nothing); text
+  // holds it.
+  std::string readable;
 };
 
 // A program's text in screen codes, up to its first zero byte.
@@ -147,6 +157,34 @@ std::string screen_text_of(const std::uint8_t* text, std::size_t length) {
     screen += static_cast<char>(swap_code(text[n]));
   }
   return screen;
+}
+
+// A variable's name in screen codes for a box: on one line.
+std::string screen_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
+    shown +=
+        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
+  }
+  return shown;
+}
+
+// A program file the reader refused as damaged: what is wrong goes into the
+// refusal, and what can still be read is kept to be offered.
+void take_damaged(std::span<const std::uint8_t> image, Loaded* loaded) {
+  std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE, 0);
+  const DamagedProgram damaged = read_damaged_program(image, text.data());
+  if (!damaged.damage.empty()) loaded->refused += "\n(" + damaged.damage + ")";
+  if (!damaged.readable) return;
+  loaded->text = screen_text_of(text.data(), damaged.length);
+  loaded->program_name = damaged.name;
+  const std::string name = damaged.name.empty() ? "" : " " + screen_name(damaged.name);
+  loaded->readable =
+      damaged.there == damaged.declared
+          ? "Its program" + name + " can be read, all " + with_commas(damaged.there) + " bytes."
+          : "Of its program" + name + ", " + with_commas(damaged.there) + " of " +
+                with_commas(damaged.declared) + " bytes can be read.";
 }
 
 Loaded load_program(const std::string& name, const std::string& path, bool create_missing) {
@@ -168,9 +206,12 @@ Loaded load_program(const std::string& name, const std::string& path, bool creat
   if (code == READ_OK) code = read_program_image(image, text.data(), &length);
   if (code != READ_OK) {
     loaded.refused = refusal(name, path, fault, code, create_missing);
+    if (code == READ_BAD_CHECKSUM || code == READ_BAD_FORMAT) take_damaged(image, &loaded);
     return loaded;
   }
   loaded.text = screen_text_of(text.data(), length);
+  // The reader took the first entry as the program: the group's first one.
+  if (!loaded.group.programs.empty()) loaded.program_name = loaded.group.programs.front().name;
   // Entries after the first program that are no variables: not in the window.
   if (layout == READ_BAD_FORMAT && loaded.group.variables() > 0) {
     loaded.not_whole = "after its program it holds bytes that are no variable";
@@ -224,6 +265,12 @@ Loaded load_file(const std::string& given_name, const std::string& path, bool cr
              : load_text(given_name, path, create_missing);
 }
 
+// Every code of a program is a calculator character, one column wide: its
+// 0x09 is the block cursor D8, not a tab. A text file keeps its tab stops.
+void show_codes_for(Window window, const std::string& path) {
+  set_edit_tab_stops(window, !path.empty() && !is_program_file_name(path));
+}
+
 // The window shows its file as read, unchanged; on_disk is what the path
 // held when it was read, hold the mark other editors see.
 void take_loaded(Window window, const std::string& path, const Loaded& loaded, FileEntry on_disk,
@@ -235,6 +282,8 @@ void take_loaded(Window window, const std::string& path, const Loaded& loaded, F
   }
   *file = ProgramFile{path,      loaded.not_whole, loaded.not_text, std::move(on_disk),
                       read_only, std::move(hold),  loaded.line_ends};
+  file->program_name = loaded.program_name;
+  show_codes_for(window, path);
   send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(loaded.text.c_str()));
   set_text_changed(window, false);
 }
@@ -268,10 +317,11 @@ void close_notice(Window notice) {
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
 }
 
-// The window's text into the file: a program file's as TI-85 codes, any
-// other's as it is, with the line ends its file had. -1 when a program would
-// hold too much (the user is told).
-int write_window(Window window, const std::string& path, const ReplaceCheck& check) {
+// The window's text into the file: a program file's as TI-85 codes under
+// program_name, any other's as it is, with the line ends its file had. -1
+// when a program would hold too much (the user is told).
+int write_window(Window window, const std::string& path, const std::string& program_name,
+                 const ReplaceCheck& check) {
   const bool program = is_program_file_name(path);
   const std::string text = program
                                ? window_text(window)
@@ -288,16 +338,17 @@ int write_window(Window window, const std::string& path, const ReplaceCheck& che
   std::string text_form_reason;
   const bool tokens_wanted = program && editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS);
   if (tokens_wanted) {
-    tokens = program_tokens(bytes, path);
+    tokens = program_tokens(bytes, program_name);
     if (tokens.form.fault != ProgramMessage::NONE) {
       text_form_reason = token_fault_screen_text(tokens.form, bytes);
     }
   }
   Window notice = momentary_message("Saving the file");
-  const int code = tokens_wanted && text_form_reason.empty()
-                       ? write_token_program_file(tokens.tokens, path, check)
-                   : program ? write_program_file(bytes.data(), path, bytes.size(), check)
-                             : replace_file_contents(path, bytes, check);
+  const int code =
+      tokens_wanted && text_form_reason.empty()
+          ? write_named_token_program_file(tokens.tokens, path, program_name, check)
+      : program ? write_named_program_file(bytes.data(), path, program_name, bytes.size(), check)
+                : replace_file_contents(path, bytes, check);
   close_notice(notice);
   if (code == WRITE_OK && !text_form_reason.empty()) {
     const std::string told = file_name_of(path) + " is saved in text form:\n" + text_form_reason;
@@ -312,13 +363,22 @@ const char* save_name_problem(const std::string& path) {
   return is_program_file_name(path) ? program_name_problem(path) : nullptr;
 }
 
+// The program name a save to path stores: the one the window's file held,
+// for a Save over that file; else the name the path gives.
+std::string program_name_to_store(const ProgramFile* file, const std::string& path) {
+  if (file && path == file->path && !file->program_name.empty()) return file->program_name;
+  return program_name_for(path);
+}
+
 // The save dialog until it gives a name that can be written: ".85P" added to
 // a name without an extension, and for a program file a name part that makes
 // a program name. False when cancelled, or when the window closed while the
-// dialog ran (its name would have nowhere to go). The dialog starts with
-// `refused` in its name field: after a name that did not work the user
-// mends it rather than typing it again.
+// dialog ran (its name would have nowhere to go). The dialog starts in the
+// window's directory with its name in the name field (empty for a new
+// window), or with `refused`: after a name that did not work the user mends
+// it rather than typing it again.
 bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
+  if (refused.empty() && file_of(window)) refused = file_of(window)->path;
   for (;;) {
     std::string typed;
     if (!save_as_dialog(refused.c_str(), &typed) || !window_exists(window)) return false;
@@ -333,7 +393,8 @@ bool ask_save_name(Window window, std::string* path, std::string refused = {}) {
 
 // The window takes the name it was saved under, and the file as written;
 // only a save that worked renames a window.
-void adopt_name(Window window, const std::string& path, const FileIdentity& written) {
+void adopt_name(Window window, const std::string& path, const std::string& program_name,
+                const FileIdentity& written) {
   ProgramFile* file = file_of(window);
   if (!file) {
     file = new ProgramFile;
@@ -341,11 +402,13 @@ void adopt_name(Window window, const std::string& path, const FileIdentity& writ
   }
   const bool renamed = file->path != path;
   file->path = path;
+  show_codes_for(window, path);
   file->not_whole.clear();
   file->not_text = false;
   file->read_only = false;
   file->unwritten = false;
   file->group.clear();
+  file->program_name = program_name;
   file->on_disk = entry_at(path);  // the link it is reached through
   file->on_disk.file = written;
   renew_hold(&file->hold, path, written);
@@ -359,8 +422,15 @@ void adopt_name(Window window, const std::string& path, const FileIdentity& writ
 bool save(Window window, bool ask) {
   if (!is_program_window(window)) return false;
   std::string path;
+  // A name from the save dialog is the program's new name: only a Save
+  // that asked for none keeps the name the file held.
+  bool named_now = false;
+  const auto ask_name = [&](const std::string& refused = {}) {
+    named_now = true;
+    return ask_save_name(window, &path, refused);
+  };
   if (!file_of(window) || ask) {
-    if (!ask_save_name(window, &path)) return false;
+    if (!ask_name()) return false;
   } else {
     path = file_of(window)->path;
   }
@@ -376,7 +446,7 @@ bool save(Window window, bool ask) {
       const std::string question = file_name_of(path) +
                                    " was opened read-only.\n"
                                    "Save it under another name?";
-      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      if (!yes_no_box(question.c_str()) || !ask_name()) return false;
       replace_confirmed = overwrite_confirmed = false;
       continue;
     }
@@ -384,7 +454,7 @@ bool save(Window window, bool ask) {
       const std::string question = file_name_of(path) + " was not read whole:\n" + file->not_whole +
                                    ".\nSaving over it would lose the rest.\n"
                                    "Save it under another name?";
-      if (!yes_no_box(question.c_str()) || !ask_save_name(window, &path)) return false;
+      if (!yes_no_box(question.c_str()) || !ask_name()) return false;
       replace_confirmed = overwrite_confirmed = false;
       continue;
     }
@@ -405,20 +475,23 @@ bool save(Window window, bool ask) {
                        " is open in another window:\n"
                        "close that window first, or save under another name.")
                           .c_str());
-        if (!ask_save_name(window, &path)) return false;
+        if (!ask_name()) return false;
         continue;
       }
       const ReplaceAnswer answer = ask_replace_file(path, false);
       if (answer == REPLACE_CANCEL) return false;
       if (answer == REPLACE_OTHER_NAME) {
-        if (!ask_save_name(window, &path)) return false;
+        if (!ask_name()) return false;
         continue;
       }
       replace_confirmed = true;
     }
     // A program name that the calculator cannot take is refused before
     // anything is written, whichever way the window got its name.
-    const char* problem = save_name_problem(path);
+    const bool program = is_program_file_name(path);
+    const std::string program_name =
+        !program ? std::string() : named_now ? program_name_for(path) : program_name_to_store(file, path);
+    const char* problem = program ? problem_with_program_name(program_name) : nullptr;
     FileIdentity written;
     ReplaceCheck check;
     check.written = &written;
@@ -426,9 +499,9 @@ bool save(Window window, bool ask) {
       check.read = &file->on_disk;
       check.overwrite = overwrite_confirmed;
     }
-    const int code = problem ? -1 : write_window(window, path, check);
+    const int code = problem ? -1 : write_window(window, path, program_name, check);
     if (code == WRITE_OK && window_exists(window)) {
-      adopt_name(window, path, written);
+      adopt_name(window, path, program_name, written);
       mark_saved(window);
       return true;
     }
@@ -438,7 +511,7 @@ bool save(Window window, bool ask) {
           overwrite_confirmed = true;
           continue;
         case ChangedAnswer::SAVE_AS:
-          if (!ask_save_name(window, &path)) return false;
+          if (!ask_name()) return false;
           replace_confirmed = overwrite_confirmed = false;
           continue;
         case ChangedAnswer::CANCEL:
@@ -447,7 +520,7 @@ bool save(Window window, bool ask) {
     }
     if (problem) error_message(problem);
     if (code > 0) error_message(write_fault_text(path, code).c_str());
-    if (!ask_save_name(window, &path, path)) return false;
+    if (!ask_name(path)) return false;
     replace_confirmed = overwrite_confirmed = false;
   }
 }
@@ -479,24 +552,20 @@ bool close_steps(Window window, int why) {
 
 int program_window_proc(Window window, int message, Param p1, Param p2);
 
-// A new, empty program window at the next cascade place.
+// A new, empty program window at the next cascade place: it holds a program
+// until it is saved as a text file.
 Window make_program_window(Window parent, const std::string& title) {
   g_cascade += 2;
   if (g_cascade == 20) g_cascade = 2;
   const Rect place = fitted_window_place(2 * (g_cascade - 1), g_cascade);
-  return create_window(EDITBOX, title.c_str(), Point{place.left, place.top}, rect_size(place),
-                       nullptr, parent, program_window_proc, kProgramWindowAttributes);
-}
-
-// A variable's name in screen codes for a box: on one line.
-std::string screen_name(std::string_view name) {
-  std::string shown;
-  for (char c : name) {
-    const std::uint8_t code = swap_code(static_cast<std::uint8_t>(c));
-    shown +=
-        code == 0 || code == '\n' || code == '\t' || code == '\r' ? '?' : static_cast<char>(code);
-  }
-  return shown;
+  const bool maximised = new_windows_open_maximised();
+  Window window = create_window(EDITBOX, title.c_str(), Point{place.left, place.top},
+                                rect_size(place), nullptr, parent, program_window_proc,
+                                kProgramWindowAttributes);
+  if (!window) return nullptr;
+  show_codes_for(window, "");
+  if (maximised) maximise_quietly(window);
+  return window;
 }
 
 // Each program of a file of several variables in a window of its own, named
@@ -518,6 +587,7 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
     if (!window) continue;
     Loaded loaded;
     loaded.text = screen_text_of(program.text.data(), program.text.size());
+    loaded.program_name = program.name;
     if (program_path == path) {
       loaded.not_whole = "it holds " + std::to_string(group.variables()) +
                          " variables, this window only its program " + screen_name(program.name);
@@ -548,6 +618,16 @@ Window open_group(Window parent, const std::string& path, const FileGroup& group
   return front;
 }
 
+// A new window (Un-Named) holding text, changed: closing it asks first.
+Window open_as_new_window(Window parent, const std::string& text) {
+  Window window = make_program_window(parent, UN_NAMED);
+  if (!window) return nullptr;
+  send_message(window, MSG_SETTEXT, reinterpret_cast<Param>(text.c_str()));
+  set_text_changed(window, true);
+  if (window_exists(window)) send_message(window, MSG_SETFOCUS, 1);
+  return window;
+}
+
 }  // namespace
 
 bool is_program_file_name(const std::string& name) {
@@ -563,6 +643,11 @@ void clear_current_program_window() { g_current = nullptr; }
 std::string program_file_name(Window window) {
   ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
   return file ? file->path : std::string();
+}
+
+std::string window_program_name(Window window) {
+  ProgramFile* file = window_exists(window) ? file_of(window) : nullptr;
+  return file ? program_name_to_store(file, file->path) : std::string();
 }
 
 LineEnds program_line_ends(Window window) {
@@ -595,22 +680,35 @@ Window open_named_file(Window parent, const std::string& given_name, bool create
     Window holder = holder_among(parent, path);
     if (!holder) holder = group_window_among(parent, path);
     if (holder) {
+      // An icon comes back to its place; a maximised window stays so.
       send_message(holder, MSG_SETFOCUS, 1);
-      send_message(holder, MSG_RESTORE_SIZE);
+      if (!window_maximized(holder)) send_message(holder, MSG_RESTORE_SIZE);
       return holder;
     }
     show_busy();
     loaded = load_file(given_name, path, create_missing);
     hide_busy();
-    // A file that cannot be read opens no window.
-    if (!loaded.refused.empty()) {
-      error_message(loaded.refused.c_str());
+    // A file that cannot be read opens no window; of a damaged one what can
+    // still be read, where the user wants it.
+    if (!loaded.refused.empty() && loaded.readable.empty()) {
+      error_message(wrap_box_text(loaded.refused).c_str());
       return nullptr;
+    }
+    if (!loaded.refused.empty()) {
+      switch (ask_open_damaged(wrap_box_text(loaded.refused + "\n" + loaded.readable))) {
+        case DamagedAnswer::READ_ONLY:
+          read_only = true;
+          break;
+        case DamagedAnswer::NEW_WINDOW:
+          return open_as_new_window(parent, loaded.text);
+        case DamagedAnswer::CANCEL:
+          return nullptr;
+      }
     }
     if (loaded.is_group) return open_group(parent, path, loaded.group);
     on_disk = entry_at(path);        // the link it is reached through
     on_disk.file = loaded.identity;  // the file as read, not as it may be by now
-    if (on_disk.file.exists) {
+    if (on_disk.file.exists && !read_only) {
       HoldAttempt attempt = try_hold_file(path, on_disk.file);
       if (!attempt.others.empty()) {
         switch (ask_file_held(path, attempt.others)) {
@@ -689,7 +787,7 @@ void delete_program_file(Window window) {
   ProgramFile* file = file_of(window);
   if (!file || file->path == UN_NAMED) return;
   std::string question = "Delete " + file_name_of(file->path) + "?";
-  if (!yes_no_box(question.c_str())) return;
+  if (!yes_no_box_default_no(question.c_str())) return;
   // A file that could not be deleted keeps its window, and the user is told.
   if (std::remove(file->path.c_str()) != 0) {
     error_message(write_fault_text(file->path, write_result_for_errno(errno)).c_str());
@@ -749,6 +847,9 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
         case ID_SEARCHNEXT:
           search_next(window);
           return true;
+        case ID_SELECTALL:
+          mark_all_text(window);
+          return true;
         case ID_HELP:
           show_help(window, "workspace");
           return true;
@@ -782,6 +883,12 @@ int program_window_messages(Window window, int message, Param p1, Param p2) {
       show_line_and_column(window);
       return result;
     }
+    case MSG_MAXIMIZE:
+      remember_maximised(true);
+      break;
+    case MSG_RESTORE_SIZE:
+      if (window_maximized(window)) remember_maximised(false);
+      break;
     default:
       break;
   }

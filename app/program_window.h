@@ -15,6 +15,10 @@ Window current_program_window();
 void clear_current_program_window();
 // The file name of a program window ("" for a new window).
 std::string program_file_name(Window window);
+// The name the window's program goes by on the calculator, which Save over
+// its file keeps and Send sends: the one its file held when it was read,
+// else the name part of its file name in upper case ("" for a new window).
+std::string window_program_name(Window window);
 // The line ends a text window's file is written with: its file's own (LF
 // for a new window).
 LineEnds program_line_ends(Window window);

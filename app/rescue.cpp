@@ -21,6 +21,7 @@
 #include "text_conversion/text_file.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
 
 namespace {
 
@@ -62,11 +63,14 @@ std::vector<std::uint8_t> rescue_bytes(Window window, const std::string& file_na
   }
   std::vector<std::uint8_t> codes(text.begin(), text.end());
   swap_codes(codes.data(), codes.size());
+  // Under the name its Save would store.
+  std::string name = window_program_name(window);
+  if (name.empty()) name = program_name_for(file_name);
   std::vector<std::uint8_t> image(MAX_IMAGE_LENGTH);
-  const std::size_t length =
-      codes.size() <= MAX_PROGRAM_TEXT
-          ? build_program_image(codes.data(), file_name, codes.size(), image.data(), image.size())
-          : 0;
+  const std::size_t length = codes.size() <= MAX_PROGRAM_TEXT
+                                 ? build_named_program_image(codes.data(), name, codes.size(),
+                                                             image.data(), image.size())
+                                 : 0;
   if (length == 0) return std::vector<std::uint8_t>(text.begin(), text.end());
   image.resize(length);
   return image;

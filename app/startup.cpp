@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/clipboard_text.h"
@@ -15,6 +16,9 @@
 #include "app/program_classes.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
+#include "app/terminal_advice.h"
+#include "app/unbound_keys.h"
+#include "app/window_commands.h"
 #include "charset/display_map.h"
 #include "environment/ports_file.h"
 #include "help/help_file.h"
@@ -25,6 +29,7 @@
 #include "menus/command_tables.h"
 #include "menus/menu_descriptions.h"
 #include "menus/menu_dialog.h"
+#include "platform/file_error_text.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -39,6 +44,8 @@
 
 namespace {
 
+bool g_utf8 = true;  // the terminal's locale
+
 bool valid_file_name(const char* name) { return is_valid_file_name(name) == 0; }
 
 void install_kit_hooks() {
@@ -49,9 +56,10 @@ void install_kit_hooks() {
   hooks.valid_file_name = valid_file_name;
   hooks.edit_box_closed = clear_current_program_window;
   hooks.pasted_text_codes = pasted_text_codes;
-  hooks.clipboard_utf8 = window_text_as_utf8;
+  hooks.clipboard_utf8 = g_utf8 ? window_text_as_utf8 : window_text_as_ascii;
   hooks.display_map = DISPLAY_MAP.data();
   hooks.application_name = APPLICATION_NAME;
+  hooks.system_clipboard_refused = tell_system_clipboard_refused;
   kit_set_hooks(hooks);
 }
 
@@ -125,6 +133,7 @@ void install_subsystems() {
   SendCommandContext send;
   send.current_program_window = current_program_window;
   send.file_name = program_file_name;
+  send.program_name = window_program_name;
   send.comm_port_text = configuration().comm_port;
   send.open_program = open_received_program;
   send.window_of_file = program_window_of;
@@ -190,18 +199,25 @@ void open_argument_matches(const std::string& argument, Window application) {
       }
     }
     globfree(&matches);
-    if (opened == 0) error_message(("No file matches\n" + argument).c_str());
+    if (opened > 0) return;
+    // A directory opens the files in it; one with none is named as what it is.
+    const std::string text = exists ? file_error_text(argument, "Is a directory, with no file in it to open")
+                                    : "No file matches\n" + argument;
+    error_message(text.c_str());
     return;
   }
 }
 
 }  // namespace
 
+void set_terminal_utf8(bool utf8) { g_utf8 = utf8; }
+
 bool start_editor(int argc, char** argv, const Backend& backend) {
   if (!kit_init(backend)) return false;
   register_program_classes();
   install_kit_hooks();
   install_subsystems();
+  forget_unbound_key_notes();
 
   load_tables();
   report_table_messages();
@@ -231,12 +247,19 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
   hooks.help_topic = help_topic_source;
   kit_set_hooks(hooks);
   send_message(application, MSG_SETFOCUS, 1);
+  if (!g_utf8) add_status_note(LOCALE_NOTE);
   // Said once at start: its commands and devices are not used.
   const std::string distrust = ports_file_distrust();
   if (!distrust.empty()) error_message(distrust.c_str());
   // The first screen shows every window at once, not one frame per window.
   hold_notices(true);
   for (int i = 1; i < argc; ++i) open_argument_matches(argv[i], application);
+  // A file alone gets the whole of a terminal larger than the 40x10 a window
+  // was made for.
+  const std::vector<Window> opened = document_windows();
+  if (opened.size() == 1 && is_program_window(opened.front()) && screen_larger_than_classic()) {
+    maximise_quietly(opened.front());
+  }
   hold_notices(false);
   if (const std::string notice = take_configuration_notice(); !notice.empty())
     add_status_note(notice.c_str());

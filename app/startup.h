@@ -19,3 +19,8 @@ int run_editor(int argc, char** argv, const Backend& backend);
 bool start_editor(int argc, char** argv, const Backend& backend);
 void finish_editor();
 
+// The terminal's locale is not UTF-8 (before start_editor): the system
+// clipboard gets the text form in ASCII, and a note at start says that the
+// calculator's characters need a UTF-8 locale.
+void set_terminal_utf8(bool utf8);
+inline constexpr const char* LOCALE_NOTE = "Calculator characters need a UTF-8 locale";

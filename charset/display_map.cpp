@@ -9,8 +9,10 @@ namespace {
 // The calculator's characters by TI-85 code. Where the calculator draws a
 // letter bold or in reverse video, a distinct look-alike is chosen so that no
 // code silently reads as another: mathematical bold for the base suffixes and
-// hex digits, ⌸ for the reverse-video "=". ⁻¹ has no one-cell form; ¹ stands
-// for it. x̄ needs a combining mark; ẋ stands for it.
+// hex digits, ⌸ for the reverse-video "=", ▮ for the block cursor (the
+// screen keeps █ at DB for itself). ⁻¹ has no one-cell form; ¹ stands for it
+// on the screen (the text form writes ⁻¹). x̄ needs a combining mark; ẋ stands
+// for it.
 // clang-format off
 constexpr char32_t TI85_CHARACTERS[256] = {
     // 00-0F
@@ -44,7 +46,7 @@ constexpr char32_t TI85_CHARACTERS[256] = {
     0x1E8B, 0x0233, 0x02E3, 0x2026, 0x25C2, 0x25AA, 0x2215, 0x2010,
     0x00B2, 0x00B0, 0x00B3, 0x000A, 0x25BA,
     // D8-E0 cursors and the checkerboard
-    0x2588, 0x21E7, 0x0041, 0x0061, 0x2581, 0x21A5, 0x0041, 0x0061, 0x2592,
+    0x25AE, 0x21E7, 0x0041, 0x0061, 0x2581, 0x21A5, 0x0041, 0x0061, 0x2592,
     // E1-FF unused
     0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
     0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
@@ -56,19 +58,27 @@ constexpr char32_t TI85_CHARACTERS[256] = {
 struct PcGlyph {
   uint8_t code;
   char32_t shape;
+  char ascii;  // its look-alike where a terminal has neither the shape nor line drawing
 };
 
 // The PC glyphs the screen keeps: the codes it needs for arrows, shading and
 // frames, the block and corner glyphs D9-DF, and the three bars at F0.
 constexpr PcGlyph PC_GLYPHS[] = {
-    {0x10, 0x25BA}, {0x11, 0x25C4}, {0x12, 0x2195}, {0x18, 0x2191}, {0x19, 0x2193}, {0x1A, 0x2192},
-    {0x1C, 0x221F}, {0x1E, 0x25B2}, {0x1F, 0x25BC}, {0xA9, 0x2310}, {0xAA, 0x00AC}, {0xAE, 0x00AB},
-    {0xAF, 0x00BB}, {0xB0, 0x2591}, {0xB1, 0x2592}, {0xB2, 0x2593}, {0xB3, 0x2502}, {0xB4, 0x2524},
-    {0xB9, 0x2563}, {0xBA, 0x2551}, {0xBB, 0x2557}, {0xBC, 0x255D}, {0xBF, 0x2510}, {0xC0, 0x2514},
-    {0xC3, 0x251C}, {0xC4, 0x2500}, {0xC8, 0x255A}, {0xC9, 0x2554}, {0xCC, 0x2560}, {0xCD, 0x2550},
-    {0xD9, 0x2518}, {0xDA, 0x250C}, {0xDB, 0x2588}, {0xDC, 0x2584}, {0xDD, 0x258C}, {0xDE, 0x2590},
-    {0xDF, 0x2580}, {0xF0, 0x2261},
+    {0x10, 0x25BA, '>'}, {0x11, 0x25C4, '<'}, {0x12, 0x2195, '|'}, {0x18, 0x2191, '^'},
+    {0x19, 0x2193, 'v'}, {0x1A, 0x2192, '>'}, {0x1C, 0x221F, 'L'}, {0x1E, 0x25B2, '^'},
+    {0x1F, 0x25BC, 'v'}, {0xA9, 0x2310, '-'}, {0xAA, 0x00AC, '-'}, {0xAE, 0x00AB, '<'},
+    {0xAF, 0x00BB, '>'}, {0xB0, 0x2591, '.'}, {0xB1, 0x2592, ':'}, {0xB2, 0x2593, '#'},
+    {0xB3, 0x2502, '|'}, {0xB4, 0x2524, '+'}, {0xB9, 0x2563, '+'}, {0xBA, 0x2551, '|'},
+    {0xBB, 0x2557, '+'}, {0xBC, 0x255D, '+'}, {0xBF, 0x2510, '+'}, {0xC0, 0x2514, '+'},
+    {0xC3, 0x251C, '+'}, {0xC4, 0x2500, '-'}, {0xC8, 0x255A, '+'}, {0xC9, 0x2554, '+'},
+    {0xCC, 0x2560, '+'}, {0xCD, 0x2550, '='}, {0xD9, 0x2518, '+'}, {0xDA, 0x250C, '+'},
+    {0xDB, 0x2588, '#'}, {0xDC, 0x2584, '_'}, {0xDD, 0x258C, '['}, {0xDE, 0x2590, ']'},
+    {0xDF, 0x2580, '"'}, {0xF0, 0x2261, '='},
 };
+
+// Stands for a calculator character a terminal cannot show: no calculator
+// character looks like it.
+constexpr char32_t CALCULATOR_STAND_IN = 0x25C6;  // ◆
 
 constexpr int pc_glyph_index(uint8_t code) {
   for (size_t i = 0; i < sizeof(PC_GLYPHS) / sizeof(PC_GLYPHS[0]); ++i) {
@@ -85,6 +95,16 @@ constexpr std::array<char32_t, 256> build_display_map() {
     map[c] = pc >= 0 ? PC_GLYPHS[pc].shape : TI85_CHARACTERS[swap_code(code)];
   }
   map[SCREEN_LINE_END] = U'\n';
+  return map;
+}
+
+constexpr std::array<char32_t, 256> build_stand_in_map() {
+  std::array<char32_t, 256> map{};
+  for (int c = 0; c < 256; ++c) {
+    const int pc = pc_glyph_index(static_cast<uint8_t>(c));
+    map[c] = pc >= 0 ? static_cast<char32_t>(PC_GLYPHS[pc].ascii) : CALCULATOR_STAND_IN;
+  }
+  map[SCREEN_LINE_END] = U' ';
   return map;
 }
 
@@ -119,6 +139,7 @@ constexpr ReverseMap REVERSE_MAP = build_reverse_map(build_display_map());
 }  // namespace
 
 constinit const std::array<char32_t, 256> DISPLAY_MAP = build_display_map();
+constinit const std::array<char32_t, 256> STAND_IN_MAP = build_stand_in_map();
 
 char32_t ti85_character(uint8_t ti85_code) {
   return TI85_CHARACTERS[ti85_code];

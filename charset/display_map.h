@@ -13,6 +13,13 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 extern const std::array<char32_t, 256> DISPLAY_MAP;
 
+// What a terminal shows for each screen code where it can show neither the
+// character of DISPLAY_MAP nor a line-drawing form of it (a locale that is
+// not UTF-8): an ASCII look-alike for the PC glyphs the screen keeps (frames,
+// arrows, shading), and the diamond ◆ for every calculator character, which
+// no calculator character looks like.
+extern const std::array<char32_t, 256> STAND_IN_MAP;
+
 inline char32_t display_char(uint8_t screen_code) {
   return DISPLAY_MAP[screen_code];
 }

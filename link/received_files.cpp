@@ -2,6 +2,7 @@
 
 #include "platform/path_parts.h"
 #include "ti85file/file_replace.h"
+#include "ti85file/program_names.h"
 #include "ti85file/variable_file.h"
 
 std::string received_file_name(const TiVariable& variable) {
@@ -20,19 +21,21 @@ std::uint16_t save_received_variable(const TiVariable& variable, const std::stri
   return replace_file_contents(path, image);
 }
 
-std::string free_file_path(const std::string& directory, const std::string& file_name,
-                           bool (*taken)(const std::string& path)) {
-  const auto free = [taken](const std::string& path) {
-    return !path_exists(path) && !(taken && taken(path));
+TiVariable free_variable(const TiVariable& variable, const std::string& directory,
+                         std::string* path, bool (*taken)(const std::string& path)) {
+  const auto free = [taken](const std::string& candidate) {
+    return !path_exists(candidate) && !(taken && taken(candidate));
   };
-  std::string path = path_joined(directory, file_name);
-  if (free(path)) return path;
-  const std::size_t dot = file_name.rfind('.');
-  const std::string stem = dot == std::string::npos ? file_name : file_name.substr(0, dot);
-  const std::string extension = dot == std::string::npos ? "" : file_name.substr(dot);
-  for (int number = 2;; ++number) {
-    path = path_joined(directory, stem + "-" + std::to_string(number) + extension);
-    if (free(path)) return path;
+  *path = path_joined(directory, received_file_name(variable));
+  if (free(*path)) return variable;
+  // The new name is the program's too: the file and the calculator call it
+  // alike, and both copies can go back to the calculator side by side.
+  TiVariable renamed = variable;
+  for (unsigned number = 2;; ++number) {
+    renamed.name = numbered_name(variable.name, number);
+    if (is_reserved_in_any_case(renamed.name)) continue;
+    *path = path_joined(directory, received_file_name(renamed));
+    if (free(*path)) return renamed;
   }
 }
 

@@ -20,10 +20,13 @@ std::vector<std::uint8_t> received_file_image(const TiVariable& variable,
 // Writes the variable's file at path; a writer result (WRITE_OK on success).
 std::uint16_t save_received_variable(const TiVariable& variable, const std::string& path);
 
-// directory/name, or directory/NAME-2.EXT, -3, ... when that exists: the
-// first name no file has, and that taken (when given) does not refuse.
-std::string free_file_path(const std::string& directory, const std::string& file_name,
-                           bool (*taken)(const std::string& path) = nullptr);
+// The variable as it goes into directory without replacing a file: as it
+// is when its own file is free; else renamed, its name with 2, 3, ... at
+// the end (shortened to keep within 8 characters: GREEK2, PROGRA10), the
+// first whose file no file has and that taken (when given) does not refuse,
+// never a reserved name (Q2). *path gets its file.
+TiVariable free_variable(const TiVariable& variable, const std::string& directory,
+                         std::string* path, bool (*taken)(const std::string& path) = nullptr);
 
 // One line for each refused variable ("BACKUP: a backup cannot be received;
 // skipped"), for the message at the end.

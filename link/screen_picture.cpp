@@ -90,10 +90,18 @@ std::vector<std::uint8_t> screen_png(const std::uint8_t picture[TI_SCREEN_BYTES]
   return out;
 }
 
+bool ends_in(std::string_view path, std::string_view extension) {
+  return path.size() >= extension.size() &&
+         equal_ignoring_case(path.substr(path.size() - extension.size()), extension);
+}
+
 }  // namespace
+
+bool screen_file_name_known(std::string_view path) {
+  return ends_in(path, ".png") || ends_in(path, ".pbm");
+}
 
 std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
                                             const std::uint8_t picture[TI_SCREEN_BYTES]) {
-  const bool png = path.size() >= 4 && equal_ignoring_case(path.substr(path.size() - 4), ".png");
-  return png ? screen_png(picture) : screen_pbm(picture);
+  return ends_in(path, ".png") ? screen_png(picture) : screen_pbm(picture);
 }

@@ -8,6 +8,10 @@
 
 #include "link/link_receive.h"
 
+// True for a name ending in .png or .pbm (any case): the pictures written.
+bool screen_file_name_known(std::string_view path);
+inline constexpr const char* SCREEN_FILE_KINDS = "Screen pictures are .png or .pbm files";
+
 // PNG for a name ending in .png (any case), else PBM.
 std::vector<std::uint8_t> screen_file_bytes(std::string_view path,
                                             const std::uint8_t picture[TI_SCREEN_BYTES]);

@@ -7,6 +7,7 @@
 #include "charset/code_swap.h"
 #include "link/link_service.h"
 #include "ti85file/program_file.h"
+#include "ti85file/program_names.h"
 #include "ti85file/token_program_file.h"
 
 namespace {
@@ -58,9 +59,11 @@ bool send_file_name_valid(std::string_view file_name) {
 
 namespace {
 
-// The image of the text in the link image buffer; 0 when it does not fit.
-std::size_t build_image(const std::uint8_t* text, std::size_t length, std::string_view file_name) {
-  return build_program_image(text, file_name, length, link_image_buffer, sizeof link_image_buffer);
+// The image of the text under the program name in the link image buffer; 0
+// when it does not fit.
+std::size_t build_image(const std::uint8_t* text, std::size_t length, std::string_view name) {
+  return build_named_program_image(text, name, length, link_image_buffer,
+                                   sizeof link_image_buffer);
 }
 
 int transfer(std::size_t image_length) {
@@ -71,15 +74,20 @@ int transfer(std::size_t image_length) {
 }  // namespace
 
 int send_program(const std::uint8_t* text, std::size_t length, std::string_view file_name) {
-  return transfer(build_image(text, length, file_name));
+  return transfer(build_image(text, length, program_name_for(file_name)));
 }
 
-int send_program_tokens(std::span<const std::uint8_t> tokens, std::string_view file_name) {
-  return transfer(build_token_program_image(tokens, file_name, link_image_buffer,
-                                            sizeof link_image_buffer));
+int send_named_program_tokens(std::span<const std::uint8_t> tokens,
+                              std::string_view program_name) {
+  return transfer(build_named_token_program_image(tokens, program_name, link_image_buffer,
+                                                  sizeof link_image_buffer));
 }
 
 int send_window_text(const char* screen_text, std::string_view file_name) {
+  return send_named_window_text(screen_text, program_name_for(file_name));
+}
+
+int send_named_window_text(const char* screen_text, std::string_view program_name) {
   std::size_t length = 0;
   while (length < SEND_BUFFER_SIZE && screen_text[length] != 0) ++length;
   if (length == SEND_BUFFER_SIZE) return SEND_TEXT_TOO_LONG;
@@ -89,7 +97,7 @@ int send_window_text(const char* screen_text, std::string_view file_name) {
     std::vector<std::uint8_t> work(SEND_BUFFER_SIZE, 0);
     std::memcpy(work.data(), screen_text, length);
     swap_codes(work.data(), length);
-    image_length = build_image(work.data(), length, file_name);
+    image_length = build_image(work.data(), length, program_name);
   }
   return transfer(image_length);
 }

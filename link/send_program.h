@@ -6,7 +6,7 @@
 //   send_file_name_valid(name or SEND_UNNAMED)    else SEND_MSG_NOT_A_PROGRAM
 //   link_prepare_port() (link_service.h)          ready, or its message
 //   show the notice SEND_NOTICE
-//   result = send_window_text(window text, name)
+//   result = send_named_window_text(window text, program name)
 //   send_result_message(result)                   a message, or SEND_MSG_NONE
 //   close the notice
 #pragma once
@@ -73,13 +73,15 @@ bool send_file_name_valid(std::string_view file_name);
 int send_program(const std::uint8_t* text, std::size_t length, std::string_view file_name);
 
 // The same for a program in the calculator's token form (program_tokens of
-// ti85file/token_program_file.h).
-int send_program_tokens(std::span<const std::uint8_t> tokens, std::string_view file_name);
+// ti85file/token_program_file.h), under a program name of the caller's.
+int send_named_program_tokens(std::span<const std::uint8_t> tokens, std::string_view program_name);
 
 // The same for a window's zero-terminated text in screen codes: converts a
 // copy to TI-85 codes first. A text of SEND_BUFFER_SIZE bytes or more is
 // refused with SEND_TEXT_TOO_LONG before any buffer is written.
 int send_window_text(const char* screen_text, std::string_view file_name);
+// The same under a program name of the caller's (the one a window's file held).
+int send_named_window_text(const char* screen_text, std::string_view program_name);
 
 // The message a transfer's result gives: none for LINK_OK, the two warnings
 // for skip and quit, SEND_MSG_CANCELLED for Esc, SEND_MSG_TOO_BIG, and

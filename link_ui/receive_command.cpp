@@ -13,6 +13,7 @@
 #include "link/received_files.h"
 #include "link/screen_picture.h"
 #include "link_ui/send_command.h"
+#include "platform/file_error_text.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -33,8 +34,7 @@ constexpr int PICTURE_ROWS = TI_SCREEN_HEIGHT / 2;
 
 // --- writing a file the user named ------------------------------------------
 
-// A name that is there already: Overwrite, Rename (keep both) or Skip; Esc
-// skips.
+// A name that is there already: Overwrite, Rename (keep both) or Skip.
 const ReplaceQuestion kReceiveReplace{"ReceiveExists",
                                       "Replace it, keep both, or skip it?",
                                       {"~Overwrite", ID_OVERWRITE},
@@ -70,46 +70,69 @@ void reload_holder(const std::string& path) {
   if (holder && send_command_context().reload_window) send_command_context().reload_window(holder);
 }
 
-// The save dialog until it gives a name that may be written (the user
-// agreed to replace what is there); false when the dialog or the question
-// was cancelled.
-bool ask_save_path(const std::string& initial, std::string* path) {
+// The save dialog until it gives a name that may be written (refusal, when
+// given, has nothing against it, and the user agreed to replace what is
+// there); false when the dialog or the question was cancelled.
+bool ask_save_path(const std::string& initial, std::string* path,
+                   const char* (*refusal)(const std::string& path) = nullptr) {
   std::string typed = initial;
   for (;;) {
     if (!save_as_dialog(typed.c_str(), path)) return false;
+    if (const char* why = refusal ? refusal(*path) : nullptr) {
+      error_message(file_error_text(base_name(*path), why).c_str());
+      typed = base_name(*path);
+      continue;
+    }
     switch (ask_replace_file(*path, held_with_changes(*path))) {
       case REPLACE_FILE: return true;
       case REPLACE_OTHER_NAME: typed = base_name(*path); break;
+      case REPLACE_SKIP:
       case REPLACE_CANCEL: return false;
     }
   }
 }
 
-// Writes the variable where the user agrees; a disk that refuses it offers
-// Save As until it is written or the user lets it go. Returns the path
-// written, or empty.
-std::string save_variable(const TiVariable& variable, const std::string& directory) {
+// The save dialog for a variable that lives only here now (the calculator
+// was told it arrived): it is never dropped without asking. False when the
+// user lets it go.
+bool ask_keep_path(const std::string& file_name, std::string* path) {
+  while (!ask_save_path(file_name, path)) {
+    const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
+    if (yes_no_box(question.c_str())) return false;
+  }
+  return true;
+}
+
+// Only the kinds of picture file that are written.
+const char* picture_name_refusal(const std::string& path) {
+  return screen_file_name_known(path) ? nullptr : SCREEN_FILE_KINDS;
+}
+
+// Writes the variable where the user agrees; Esc at the question, and a disk
+// that refuses it, offer Save As until it is written or the user lets it go.
+// Returns the path written, or empty.
+std::string save_variable(const TiVariable& received, const std::string& directory) {
+  TiVariable variable = received;
   const std::string file_name = received_file_name(variable);
   std::string path = path_joined(directory, file_name);
   switch (ask_replace_file(path, held_with_changes(path), kReceiveReplace)) {
     case REPLACE_FILE: break;
     case REPLACE_OTHER_NAME:
       // Not a name a window holds either: that window's text would go.
-      path = free_file_path(directory, file_name,
-                            [](const std::string& name) { return holder_of(name) != nullptr; });
+      variable = free_variable(received, directory, &path,
+                               [](const std::string& name) { return holder_of(name) != nullptr; });
       break;
-    case REPLACE_CANCEL: return {};
+    case REPLACE_SKIP: return {};
+    case REPLACE_CANCEL:
+      if (!ask_keep_path(file_name, &path)) return {};
+      break;
   }
   std::uint16_t result = save_received_variable(variable, path);
   while (result != WRITE_OK) {
-    // The variable lives only here now: never drop it without asking.
     const std::string text =
         write_text(path, result) + "\nThe variable is kept: choose where to save it.";
     error_message(text.c_str());
-    while (!ask_save_path(file_name, &path)) {
-      const std::string question = "Discard " + file_name + "?\nIt has not been saved anywhere.";
-      if (yes_no_box(question.c_str())) return {};
-    }
+    if (!ask_keep_path(received_file_name(variable), &path)) return {};
     result = save_received_variable(variable, path);
   }
   reload_holder(path);
@@ -146,7 +169,7 @@ std::string visible_cells() {
 
 void save_picture() {
   std::string path;
-  if (!ask_save_path("SCREEN.PNG", &path)) return;
+  if (!ask_save_path("SCREEN.PNG", &path, picture_name_refusal)) return;
   const std::vector<std::uint8_t> bytes = screen_file_bytes(path, g_picture);
   const std::uint16_t result = replace_file_contents(path, bytes);
   if (result != WRITE_OK) {

@@ -8,6 +8,7 @@
 #include "link/link_driver.h"
 #include "link/link_service.h"
 #include "link/send_program.h"
+#include "platform/file_error_text.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/edit_boxes.h"
@@ -15,7 +16,9 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
+#include "platform/path_parts.h"
 #include "text_conversion/screen_messages.h"
+#include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
 #include "ti85file/token_program_file.h"
 
@@ -50,17 +53,19 @@ namespace {
 
 SendCommandContext g_context;
 
-// The port box and the buttons, and below them what each port is and a Test
-// button.
+// The port box and the buttons, and below them what each port is, a Test
+// button, and that OK holds for this run only.
 // clang-format off
-DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 13},
+DialogTemplate g_send_setup{"SendSetup", "Communication Setup", DIALOG_CENTRED, {60, 15},
                             {control_slot(TEXT, "~Port:", ID_COMMPORT, {4, 1}, {5, 1}),
                              control_slot(COMBOBOX, nullptr, ID_COMMPORT, {12, 1}, {9, 8}),
                              control_slot(BUTTON, " ~Test ", ID_COMMTEST, {24, 1}, {8, 1}),
                              control_slot(TEXT, nullptr, ID_PORTINFO, {2, 3}, {56, 4}),
-                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 8}, {8, 1}),
-                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 8}, {8, 1}),
-                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 8}, {8, 1})}};
+                             control_slot(TEXT, "Options, Save Opts keeps the port for the next start.",
+                                          0, {2, 8}, {56, 1}),
+                             control_slot(BUTTON, "   ~OK   ", ID_OK, {1, 10}, {8, 1}),
+                             control_slot(BUTTON, " ~Cancel ", ID_CANCEL, {11, 10}, {8, 1}),
+                             control_slot(BUTTON, "  ~Help  ", ID_HELP, {21, 10}, {8, 1})}};
 // clang-format on
 
 constexpr std::size_t PORT_LINE_WIDTH = 56;
@@ -120,7 +125,7 @@ void send_program_window(Window window, const std::string& file_name);
 
 // A program with errors stops on the calculator: it goes only when the user
 // says so, and No, which Enter presses, keeps it here.
-bool errors_accepted(Window window, const std::string& file_name) {
+bool errors_accepted(Window window, const std::string& program_name) {
   const ProgramCheck check = check_screen_text(window_text(window));
   if (check.errors == 0) return true;
   const CheckFinding* first = nullptr;
@@ -130,15 +135,14 @@ bool errors_accepted(Window window, const std::string& file_name) {
       break;
     }
   }
-  std::string question = program_name_for(file_name) + " has " + std::to_string(check.errors) +
+  std::string question = program_name + " has " + std::to_string(check.errors) +
                          (check.errors == 1 ? " error" : " errors");
   if (first) {
     question += " (first: line " + std::to_string(first->line) + ", " +
                 finding_screen_text(*first) + ")";
   }
   question += ". Send anyway?";
-  return choice_box(command_name(ID_TI_SEND), wrap_box_text(question).c_str(),
-                    {{"  Yes   ", ID_OK}, {"   No   ", ID_CANCEL}}, ID_CANCEL) == ID_OK;
+  return yes_no_box_default_no(wrap_box_text(question).c_str());
 }
 
 }  // namespace
@@ -164,8 +168,17 @@ void send_current_program() {
     show(SEND_MSG_NOT_A_PROGRAM);
     return;
   }
-  if (!errors_accepted(window, name)) return;
-  send_program_window(window, name);
+  // The calculator takes no name it could not type: the same rules as Save.
+  std::string program = g_context.program_name ? g_context.program_name(window) : std::string();
+  if (program.empty()) program = program_name_for(name);
+  if (const char* problem = problem_with_program_name(program)) {
+    const std::string text = file_error_text(path_file_name(name), problem) +
+                             "\nSave As gives the program a name the calculator takes.";
+    error_message(text.c_str());
+    return;
+  }
+  if (!errors_accepted(window, program)) return;
+  send_program_window(window, program);
 }
 
 bool comm_port_ready() {
@@ -179,31 +192,35 @@ namespace {
 
 // Save As Tokens: the token form where the text has one; otherwise the text
 // form, whole, and text_form_reason says why.
-int send_text(const std::string& text, const std::string& file_name,
+int send_text(const std::string& text, const std::string& program_name,
               std::string* text_form_reason) {
   if (g_context.send_as_tokens && g_context.send_as_tokens()) {
     const std::vector<uint8_t> codes = ti85_codes_of(text);
-    const ProgramTokens program = program_tokens(codes, file_name);
+    const ProgramTokens program = program_tokens(codes, program_name);
     if (program.form.fault == ProgramMessage::NONE) {
-      return send_program_tokens(program.tokens, file_name);
+      return send_named_program_tokens(program.tokens, program_name);
     }
     *text_form_reason = token_fault_screen_text(program.form, codes);
   }
-  return send_window_text(text.c_str(), file_name);
+  return send_named_window_text(text.c_str(), program_name);
 }
 
-void send_program_window(Window window, const std::string& file_name) {
+void send_program_window(Window window, const std::string& program_name) {
   if (!comm_port_ready()) return;
   Window notice = momentary_message(SEND_NOTICE);
   std::string text = window_text(window);
   std::string text_form_reason;
-  int result = send_text(text, file_name, &text_form_reason);
+  int result = send_text(text, program_name, &text_form_reason);
   SendMessageId outcome = send_result_message(result);
   if (outcome != SEND_MSG_NONE) show(outcome);
+  if (result == LINK_OK) {
+    // The variable's name as the image holds it.
+    const std::string sent = program_name + " sent to the calculator";
+    status_note(sent.c_str());
+  }
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
   if (result == LINK_OK && !text_form_reason.empty()) {
-    const std::string told =
-        program_name_for(file_name) + " was sent in text form:\n" + text_form_reason;
+    const std::string told = program_name + " was sent in text form:\n" + text_form_reason;
     message_box("Send TI85", wrap_box_text(told).c_str());
   }
 }

@@ -11,6 +11,9 @@
 struct SendCommandContext {
   Window (*current_program_window)() = nullptr;   // the window Send acts on
   std::string (*file_name)(Window window) = nullptr;  // "" for a window never saved
+  // The name its program goes by (the one its file held), "" for none: the
+  // name part of the file name is sent then.
+  std::string (*program_name)(Window window) = nullptr;
   char* comm_port_text = nullptr;                 // the configured text, 5 bytes
   // Receive: opens a received program in a window; the program window that
   // holds a file, and reading that file into it again; the message for a

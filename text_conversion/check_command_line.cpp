@@ -17,6 +17,7 @@ namespace {
 struct NamedProgram {
   std::string name;  // as UTF-8
   std::vector<uint8_t> text;
+  PackedText source = {};  // read from a text: the places of its codes there
 };
 
 // Files of the calculator's variables are named .85P, .85g and so on.
@@ -90,7 +91,7 @@ bool read_programs(const std::string& path, std::vector<NamedProgram>& programs)
     return false;
   }
   if (packed.text.size() > MAX_PROGRAM_TEXT) return refuse(path, read_error_text(READ_TOO_BIG));
-  programs.push_back({program_name_for(path), packed.text});
+  programs.push_back({program_name_for(path), packed.text, packed});
   return true;
 }
 
@@ -109,7 +110,8 @@ bool report(const std::string& path, const NamedProgram& program, bool name_find
   }
   for (const CheckFinding& finding : check.findings) {
     const std::string subject = text_form_of(finding.subject.data(), finding.subject.size());
-    std::printf("%s:%zu:%zu: %s: %s\n", file.c_str(), finding.line, finding.column,
+    std::printf("%s:%zu:%zu: %s: %s\n", file.c_str(), finding.line,
+                text_column(program.source, finding.line, finding.column),
                 severity_word(finding.severity),
                 printable_name(program_message_text(finding.message, subject)).c_str());
   }

@@ -78,13 +78,14 @@ int print_group(const std::string& path, const FileGroup& group) {
 
 // The token form of the text into the file, or why it has none (and
 // nothing is written).
-std::string pack_tokens(const std::vector<uint8_t>& text, const std::string& out_path,
-                        int* status) {
-  const ProgramTokens program = program_tokens(text, out_path);
+std::string pack_tokens(const PackedText& packed, const std::string& out_path, int* status) {
+  const std::vector<uint8_t>& text = packed.text;
+  const ProgramTokens program = program_tokens(text, program_name_for(out_path));
   const Tokenized& form = program.form;
   if (form.fault != ProgramMessage::NONE) {
     const std::string subject = text_form_of(text.data() + form.subject_start, form.subject_length);
-    return placed_message_text(form.line, form.column, form.fault, subject);
+    return placed_message_text(form.line, text_column(packed, form.line, form.column), form.fault,
+                               subject);
   }
   const uint16_t code = write_token_program_file(program.tokens, out_path);
   if (code != WRITE_OK) {
@@ -137,7 +138,7 @@ int pack_text(const std::string& text_path, const std::string& out_path, bool to
   std::string no_tokens;
   if (tokens) {
     int status = 0;
-    no_tokens = pack_tokens(packed.text, out_path, &status);
+    no_tokens = pack_tokens(packed, out_path, &status);
     if (no_tokens.empty()) return status;
   }
   auto tell_no_tokens = [&](bool written) {
@@ -179,6 +180,15 @@ PackedText utf8_to_program_text(std::string_view utf8) {
   }
   TextFormReading reading = read_text_form(utf8);
   return PackedText{std::move(reading.codes), std::move(reading.error), reading.line,
-                    reading.column};
+                    reading.column, std::move(reading.columns)};
 }
 
+size_t text_column(const PackedText& packed, size_t line, size_t column) {
+  if (packed.columns.size() != packed.text.size() + 1 || line == 0 || column == 0) return column;
+  size_t at = 0;
+  for (size_t passed = 1; passed < line && at < packed.text.size(); ++at) {
+    if (packed.text[at] == TI_NEWLINE) ++passed;
+  }
+  at = std::min(at + column - 1, packed.text.size());
+  return packed.columns[at];
+}

@@ -19,7 +19,13 @@ struct PackedText {
   std::vector<uint8_t> text;    // TI-85 codes, when error is empty
   std::string error;            // "line L, column C: ..." when the text is refused
   size_t line = 0, column = 0;  // of the refused character (from 1)
+  std::vector<uint32_t> columns;  // of each code in the UTF-8 text, and of its end
 };
+
+// The column in the UTF-8 text of a place in its program (a line and a
+// column in TI-85 characters, as the tokenizer and the checker count them):
+// they differ after a spelling of several characters (⁻¹, \x{HH}).
+size_t text_column(const PackedText& packed, size_t line, size_t column);
 
 // The TI-85 codes of a UTF-8 text as program_text_to_utf8 writes it (and the
 // text form's other spellings). A CR before a line end and a leading

@@ -7,6 +7,7 @@
 
 #include "platform/io/regular_file.h"
 #include "ti85file/file_replace.h"
+#include "ti85file/program_names.h"
 
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             FileClock clock) {
@@ -15,9 +16,15 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
 
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             const ReplaceCheck& check, FileClock clock) {
+  return write_named_program_file(text, path, program_name_for(path), length, check, clock);
+}
+
+uint16_t write_named_program_file(const uint8_t* text, const std::string& path,
+                                  std::string_view name, size_t length, const ReplaceCheck& check,
+                                  FileClock clock) {
   std::vector<uint8_t> image(MAX_IMAGE_LENGTH);
   const size_t image_length =
-      build_program_image(text, path, length, image.data(), image.size(), clock);
+      build_named_program_image(text, name, length, image.data(), image.size(), clock);
   if (image_length == 0) return WRITE_DISK_FULL;  // more text than a program can hold
   return replace_file_contents(path, std::span<const uint8_t>(image.data(), image_length), check);
 }

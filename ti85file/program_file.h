@@ -104,6 +104,10 @@ size_t finish_image(uint8_t* out, size_t section_length);
 // would not fit in capacity bytes or length exceeds MAX_PROGRAM_TEXT.
 size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
                            size_t capacity, FileClock clock = local_file_date);
+// The same under a program name of the caller's (at most MAX_PROGRAM_NAME
+// characters are kept), such as the one a file held when it was read.
+size_t build_named_program_image(const uint8_t* text, std::string_view name, size_t length,
+                                 uint8_t* out, size_t capacity, FileClock clock = local_file_date);
 
 // Writes the program file for text. The image goes to a new file beside path
 // and replaces path only when it is complete and closed, so on any failure an
@@ -116,6 +120,10 @@ uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t
 // The same, held to what the name held when the file was read (ReplaceCheck).
 uint16_t write_program_file(const uint8_t* text, const std::string& path, size_t length,
                             const ReplaceCheck& check, FileClock clock = local_file_date);
+// The same under a program name of the caller's (build_named_program_image).
+uint16_t write_named_program_file(const uint8_t* text, const std::string& path,
+                                  std::string_view name, size_t length, const ReplaceCheck& check,
+                                  FileClock clock = local_file_date);
 
 // The bytes of the file at path, read as read_program_file reads them: only
 // from a regular file, opened without waiting, and fewer than

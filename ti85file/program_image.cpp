@@ -38,10 +38,15 @@ size_t finish_image(uint8_t* out, size_t section_length) {
 
 size_t build_program_image(const uint8_t* text, std::string_view path, size_t length, uint8_t* out,
                            size_t capacity, FileClock clock) {
-  if (length > MAX_PROGRAM_TEXT) return 0;
   // The calculator knows the program by its name in upper case, whatever the
   // case of the file's name on disk.
-  const std::string name = program_name_for(path).substr(0, MAX_PROGRAM_NAME);
+  return build_named_program_image(text, program_name_for(path), length, out, capacity, clock);
+}
+
+size_t build_named_program_image(const uint8_t* text, std::string_view full_name, size_t length,
+                                 uint8_t* out, size_t capacity, FileClock clock) {
+  if (length > MAX_PROGRAM_TEXT) return 0;
+  const std::string_view name = full_name.substr(0, MAX_PROGRAM_NAME);
   const size_t data_length = name.size() + ENTRY_HEADER_OVERHEAD + length;
   if (IMAGE_OVERHEAD + data_length > capacity) return 0;
 

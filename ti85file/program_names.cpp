@@ -41,6 +41,14 @@ static_assert(std::is_sorted(RESERVED_VARIABLES.begin(), RESERVED_VARIABLES.end(
 static_assert(std::all_of(RESERVED_COMMANDS.begin(), RESERVED_COMMANDS.end(),
                           [](std::string_view name) { return name.size() <= 8; }));
 
+std::string in_upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 template <size_t N>
 bool in_run(const std::array<std::string_view, N>& run, std::string_view name) {
   return std::binary_search(run.begin(), run.end(), name);
@@ -68,22 +76,37 @@ std::string_view name_without_extension(std::string_view path) {
 }
 
 std::string program_name_for(std::string_view path) {
-  std::string upper(name_without_extension(path));
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return in_upper_case(name_without_extension(path));
+}
+
+const char* problem_with_program_name(std::string_view name) {
+  if (name.empty()) return PROGRAM_NAME_EMPTY;
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto letter_or_digit = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+  // Characters first: a name in UTF-8 has more bytes than characters.
+  if (!letter(name.front()) || !std::all_of(name.begin(), name.end(), letter_or_digit)) {
+    return PROGRAM_NAME_BAD_CHARACTER;
   }
-  return upper;
+  if (name.size() > MAX_PROGRAM_NAME_LENGTH) return PROGRAM_NAME_TOO_LONG;
+  if (is_reserved_in_any_case(name)) return PROGRAM_NAME_RESERVED;
+  return nullptr;
 }
 
 const char* program_name_problem(std::string_view path) {
-  const std::string name = program_name_for(path);
-  if (name.empty()) return PROGRAM_NAME_EMPTY;
-  if (name.size() > MAX_PROGRAM_NAME_LENGTH) return PROGRAM_NAME_TOO_LONG;
-  if (name[0] < 'A' || name[0] > 'Z') return PROGRAM_NAME_NOT_A_LETTER;
-  if (is_reserved_name(name)) return PROGRAM_NAME_RESERVED;
-  return nullptr;
+  return problem_with_program_name(program_name_for(path));
+}
+
+std::string numbered_name(std::string_view name, unsigned number) {
+  const std::string digits = std::to_string(number);
+  const size_t room =
+      MAX_PROGRAM_NAME_LENGTH > digits.size() ? MAX_PROGRAM_NAME_LENGTH - digits.size() : 0;
+  return std::string(name.substr(0, room)) + digits;
 }
 
 int is_reserved_name(std::string_view name) {
   return in_run(RESERVED_COMMANDS, name) || in_run(RESERVED_VARIABLES, name) ? 1 : 0;
+}
+
+bool is_reserved_in_any_case(std::string_view name) {
+  return is_reserved_name(in_upper_case(name)) != 0;
 }

@@ -23,6 +23,7 @@ struct Headless {
   bool cursor_visible = false;
   long empty_polls = 0;  // polls in a row that found nothing, since the last run began
   std::string system_clipboard;
+  bool system_clipboard_refused = false;
   int screens_forgotten = 0;
 };
 
@@ -98,6 +99,7 @@ Backend headless_backend(Size size) {
   b.forget_screen = [](void* context) { ++of(context).screens_forgotten; };
   b.now_ms = now_ms;
   b.set_system_clipboard = [](void*, const std::string& utf8) { headless().system_clipboard = utf8; };
+  b.system_clipboard_refused = [](void* context) { return of(context).system_clipboard_refused; };
   kit_set_scripted_input({&h, input_pending, run_begins});
   return b;
 }
@@ -150,6 +152,7 @@ int headless_screens_forgotten() {
 
 int headless_beep_count() { return headless().beeps; }
 const std::string& headless_system_clipboard() { return headless().system_clipboard; }
+void headless_set_system_clipboard_refused(bool refused) { headless().system_clipboard_refused = refused; }
 
 std::string headless_shown_text() {
   const Headless& h = headless();

@@ -26,6 +26,9 @@ int headless_beep_count();  // beeps since headless_backend()
 int headless_screens_forgotten();
 // What Copy and Cut last put on the system clipboard (UTF-8).
 const std::string& headless_system_clipboard();
+// As a terminal that answered the device-attributes query but not the
+// clipboard's (the system clipboard did not take the copy).
+void headless_set_system_clipboard_refused(bool refused);
 // What the backend last showed, each cell's screen code, '\n' after each row
 // (below the smallest usable size that is the notice, not the windows).
 std::string headless_shown_text();

@@ -99,11 +99,12 @@ bool menu_key(Window app, int key, int modifiers) {
 
 bool accelerator_key(Window app, int key, int modifiers) {
   Menu* menu = nullptr;
-  MenuItem* item = find_accelerator(app->menu_bar, key, modifiers, &menu);
-  if (!item) return false;
-  // The item's state is what the menu would show if it were opened now.
+  if (!find_accelerator(app->menu_bar, key, modifiers, &menu)) return false;
+  // The item's state is what the menu would show if it were opened now. The
+  // preparation may rebuild the items (the Window menu's list): look again.
   run_menu_preparation(menu);
-  if (item->attributes & ITEM_INACTIVE) {
+  MenuItem* item = find_accelerator(app->menu_bar, key, modifiers, &menu);
+  if (!item || (item->attributes & ITEM_INACTIVE)) {
     kit_beep();
     return true;
   }

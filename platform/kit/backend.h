@@ -34,4 +34,8 @@ struct Backend {
   // Puts UTF-8 text on the system clipboard where the terminal takes it (a
   // terminal that does not just ignores it); nullptr: no system clipboard.
   void (*set_system_clipboard)(void* context, const std::string& utf8) = nullptr;
+  // True once the terminal has shown that it ignores the system clipboard's
+  // sequence (it answered a later query but not the clipboard's); nullptr or
+  // false: it takes it, or nothing is known.
+  bool (*system_clipboard_refused)(void* context) = nullptr;
 };

@@ -1,6 +1,7 @@
 // Running dialogs from templates: creation, the modal loop, ending, the tab
 // order and shortcut letters of their controls.
 #include <algorithm>
+#include <vector>
 
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialog_controls.h"
@@ -29,20 +30,58 @@ Rect dialog_rect(const DialogTemplate& t) {
   return make_rect(left, top, left + width - 1, top + height - 1);
 }
 
+// One axis of a dialog's placement: a span of cells and the screen's last
+// cell along it.
+struct Span {
+  int first, last;
+};
+
+bool cut_by_edge(Span s, int shift, int limit) {
+  const int first = s.first + shift, last = s.last + shift;
+  return (first < 0 && last >= 0) || (first <= limit && last > limit);
+}
+
+// The shift nearest to want, from lo to hi, at which the screen's edges cut
+// none of the buttons (a button half shown reads as another word: "Cance");
+// want itself where every shift cuts one.
+int shift_keeping_buttons_whole(const std::vector<Span>& buttons, int want, int lo, int hi,
+                                int limit) {
+  auto whole = [&](int shift) {
+    return std::none_of(buttons.begin(), buttons.end(),
+                        [&](Span b) { return cut_by_edge(b, shift, limit); });
+  };
+  for (int step = 0; want - step >= lo || want + step <= hi; ++step) {
+    if (want - step >= lo && want - step <= hi && whole(want - step)) return want - step;
+    if (want + step <= hi && want + step >= lo && whole(want + step)) return want + step;
+  }
+  return want;
+}
+
+// The shift along one axis that shows the control whole (its start, when it
+// is longer than the screen), as small as it can be; a dialog longer than
+// the screen moves on, within that, until no button is cut.
+int shift_into_view(Window dialog, Span control, Span dialog_span, int limit, bool horizontal) {
+  int lo = -control.first, hi = limit - control.last;
+  if (lo > hi) hi = lo;  // longer than the screen: its start shows
+  const int want = std::clamp(0, lo, hi);
+  if (dialog_span.last - dialog_span.first <= limit) return want;
+  std::vector<Span> buttons;
+  for (Window child : dialog->children) {
+    if (!child->visible || !is_derived_from(child, BUTTON)) continue;
+    const Rect& r = child->rect;
+    buttons.push_back(horizontal ? Span{r.left, r.right} : Span{r.top, r.bottom});
+  }
+  return shift_keeping_buttons_whole(buttons, want, lo, hi, limit);
+}
+
 // Moves the dialog just far enough that the control can be seen whole, as
 // far as it fits on the screen.
 void bring_into_view(Window dialog, Window control) {
   if (!window_exists(dialog) || !window_exists(control)) return;
-  auto shift = [](int first, int last, int limit) {
-    if (last > limit) return limit - last;
-    if (first < 0) return -first;
-    return 0;
-  };
   const Rect c = control->rect;
-  int dx = shift(c.left, c.right, screen_cols() - 1);
-  int dy = shift(c.top, c.bottom, screen_rows() - 1);
-  if (c.left + dx < 0) dx = -c.left;  // wider than the screen: its start shows
-  if (c.top + dy < 0) dy = -c.top;
+  const Rect d = dialog->rect;
+  const int dx = shift_into_view(dialog, {c.left, c.right}, {d.left, d.right}, screen_cols() - 1, true);
+  const int dy = shift_into_view(dialog, {c.top, c.bottom}, {d.top, d.bottom}, screen_rows() - 1, false);
   if (dx == 0 && dy == 0) return;
   const Point at{dialog->rect.left + dx, dialog->rect.top + dy};
   send_message(dialog, MSG_MOVE, reinterpret_cast<Param>(&at));

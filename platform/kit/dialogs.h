@@ -14,6 +14,9 @@
 
 void error_message(const char* text);               // title "Error", one button
 bool yes_no_box(const char* text);                  // no title, Yes/No; true for Yes
+// The same with the focus on No, which Enter presses: for a Yes that cannot
+// be taken back (a file deleted). Esc is No.
+bool yes_no_box_default_no(const char* text);
 // Yes/No where Esc, or closing the box, cancels: ANSWER_YES, ANSWER_NO or
 // ANSWER_CANCEL.
 enum : int { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
@@ -48,7 +51,9 @@ struct ReplaceQuestion {
 };
 // Yes replaces, No chooses another name, Esc cancels.
 extern const ReplaceQuestion REPLACE_YES_NO;
-enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_CANCEL };
+// REPLACE_SKIP for the skip button, REPLACE_CANCEL for Esc: a command may
+// not take Esc as leave-it-be (Receive keeps what arrived).
+enum ReplaceAnswer : int { REPLACE_FILE, REPLACE_OTHER_NAME, REPLACE_SKIP, REPLACE_CANCEL };
 // REPLACE_FILE without a question when nothing has the name (a link that
 // leads nowhere counts as something) and no window with changes holds it.
 ReplaceAnswer ask_replace_file(const std::string& path, bool held_with_changes,
@@ -104,7 +109,9 @@ void set_spin_value(Window dialog, int command, int value);
 int spin_value(Window dialog, int command);
 void set_focus_control(Window dialog, int command);
 
-// File dialogs: true when a file was chosen; path gets the full path.
+// File dialogs: true when a file was chosen; path gets the full path. An
+// initial name with a directory starts the dialog in that directory, with
+// the name alone in its field.
 bool open_file_dialog(const char* pattern, std::string* path);
 bool save_as_dialog(const char* initial_name, std::string* path);
 bool input_box(Window parent, const char* title, const char* prompt, std::string* text,

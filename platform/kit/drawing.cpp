@@ -267,13 +267,18 @@ std::uint8_t window_color(Window window, int slot) {
   return pc_attribute(window->colors[slot][0], window->colors[slot][1]);
 }
 
+// The HILITE pair names the letter and dimmed inks for the window's plain
+// colours only: a selected item or focused button stands on a background
+// of the other brightness in the monochrome and reverse schemes, where no
+// one ink reads on both.
 std::uint8_t shortcut_color(Window window, std::uint8_t base) {
-  if (!window_exists(window)) return base;
+  if (!window_exists(window) || base != window_color(window, STD_COLOR)) return base;
   return static_cast<std::uint8_t>((window->colors[HILITE_COLOR][1] & 0x0F) | (base & 0xF0));
 }
 
 std::uint8_t dimmed_color(Window window, std::uint8_t base) {
   if (!window_exists(window)) return base;
+  if (base != window_color(window, STD_COLOR)) return static_cast<std::uint8_t>(base ^ 0x08);
   return static_cast<std::uint8_t>((window->colors[HILITE_COLOR][0] & 0x0F) | (base & 0xF0));
 }
 

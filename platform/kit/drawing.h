@@ -65,11 +65,14 @@ int rect_height(const Rect& r);
 
 // --- colours: the PC attribute of a window's colour slot (STD_COLOR ...)
 std::uint8_t window_color(Window window, int slot);
-// The attribute of a ~ letter drawn on base: the HILITE slot's background as
-// foreground (red in the colour scheme), base's background.
+// The attribute of a ~ letter drawn on base: on the window's STD colours the
+// HILITE slot's background as foreground (red in the colour scheme), base's
+// background; on any other base (a selected item, a focused button, already
+// marked as a whole) base itself.
 std::uint8_t shortcut_color(Window window, std::uint8_t base);
-// The attribute of a dimmed (inactive) text drawn on base: the HILITE slot's
-// foreground, base's background.
+// The attribute of a dimmed (inactive) text drawn on base: on the window's
+// STD colours the HILITE slot's foreground, base's background; on any other
+// base, base's ink with its intensity bit turned over (black to dark grey).
 std::uint8_t dimmed_color(Window window, std::uint8_t base);
 
 // --- drawing (screen coordinates, clipped to the current paint clip)

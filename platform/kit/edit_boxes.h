@@ -28,6 +28,11 @@ int edit_cursor_column(Window edit_box); // from 0
 // Moves the cursor (clamped to the text), drops the mark, scrolls it into view.
 void set_edit_cursor(Window edit_box, int line, int col);
 bool edit_insert_mode(Window edit_box);
+// Whether 0x09 in a multi-line box's text is a tab that reaches the next tab
+// stop (the default) or a character of one column like every other: in a
+// TI-85 program's text every code is a calculator character. In a one-line
+// field it is always one column.
+void set_edit_tab_stops(Window edit_box, bool tab_stops);
 void set_edit_insert_mode(Window edit_box, bool insert);
 void copy_marked_to_clipboard(Window edit_box);
 // Undo and redo (ID_UNDO, ID_REDO): false when there is nothing to take back
@@ -39,6 +44,8 @@ bool edit_can_undo(Window edit_box);
 bool edit_can_redo(Window edit_box);
 std::size_t edit_history_bytes(Window edit_box);  // memory the undo history holds
 void clear_mark(Window edit_box);
+// Marks the whole text; the cursor goes to its end.
+void mark_all_text(Window edit_box);
 void search_text(Window edit_box);       // SearchTextDB
 void replace_text(Window edit_box);      // ReplaceTextDB
 void search_next(Window edit_box);       // F3

@@ -32,7 +32,7 @@ const LineIndex& edit_lines(Window edit_box);
 EditState& edit_state(Window edit_box) {
   if (!edit_box->class_data) {
     auto* state = new EditState;
-    line_index_build(state->lines, edit_box->text, kit_hooks().tab_width);
+    line_index_build(state->lines, edit_box->text, text_tab_width(edit_box));
     edit_box->class_data = state;
     edit_box->free_class_data = free_edit_state;
     edit_box->line_index = edit_lines;
@@ -45,11 +45,11 @@ EditState& current_state(Window edit_box) {
   // Text set from outside the box (a list of lines added, say): the offsets
   // the history holds no longer point where they did.
   if (state.lines.size != static_cast<int>(edit_box->text.size())) {
-    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+    line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
     history_clear(state.history);
     if (edit_box->text_changed) history_mark_unsaved(state.history);
-  } else if (state.lines.tab_width != kit_hooks().tab_width) {
-    line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+  } else if (state.lines.tab_width != text_tab_width(edit_box)) {
+    line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
   }
   return state;
 }
@@ -118,7 +118,7 @@ void edit_text_replaced(Window edit_box) {
   const bool indexed = edit_box->class_data != nullptr;
   EditState& state = edit_state(edit_box);
   if (!indexed) return;
-  line_index_build(state.lines, edit_box->text, kit_hooks().tab_width);
+  line_index_build(state.lines, edit_box->text, text_tab_width(edit_box));
   history_clear(state.history);
 }
 
@@ -146,10 +146,28 @@ int edit_cursor_offset(Window edit_box) {
 void edit_update_caret(Window edit_box) {
   Rect area = client_rect(edit_box);
   std::string_view line = edit_line(edit_box, edit_box->cursor_line);
-  int column = display_column(line, edit_box->cursor_col, kit_hooks().tab_width);
+  int column = display_column(line, edit_box->cursor_col, text_tab_width(edit_box));
   int col = area.left + column - edit_box->left_col;
   int row = area.top + edit_box->cursor_line - edit_box->top_line;
   set_caret(edit_box, {col, row}, rect_contains(area, {col, row}));
+}
+
+namespace {
+
+// True when the box scrolled to show its cursor.
+bool scroll_to_cursor(Window edit_box) {
+  const std::string_view content = edit_line(edit_box, edit_box->cursor_line);
+  const bool scrolled = textbox_show_line(edit_box, edit_box->cursor_line);
+  return textbox_show_column(edit_box, display_column(content, edit_box->cursor_col,
+                                                      kit_hooks().tab_width)) ||
+         scrolled;
+}
+
+}  // namespace
+
+void edit_show_cursor(Window edit_box) {
+  if (scroll_to_cursor(edit_box)) invalidate_window(edit_box);
+  edit_update_caret(edit_box);
 }
 
 void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool keep_column) {
@@ -162,7 +180,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   }
   line = std::clamp(line, 0, line_index_count(edit_lines(edit_box)) - 1);
   std::string_view content = edit_line(edit_box, line);
-  int tab = kit_hooks().tab_width;
+  int tab = text_tab_width(edit_box);
   if (keep_column) {
     if (edit_box->wanted_column < 0)
       edit_box->wanted_column =
@@ -181,9 +199,7 @@ void edit_set_cursor(Window edit_box, int line, int col, bool extend_mark, bool 
   } else {
     edit_box->block_marked = false;
   }
-  bool scrolled = textbox_show_line(edit_box, line);
-  scrolled = textbox_show_column(edit_box, display_column(content, col, tab)) || scrolled;
-  if (scrolled || extend_mark || was_marked) invalidate_window(edit_box);
+  if (scroll_to_cursor(edit_box) || extend_mark || was_marked) invalidate_window(edit_box);
   edit_update_caret(edit_box);
   send_message(edit_box, MSG_CARET_MOVED);
 }
@@ -435,6 +451,14 @@ bool edit_insert_mode(Window edit_box) {
   return edit_box && edit_box->insert_mode;
 }
 
+void set_edit_tab_stops(Window edit_box, bool tab_stops) {
+  if (!window_exists(edit_box) || edit_box->tab_stops == tab_stops) return;
+  edit_box->tab_stops = tab_stops;  // the line index follows on its next use
+  textbox_clamp_scroll(edit_box);
+  invalidate_window(edit_box);
+  edit_update_caret(edit_box);
+}
+
 void set_edit_insert_mode(Window edit_box, bool insert) {
   if (!edit_box) return;
   edit_box->insert_mode = insert;
@@ -446,9 +470,19 @@ void copy_marked_to_clipboard(Window edit_box) {
   std::string block = edit_block_text(edit_box);
   clipboard_set(block.data(), static_cast<int>(block.size()));
   // Also for other programs (a forum post, a mail), where the terminal lets us.
-  const KitState& k = kit();
-  if (k.hooks.system_clipboard && k.backend.set_system_clipboard && k.hooks.clipboard_utf8)
-    k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
+  KitState& k = kit();
+  if (!k.hooks.system_clipboard || !k.backend.set_system_clipboard || !k.hooks.clipboard_utf8) return;
+  k.backend.set_system_clipboard(k.backend.context, k.hooks.clipboard_utf8(block));
+  if (!k.clipboard_refusal_told && k.hooks.system_clipboard_refused &&
+      k.backend.system_clipboard_refused && k.backend.system_clipboard_refused(k.backend.context)) {
+    k.clipboard_refusal_told = true;
+    k.hooks.system_clipboard_refused();
+  }
+}
+
+void mark_all_text(Window edit_box) {
+  if (!edit_box || edit_box->text.empty()) return;
+  edit_mark_range(edit_box, 0, static_cast<int>(edit_box->text.size()));
 }
 
 void clear_mark(Window edit_box) {

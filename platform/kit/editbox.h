@@ -44,3 +44,5 @@ bool edit_delete_block(Window edit_box);
 void edit_update_extent(Window edit_box);
 // Places the window's text cursor at the edit cursor (hidden when scrolled away).
 void edit_update_caret(Window edit_box);
+// Scrolls the cursor into view (the box changed size) and places the caret.
+void edit_show_cursor(Window edit_box);

@@ -101,7 +101,8 @@ void delete_forward(Window box) {
 
 void insert_tab(Window box) {
   int tab = std::max(1, kit_hooks().tab_width);
-  int column = display_column(edit_line(box, box->cursor_line), box->cursor_col, tab);
+  int column =
+      display_column(edit_line(box, box->cursor_line), box->cursor_col, text_tab_width(box));
   type_text(box, std::string(static_cast<std::size_t>(tab - column % tab), ' '), false);
 }
 
@@ -270,7 +271,7 @@ bool text_position_at(Window box, int col, int row, int* line, int* index) {
   int r = std::clamp(row, area.top - 1, area.bottom + 1);
   *line = std::clamp(box->top_line + (r - area.top), 0, textbox_line_count(box) - 1);
   int column = std::max(0, box->left_col + (col - area.left));
-  *index = index_at_column(edit_line(box, *line), column, kit_hooks().tab_width);
+  *index = index_at_column(edit_line(box, *line), column, text_tab_width(box));
   return true;
 }
 
@@ -466,6 +467,14 @@ int editbox_proc(Window window, int message, Param p1, Param p2) {
     }
     case MSG_CARET_MOVED:
       return 1;
+    case MSG_SIZE:
+    case MSG_MAXIMIZE:
+    case MSG_RESTORE_SIZE: {
+      // Smaller (restored, tiled), the box keeps its cursor in view.
+      const int result = base_window_proc(EDITBOX, window, message, p1, p2);
+      if (window_exists(window)) edit_show_cursor(window);
+      return result;
+    }
     case MSG_CLOSE: {
       int result = base_window_proc(EDITBOX, window, message, p1, p2);
       if (kit_hooks().edit_box_closed) kit_hooks().edit_box_closed();

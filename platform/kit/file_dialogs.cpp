@@ -244,6 +244,14 @@ bool run_file_dialog(const DialogTemplate& base, bool open_mode, const std::stri
   d.directory = resolve("/", start.empty() ? current_directory() : start);
   // The last dialog's directory may have gone since.
   if (!is_directory(d.directory)) d.directory = resolve("/", current_directory());
+  // A name with a directory (a window's file) starts there with its name.
+  if (const std::size_t slash = initial.rfind('/'); slash != std::string::npos) {
+    const std::string directory = resolve(d.directory, initial.substr(0, slash + 1));
+    if (is_directory(directory)) {
+      d.directory = directory;
+      d.initial = initial.substr(slash + 1);
+    }
+  }
   DialogTemplate t = base;
   FileDialog* outer = g_dialog;
   g_dialog = &d;

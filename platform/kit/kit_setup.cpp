@@ -58,6 +58,7 @@ bool kit_init(const Backend& backend) {
   k.key_bytes.clear();
   k.calculator_prefix = nullptr;
   k.esc_means_alt = false;
+  k.clipboard_refusal_told = false;
   reset_class_table(kKitClasses);
   k.report_out_of_memory = out_of_memory;
   reset_color_table();

@@ -51,8 +51,10 @@ bool key_matches(const KeyCombo& combo, int key, int modifiers) {
 MenuItem* find_key(PopDownMenu* popdown, int key, int modifiers, int depth) {
   if (!popdown || depth > 8) return nullptr;
   for (MenuItem& item : popdown->items) {
-    if (!is_separator(item) && item.accelerator.key != VK_NONE &&
-        key_matches(item.accelerator, key, modifiers)) {
+    if (!is_separator(item) && ((item.accelerator.key != VK_NONE &&
+                                 key_matches(item.accelerator, key, modifiers)) ||
+                                (item.second_key.key != VK_NONE &&
+                                 key_matches(item.second_key, key, modifiers)))) {
       return &item;
     }
     if (item.cascade) {

@@ -247,11 +247,8 @@ void close_menus(bool restore_focus) {
 
 void run_menu_preparation(Menu* menu) {
   if (!menu) return;
-  if (menu->window_list) {
-    fill_window_menu(menu);
-  } else if (menu->prepare) {
-    menu->prepare(front_document_window(), menu);
-  }
+  if (menu->window_list) fill_window_menu(menu);
+  if (menu->prepare) menu->prepare(front_document_window(), menu);
 }
 
 int menubar_proc(Window window, int message, Param p1, Param p2) {

@@ -258,6 +258,11 @@ int choice_box(const char* name, const char* text, std::initializer_list<BoxChoi
   return choice.chosen;
 }
 
+bool yes_no_box_default_no(const char* text) {
+  return choice_box(nullptr, text, {{kYesButton, ID_OK}, {kNoButton, ID_CANCEL}}, ID_CANCEL) ==
+         ID_OK;
+}
+
 int generic_message(Window parent, const char* title, const char* text, int buttons,
                     int window_class) {
   if (!is_dialog_class(window_class)) window_class = MESSAGEBOX;

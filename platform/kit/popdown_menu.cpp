@@ -25,7 +25,7 @@ PopDownMenu make_system_menu() {
   menu.items = {menu_item("~Restore", ID_SYSRESTORE),   menu_item("~Move", ID_SYSMOVE),
                 menu_item("~Size", ID_SYSSIZE),         menu_item("Mi~nimize", ID_SYSMINIMIZE),
                 menu_item("Ma~ximize", ID_SYSMAXIMIZE), menu_item("\xC4", -1),
-                menu_item("~Close", ID_SYSCLOSE, {VK_F4, MOD_CTRL})};
+                menu_item("~Close", ID_SYSCLOSE, SYSTEM_CLOSE_KEY)};
   return menu;
 }
 
@@ -342,6 +342,7 @@ bool mouse(Window w, int message, int col, int row) {
 struct Layout {
   int text = 0;         // widest item text
   int accelerator = 0;  // widest key name
+  int second_key = 0;   // widest second key's name
 };
 
 Layout measure(PopDownMenu* items) {
@@ -350,12 +351,20 @@ Layout measure(PopDownMenu* items) {
     if (is_separator(item)) continue;
     l.text = std::max(l.text, shortcut_text_width(item_text(item)));
     l.accelerator = std::max(l.accelerator, static_cast<int>(key_name(item.accelerator).size()));
+    l.second_key = std::max(l.second_key, static_cast<int>(key_name(item.second_key).size()));
   }
   return l;
 }
 
-// Row: check mark, text, two spaces, key name, a space, cascade arrow.
-int inner_width(const Layout& l) { return 1 + l.text + (l.accelerator ? 2 + l.accelerator : 0) + 2; }
+// The second keys' column, left-aligned at the right end, with two spaces
+// before it.
+int second_key_room(const Layout& l) { return l.second_key ? 2 + l.second_key : 0; }
+
+// Row: check mark, text, two spaces, key name (right-aligned), the second
+// keys' column, a space, cascade arrow.
+int inner_width(const Layout& l) {
+  return 1 + l.text + (l.accelerator ? 2 + l.accelerator : 0) + second_key_room(l) + 2;
+}
 
 // A pull-down taller than the screen shows a run of its items that holds the
 // selection (top_line is the first one shown).
@@ -391,10 +400,13 @@ void paint(Window w) {
     if (item.attributes & ITEM_CHECKED) put_char({c.left, row}, check_mark_code(), attr);
     write_shortcut_text({c.left + 1, row}, item_text(item), attr,
                         inactive ? attr : shortcut_color(w, base), l.text);
+    const int keys_end = c.right - 1 - second_key_room(l);
     const std::string name = key_name(item.accelerator);
     if (!name.empty()) {
-      write_text({c.right - 1 - static_cast<int>(name.size()), row}, name.c_str(), attr);
+      write_text({keys_end - static_cast<int>(name.size()), row}, name.c_str(), attr);
     }
+    const std::string second = key_name(item.second_key);
+    if (!second.empty()) write_text({c.right - 1 - l.second_key, row}, second.c_str(), attr);
     if (item.attributes & ITEM_CASCADED) put_char({c.right, row}, GLYPH_TRIANGLE_RIGHT, attr);
   }
 }

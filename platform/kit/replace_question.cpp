@@ -37,5 +37,6 @@ ReplaceAnswer ask_replace_file(const std::string& path, bool held_with_changes,
                          : choice_box(question.help, text.c_str(), {replace_choice, question.other});
   if (chosen == question.replace.command) return REPLACE_FILE;
   if (chosen == question.other.command) return REPLACE_OTHER_NAME;
+  if (question.skip.text && chosen == question.skip.command) return REPLACE_SKIP;
   return REPLACE_CANCEL;
 }

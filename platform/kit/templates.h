@@ -17,6 +17,7 @@ enum : std::uint32_t {
   ITEM_CHECKED = 1u << 1,
   ITEM_TOGGLE = 1u << 2,
   ITEM_CASCADED = 1u << 3,
+  ITEM_LISTED = 1u << 4,  // put in by the kit (the Window menu's list), which replaces them
 };
 
 struct PopDownMenu;
@@ -25,6 +26,7 @@ struct MenuItem {
   const char* text = nullptr;   // "~" marks the letter; "\xC4" alone is a separator; nullptr ends
   int command = -1;             // command identifier
   KeyCombo accelerator{};       // VK_NONE: none
+  KeyCombo second_key{};        // another accelerator, shown after the first; VK_NONE: none
   std::uint32_t attributes = 0; // ITEM_...
   const char* help = nullptr;   // help topic name (the command identifier's name)
   PopDownMenu* cascade = nullptr;  // ITEM_CASCADED: the submenu
@@ -42,12 +44,17 @@ struct Menu {
   MenuPrepare prepare = nullptr;     // run before the menu opens and before its accelerators
   const char* status_text = nullptr; // shown on the status bar while the menu is selected
   PopDownMenu popdown;
-  bool window_list = false;          // the kit fills this menu with the window list
+  // The kit adds the window list after the template's items each time the
+  // menu opens; prepare, if any, runs after that.
+  bool window_list = false;
 };
 
 struct MenuBar {
   std::vector<Menu> menus;
 };
+
+// The accelerator of the system menu's Close.
+inline constexpr KeyCombo SYSTEM_CLOSE_KEY{VK_F4, MOD_CTRL};
 
 // One item of a menu template. help is its topic; nullptr: the identifier's
 // name (the kit's own names here, the program's asked for when help is wanted).

@@ -48,6 +48,11 @@ int next_tab_stop(int column, int tab_width) {
   return (column / tab_width + 1) * tab_width;
 }
 
+// The display column after a character that starts at column.
+static int next_column(char c, int column, int tab_width) {
+  return c == TAB_CHAR && tab_width > 0 ? next_tab_stop(column, tab_width) : column + 1;
+}
+
 int display_width(std::string_view line, int tab_width) {
   return display_column(line, static_cast<int>(line.size()), tab_width);
 }
@@ -56,16 +61,14 @@ int display_column(std::string_view line, int index, int tab_width) {
   int column = 0;
   int stop = std::min(index, static_cast<int>(line.size()));
   for (int i = 0; i < stop; ++i)
-    column = line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(column, tab_width)
-                                                           : column + 1;
+    column = next_column(line[static_cast<std::size_t>(i)], column, tab_width);
   return column;
 }
 
 int index_at_column(std::string_view line, int column, int tab_width) {
   int at = 0;
   for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-    int next =
-        line[static_cast<std::size_t>(i)] == TAB_CHAR ? next_tab_stop(at, tab_width) : at + 1;
+    int next = next_column(line[static_cast<std::size_t>(i)], at, tab_width);
     if (column < next) return i;
     at = next;
   }

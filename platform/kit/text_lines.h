@@ -4,7 +4,8 @@
 // counts a final 0x0A as the end of its last line (list items "a\nb\n" are two
 // lines); an edit box also counts the empty line after it, where the cursor
 // can stand. A tab (0x09) is shown as spaces up to the next multiple of the
-// tab width (kit_hooks().tab_width for windows).
+// tab width (kit_hooks().tab_width for windows); with a tab width of 0 it is
+// a character of one column like any other.
 #pragma once
 
 #include <string_view>

@@ -16,6 +16,13 @@
 
 // --- a text box window
 
+// A one-line field takes no Tab key: its 0x09 came pasted, and shows as the
+// character it is, as in the program it came from.
+int text_tab_width(Window window) {
+  const bool field = is_derived_from(window, EDITBOX) && (window->attributes & MULTILINE) == 0;
+  return window->tab_stops && !field ? kit_hooks().tab_width : 0;
+}
+
 // An edit box lends the index of its lines; other text boxes count theirs.
 int textbox_line_count(Window window) {
   return window->line_index ? line_index_count(window->line_index(window))
@@ -29,7 +36,7 @@ static int textbox_line_start(Window window, int line) {
 
 static int textbox_widest(Window window) {
   return window->line_index ? line_index_widest(window->line_index(window))
-                            : widest_line(window->text, kit_hooks().tab_width);
+                            : widest_line(window->text, text_tab_width(window));
 }
 
 int textbox_visible_lines(Window window) {
@@ -112,7 +119,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
   std::uint8_t selected = window_color(window, SELECT_COLOR);
   TextBlock block;
   bool marked = textbox_block(window, &block);
-  int tab = kit_hooks().tab_width;
+  int tab = text_tab_width(window);
   std::string_view text = window->text;
 
   // Walk the text once from the top line instead of finding every row's start.
@@ -134,7 +141,7 @@ void textbox_paint(Window window, int highlight_line, TextAttrFn attr_fn) {
     for (int i = 0; i < static_cast<int>(content.size()) && screen_col <= area.right; ++i) {
       std::uint8_t code = static_cast<std::uint8_t>(content[static_cast<std::size_t>(i)]);
       int width = 1;
-      if (code == TAB_CHAR) {
+      if (code == TAB_CHAR && tab > 0) {
         width = next_tab_stop(column, tab) - column;
         code = ' ';
       }

@@ -9,6 +9,9 @@
 #include "platform/kit/text_lines.h"  // the lines and columns it shows
 
 // --- a text box window
+// The tab width its text is shown with: the kit's, or 0 where 0x09 is a
+// character of one column (set_edit_tab_stops, one-line fields).
+int text_tab_width(Window window);
 int textbox_line_count(Window window);       // edit boxes count as edit_line_count
 int textbox_visible_lines(Window window);    // client rows
 

@@ -31,18 +31,20 @@ std::vector<Window> document_windows() {
 
 void fill_window_menu(Menu* menu) {
   std::vector<MenuItem>& items = menu->popdown.items;
-  items.clear();
+  // The template's own items stay, before the list.
+  std::erase_if(items, [](const MenuItem& item) { return (item.attributes & ITEM_LISTED) != 0; });
   const std::vector<Window> documents = document_windows();
-  if (!documents.empty()) items.push_back(menu_item("~Close all", ID_CLOSEALL));
-  items.push_back(menu_item("\xC4", -1));
+  if (!documents.empty()) items.push_back(menu_item("~Close all", ID_CLOSEALL, {}, ITEM_LISTED));
+  items.push_back(menu_item("\xC4", -1, {}, ITEM_LISTED));
   Window front = front_document_window();
   for (int i = 0; i < static_cast<int>(documents.size()) && i < kListedWindows; ++i) {
-    MenuItem item = menu_item("", ID_WINDOW, {}, documents[i] == front ? std::uint32_t{ITEM_CHECKED} : 0u);
+    MenuItem item = menu_item("", ID_WINDOW, {},
+                              ITEM_LISTED | (documents[i] == front ? std::uint32_t{ITEM_CHECKED} : 0u));
     std::snprintf(item.text_buffer, sizeof(item.text_buffer), "~%d. %s", i + 1,
                   documents[i]->title.c_str());
     items.push_back(item);
   }
   if (documents.size() >= kListedWindows) {
-    items.push_back(menu_item("~More Windows...", ID_MOREWINDOWS));
+    items.push_back(menu_item("~More Windows...", ID_MOREWINDOWS, {}, ITEM_LISTED));
   }
 }

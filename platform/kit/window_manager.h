@@ -94,6 +94,7 @@ struct KitState {
   std::deque<QueuedMessage> queue;
   std::string key_bytes;               // of the MSG_KEYBOARD being delivered (kit_key_bytes)
   Window calculator_prefix = nullptr;  // the edit box whose next key is a calculator key
+  bool clipboard_refusal_told = false;  // KitHooks::system_clipboard_refused ran
   bool esc_means_alt = false;          // Esc in a document window: the next key gets Alt
   bool delivering_forwarded = false;
 

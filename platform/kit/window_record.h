@@ -46,6 +46,7 @@ struct WindowRecord {
   int cursor_line = 0;               // edit boxes: cursor (text line, column)
   int cursor_col = 0;
   bool insert_mode = true;
+  bool tab_stops = true;             // 0x09 is a tab; false: a character of one column
   bool marking = false;              // a block is being marked
   bool block_marked = false;
   int block_start_line = 0, block_start_col = 0;

@@ -46,6 +46,10 @@ struct KitHooks {
   // help is shown.
   bool (*help_topic)(const char* name, HelpTopic* topic) = nullptr;
 
+  // Called once, on the first Copy or Cut after which the backend knows
+  // that the terminal did not take the text onto the system clipboard.
+  void (*system_clipboard_refused)() = nullptr;
+
   // The display map: screen code -> Unicode (256 entries), for grid text and
   // the terminal. nullptr: CP437.
   const char32_t* display_map = nullptr;
@@ -143,6 +147,13 @@ void set_window_timer(Window window, int ticks);
 // The application window's document windows (children other than the menu
 // bar, the status bar and dialogs), in creation order.
 std::vector<Window> document_windows();
+// The Window menu's arrangements of the document windows the user can size
+// (minimised ones stay icons, above which they go): Tile fills the desktop
+// with them side by side, Cascade overlaps them from its top left corner with
+// the front one on top. Maximised ones are restored first.
+void tile_document_windows();
+void cascade_document_windows();
+bool window_maximized(Window window);
 // The windows without a parent (the application window, parentless dialogs and
 // notices), back to front.
 const std::vector<Window>& top_level_windows();

@@ -463,6 +463,10 @@ Result parse_csi(Emitter& out, std::string_view s, std::size_t i, int extra_mods
     if (b >= 0 && x > 0 && y > 0) out.mouse_report(b, x, y, p.final_byte == 'm');
     return r;
   }
+  // The answer to the device-attributes query that follows the clipboard
+  // query: every terminal answers it, in order.
+  if (p.private_marker == '?' && p.final_byte == 'c' && !p.intermediate)
+    out.decoder->attributes_answered = true;
   interpret_csi(out, p, extra_mods);
   return r;
 }
@@ -601,6 +605,7 @@ StringScan scan_string(std::string_view s, std::size_t from, bool finished) {
 // What a complete control string carries.
 void use_string(Emitter& out, char kind, std::string_view body) {
   if (kind == ']' && body.starts_with("4;")) record_palette_reply(out, body.substr(2));
+  if (kind == ']' && body.starts_with("52;")) out.decoder->clipboard_answered = true;
 }
 
 // A control string at s[i]. One too long to hold is dropped as it arrives
@@ -621,6 +626,8 @@ Result parse_string(Emitter& out, std::string_view s, std::size_t i, Introducer 
       if (finished) return done(s.size() - i);
       if (s.size() - i <= MAX_SEQUENCE) return need();
       InputDecoder& d = *out.decoder;
+      // A clipboard answer holds the clipboard's text: long, and seen by its start.
+      if (intro.kind == ']' && s.substr(body).starts_with("52;")) d.clipboard_answered = true;
       d.in_string = true;
       d.string_bytes = intro.length;
       return done(intro.length);  // skip_string takes the rest

@@ -20,7 +20,8 @@
 // Control strings (OSC, DCS, SOS, PM, APC; ESC and a letter or the C1 byte)
 // never arrive as keys, however they end: BEL, ESC \, ST (0x9C, raw or as
 // UTF-8), or rxvt-unicode's lone ESC. Answers to palette queries (OSC 4) are
-// recorded; every other string is dropped.
+// recorded, and that the clipboard query (OSC 52) and the device-attributes
+// query were answered; every other string is dropped.
 //
 // A paste without brackets arrives as typed characters. A character whose
 // screen code lies below 0x20 would read as a key (Backspace, Tab, Enter,
@@ -103,6 +104,10 @@ struct InputDecoder {
 
   // The terminal's answers to palette queries (OSC 4).
   TerminalPalette palette;
+  // An answer to the clipboard query (OSC 52 ; c ; ?) came, whatever it held;
+  // and one to the device-attributes query (CSI c) sent after it.
+  bool clipboard_answered = false;
+  bool attributes_answered = false;
 
   // mouse
   unsigned buttons_held = 0;  // bit per button 0..2

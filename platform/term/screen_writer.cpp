@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/kit/basic_types.h"
 #include "platform/term/cp437_map.h"
-#include "platform/utf8.h"
 
 namespace {
 
@@ -203,9 +203,26 @@ Seq cheapest_move(const ScreenWriter& w, int row, int col) {
   return best;
 }
 
+void append_cell_bytes(const ScreenWriter& w, std::uint8_t code, std::string* out) {
+  if (!w.line_drawn[code]) {
+    out->append(w.glyph[code].data(), w.glyph_length[code]);
+    return;
+  }
+  // Cells of line drawing side by side share one on and off: nothing but such
+  // a cell ends the writer's output with the off sequence.
+  const std::string_view off(w.line_drawing_off.data(), w.line_drawing_off_length);
+  if (out->ends_with(off)) {
+    out->resize(out->size() - off.size());
+  } else {
+    out->append(w.line_drawing_on.data(), w.line_drawing_on_length);
+  }
+  out->push_back(w.glyph[code][0]);
+  out->append(off);
+}
+
 void put_cell(ScreenWriter* w, const Cell& cell, std::string* out) {
   set_pen(w, cell.attr, out);
-  out->append(w->glyph[cell.code].data(), w->glyph_length[cell.code]);
+  append_cell_bytes(*w, cell.code, out);
   if (++w->cursor_col >= w->cols) {
     // Auto-margins are off: the cursor stays in the last column (some
     // terminals hold a wrap pending there, which any cursor move clears and
@@ -732,13 +749,30 @@ void write_block(ScreenWriter* w, const std::vector<Cell>& cells, int main_row, 
 }  // namespace
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256) {
+  writer_set_cells(writer, map256, nullptr, LocaleBytes{}, LineDrawing{});
+}
+
+void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
+                      const LocaleBytes& locale, const LineDrawing& line_drawing) {
   if (!map256) map256 = CP437_DISPLAY_MAP;
+  LineDrawing usable = line_drawing;
+  if (usable.on.size() > writer->line_drawing_on.size() ||
+      usable.off.size() > writer->line_drawing_off.size())
+    usable = LineDrawing{};
+  std::memcpy(writer->line_drawing_on.data(), usable.on.data(), usable.on.size());
+  std::memcpy(writer->line_drawing_off.data(), usable.off.data(), usable.off.size());
+  writer->line_drawing_on_length = static_cast<std::uint8_t>(usable.on.size());
+  writer->line_drawing_off_length = static_cast<std::uint8_t>(usable.off.size());
   for (int code = 0; code < 256; ++code) {
-    char32_t ch = map256[code];
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = ' ';
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
-    writer->glyph_length[code] =
-        static_cast<std::uint8_t>(encode_utf8(ch, writer->glyph[code].data()));
+    const CellBytes cell =
+        cell_bytes(map256[code], stand_ins256 ? stand_ins256[code] : 0, locale, usable);
+    // Line drawing keeps its one byte; UTF-8 is at most four.
+    const std::string_view kept = cell.line_drawing
+                                      ? std::string_view(cell.bytes).substr(usable.on.size(), 1)
+                                      : std::string_view(cell.bytes).substr(0, 4);
+    std::memcpy(writer->glyph[code].data(), kept.data(), kept.size());
+    writer->glyph_length[code] = static_cast<std::uint8_t>(cell.bytes.size());
+    writer->line_drawn[static_cast<std::size_t>(code)] = cell.line_drawing;
   }
   writer->valid = false;
 }

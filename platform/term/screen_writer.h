@@ -11,11 +11,14 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/term/cell_bytes.h"
+#include "platform/term/locale_bytes.h"
 #include "platform/term/terminal_colors.h"
 
 struct ScreenWriter {
@@ -35,10 +38,18 @@ struct ScreenWriter {
   std::uint16_t in_palette = 0;
   std::uint16_t in_cube = 0xFFFF;
 
-  // UTF-8 for each screen code through the display map (control characters
-  // show as blanks: the terminal would act on them).
+  // The bytes of each screen code's cell (cell_bytes.h): UTF-8 through the
+  // display map, or in a locale that is not UTF-8 one column of its own
+  // charset or of line drawing. Control characters show as blanks: the
+  // terminal would act on them.
   std::array<std::array<char, 4>, 256> glyph{};
   std::array<std::uint8_t, 256> glyph_length{};
+  // Codes drawn in line drawing: glyph holds the one byte drawn between the
+  // on and off sequences, glyph_length counts all three. (Plain arrays keep
+  // the writer trivially copied, as its frames are.)
+  std::bitset<256> line_drawn;
+  std::array<char, 8> line_drawing_on{}, line_drawing_off{};
+  std::uint8_t line_drawing_on_length = 0, line_drawing_off_length = 0;
 
   // What the terminal shows.
   std::vector<Cell> last;
@@ -68,6 +79,12 @@ struct ScreenWriter {
 };
 
 void writer_set_display_map(ScreenWriter* writer, const char32_t* map256);
+
+// The same for a locale's charset: where it is not UTF-8, a character it
+// lacks is drawn in line drawing or as the code's stand-in (stand_ins256;
+// nullptr: none, '?').
+void writer_set_cells(ScreenWriter* writer, const char32_t* map256, const char32_t* stand_ins256,
+                      const LocaleBytes& locale, const LineDrawing& line_drawing);
 
 // The terminal's contents, pen and cursor are unknown (start, resume, resize):
 // the next flush writes every cell.

@@ -16,12 +16,14 @@
 
 #include "platform/kit/backend.h"
 #include "platform/kit/basic_types.h"
+#include "platform/term/cell_bytes.h"
 #include "platform/term/clipboard_sequence.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/locale_bytes.h"
 #include "platform/term/screen_writer.h"
-#include "platform/term/terminal_info.h"
+#include "platform/terminal_kind.h"
 #include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_info.h"
 #include "platform/term/terminal_signals.h"
 
 namespace {
@@ -33,6 +35,8 @@ struct Terminal {
   bool is_tty = false;
   termios original{};
   TerminalInfo info;
+  LocaleBytes locale;        // UTF-8, or what the bytes of keys and cells are instead
+  LineDrawing line_drawing;  // used where the locale is not UTF-8
   std::string setup;    // modes on (start and resume)
   std::string restore;  // modes off
   ScreenWriter writer;
@@ -50,6 +54,7 @@ struct Terminal {
   // writer while that one is what the terminal was last given.
   std::vector<char> changed_rows;
   bool changed_rows_known = false;
+  bool clipboard_asked = false;  // the clipboard query went out (ask_clipboard)
 };
 
 Terminal* g_terminal = nullptr;
@@ -100,6 +105,7 @@ void read_size(Terminal& t) {
 
 void build_sequences(Terminal& t) {
   t.setup = t.info.enter_screen;
+  if (!t.locale.utf8) t.setup += t.info.line_drawing_enable;
   t.setup += t.info.keypad_on;
   t.setup += "\x1b[?7l";  // no auto-margins: the last column can be written
   t.setup += "\x1b[?25l";
@@ -125,6 +131,7 @@ void build_sequences(Terminal& t) {
   }
   // Scroll margins the writer left set go back to the whole screen.
   if (t.writer.scroll_region) t.restore += "\x1b[r";
+  if (!t.locale.utf8) t.restore += t.line_drawing.off;
   t.restore += "\x1b[0m\x1b[?25h\x1b[?7h";
   t.restore += t.info.keypad_off;
   t.restore += t.info.leave_screen;
@@ -317,6 +324,25 @@ bool backend_poll_event(void* context, InputEvent* event, int timeout_ms) {
   }
 }
 
+// Asks once whether the terminal takes the system clipboard's sequence: one
+// that does answers the query for the clipboard's text (xterm only with
+// allowWindowOps, tmux only with set-clipboard on); any terminal answers the
+// device-attributes query after it. kitty is not asked: it takes the
+// sequence, and would ask its user whether to give away the clipboard.
+void ask_clipboard(Terminal& t) {
+  if (!t.info.xterm_keys) return;
+  const TerminalKind kind =
+      terminal_kind([](const char* name) -> const char* { return std::getenv(name); });
+  if (kind == TerminalKind::Kitty) return;
+  write_all(t.output_fd, "\x1b]52;c;?\x07\x1b[c");
+  t.clipboard_asked = true;
+}
+
+bool backend_system_clipboard_refused(void* context) {
+  const Terminal& t = *static_cast<Terminal*>(context);
+  return t.clipboard_asked && t.decoder.attributes_answered && !t.decoder.clipboard_answered;
+}
+
 // Terminals outside the xterm family may print an unknown string.
 void backend_set_system_clipboard(void* context, const std::string& utf8) {
   Terminal& t = *static_cast<Terminal*>(context);
@@ -415,11 +441,14 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   t->writer.erase_chars = t->info.erases_chars;
   t->writer.insert_chars = t->info.inserts_chars;
   t->writer.delete_chars = t->info.deletes_chars;
-  writer_set_display_map(&t->writer, options.display_map);
+  t->locale = locale_bytes();
+  t->line_drawing = line_drawing_from(t->info.line_drawing_chars, t->info.line_drawing_on,
+                                      t->info.line_drawing_off);
+  writer_set_cells(&t->writer, options.display_map, options.stand_in_map, t->locale,
+                   t->line_drawing);
   decoder_set_display_map(&t->decoder, options.display_map, options.screen_code_for);
   decoder_set_terminal_keys(&t->decoder, t->info.keys);
-  const LocaleBytes locale = locale_bytes();
-  decoder_set_eight_bit_locale(&t->decoder, locale.utf8 ? nullptr : &locale.characters);
+  decoder_set_eight_bit_locale(&t->decoder, t->locale.utf8 ? nullptr : &t->locale.characters);
   build_sequences(*t);
   read_size(*t);
 
@@ -427,6 +456,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   signals_set_terminal(t->input_fd, t->output_fd, t->is_tty ? &t->original : nullptr,
                        t->restore.data(), t->restore.size());
   take_terminal(*t);
+  ask_clipboard(*t);
   g_terminal = t;
 
   Backend b;
@@ -442,6 +472,7 @@ Backend terminal_backend(const TerminalOptions& options, std::string* error) {
   b.now_ms = backend_now_ms;
   b.monochrome = backend_monochrome;
   b.set_system_clipboard = backend_set_system_clipboard;
+  b.system_clipboard_refused = backend_system_clipboard_refused;
   return b;
 }
 

@@ -30,6 +30,10 @@ struct TerminalOptions {
   // Unicode -> screen code for typed characters (-1: none, the character is
   // dropped); nullptr: the reverse of display_map.
   int (*screen_code_for)(char32_t ch) = nullptr;
+  // Screen code -> what a cell shows where the locale is not UTF-8 and the
+  // terminal can show neither the character nor a line-drawing form of it;
+  // nullptr: '?'.
+  const char32_t* stand_in_map = nullptr;
   // The terminal's file descriptors; -1: standard input and output when they
   // are a terminal, else /dev/tty.
   int input_fd = -1;

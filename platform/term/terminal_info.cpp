@@ -151,6 +151,17 @@ TerminalInfo load_terminal_info(const char* term, int fd) {
   info.erases_chars = is("ech", "\x1b[%p1%dX");
   info.inserts_chars = is("ich", "\x1b[%p1%d@");
   info.deletes_chars = is("dch", "\x1b[%p1%dP");
+  // An entry without acsc has no line drawing.
+  info.line_drawing_on.clear();
+  info.line_drawing_off.clear();
+  info.line_drawing_chars.clear();
+  read_string("smacs", &info.line_drawing_on);
+  read_string("rmacs", &info.line_drawing_off);
+  read_string("enacs", &info.line_drawing_enable);
+  read_string("acsc", &info.line_drawing_chars);
+  info.line_drawing_on = without_padding(info.line_drawing_on);
+  info.line_drawing_off = without_padding(info.line_drawing_off);
+  info.line_drawing_enable = without_padding(info.line_drawing_enable);
   read_string("smkx", &info.keypad_on);
   read_string("rmkx", &info.keypad_off);
   info.keypad_on = without_padding(info.keypad_on);

@@ -23,6 +23,14 @@ struct TerminalInfo {
   bool erases_chars = false;          // ech is CSI n X
   bool inserts_chars = false;         // ich is CSI n @
   bool deletes_chars = false;         // dch is CSI n P
+  // Line drawing, for a locale that is not UTF-8: the alternate character
+  // set on and off (smacs, rmacs), what makes it the VT100 graphics (enacs),
+  // and the bytes that draw each graphics character (acsc). Without an
+  // entry: the VT100's own.
+  std::string line_drawing_on = "\x1b(0";
+  std::string line_drawing_off = "\x1b(B";
+  std::string line_drawing_enable;
+  std::string line_drawing_chars = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
   // smkx and rmkx: the keypad in the mode in which the keys send the
   // strings below (st sends Delete as CSI P outside it).
   std::string keypad_on;

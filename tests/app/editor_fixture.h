@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/kit/messages.h"
 #include "platform/kit/windows.h"
 #include "ti85file/program_file.h"
+#include "ti85file/variable_file.h"
 
 using ModalAction = std::function<void(Window dialog)>;
 
@@ -79,6 +81,16 @@ inline std::string program_text_of(const std::filesystem::path& path) {
     return "unreadable";
   }
   return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// The program name a program file holds (its first variable's); "unreadable"
+// when it holds none.
+inline std::string program_name_in(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<FileVariable> variables;
+  read_file_variables(bytes, &variables);
+  return variables.empty() ? "unreadable" : variables.front().name;
 }
 
 // The program file image of a text in TI-85 codes, named as name is.

@@ -74,9 +74,15 @@ TEST(LinkCommandLine, MisusesAreRefused) {
                                              {"--send", "A.85P", "--port"},
                                              {"--port", "Com2", "PROG.85P"},
                                              {"--text", "A.85P", "--port", "Com2"},
-                                             {"--send", "A.85P", "--receive"}}) {
+                                             {"--send", "A.85P", "--receive"},
+                                             {"--capture", "out.gif"}}) {
     EXPECT_EQ(parse_words(words).mode, RunMode::MISUSE) << words[0] << " " << words.size();
   }
+  // Only the kinds of picture it writes, in any case, and said before the
+  // calculator is asked.
+  EXPECT_EQ(parse_words({"--capture", "shot.PBM"}).mode, RunMode::CAPTURE);
+  EXPECT_EQ(parse_words({"--capture", "out.gif"}).error,
+            "--capture out.gif: Screen pictures are .png or .pbm files");
 }
 
 // A ports file others can change names no device for the link either: each
@@ -150,6 +156,10 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
   std::ofstream(dir / "TAIL.85P", std::ios::binary)
       .write(reinterpret_cast<const char*>(image), static_cast<std::streamsize>(length))
       .put('\0');
+  // An older VORNAK made such a file from its name.
+  ASSERT_EQ(write_named_program_file(reinterpret_cast<const std::uint8_t*>("1"),
+                                     (dir / "A-B.85P").string(), "A-B", 1, ReplaceCheck{}),
+            WRITE_OK);
   const struct {
     const char* file;
     const char* message;
@@ -160,6 +170,7 @@ TEST(LinkCommandLine, SendReadsOnlyRegularFilesOfAProgramsSize) {
       {"HUGE.85P", "Program Too Big"},
       {"TEXT.85P", "not a TI-85 variable file (Bad Header Section)"},
       {"TAIL.85P", "not a TI-85 variable file (Bad File Format)"},
+      {"A-B.85P", "program A-B: Bad Program Name (a letter, then letters or digits"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run_vornak(dir, "--send " + (dir / c.file).string());

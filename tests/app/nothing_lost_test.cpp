@@ -349,7 +349,8 @@ TEST_F(NothingLost, ProgramNamesThatCannotBeAreRefusedWithTheReason) {
       {"sin", "sin.85P", "Reserved File Name"},
       {"SIN.85p", "SIN.85p", "Reserved File Name"},
       {"verylongname", "verylongname.85P", "Program Name Too Long"},
-      {"1st.85P", "1st.85P", "a program name starts with a letter"},
+      {"1st.85P", "1st.85P", "a letter, then letters or digits: A-Z, a-z, 0-9"},
+      {"MY PROG", "MY PROG.85P", "A-Z, a-z, 0-9"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -420,6 +421,22 @@ TEST_F(NothingLost, APatternInAMissingDirectoryMatchesNothing) {
   ASSERT_NE(first, std::string::npos) << shown;
   EXPECT_NE(shown.find("No file matches", first + 1), std::string::npos) << "both say so\n" << shown;
   EXPECT_TRUE(program_windows().empty());
+}
+
+// A directory opens the files in it; one with none says that it is a
+// directory, not that no file matches.
+TEST_F(NothingLost, ADirectoryWithNoFileSaysItIsADirectory) {
+  fs::create_directories(dir / "SUBDIR.85P" / "inner");
+  fs::create_directories(dir / "full");
+  write_file("full/A.85P", program_image_of("1", "A.85P"));
+  std::string shown;
+  script({answer(&shown, VK_ENTER)});
+  start({"SUBDIR.85P", "full"});
+  EXPECT_NE(shown.find("SUBDIR.85P:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Is a directory, with no file in it to open"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("No file matches"), std::string::npos) << shown;
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_STREQ(window_title(program_windows()[0]), "A.85P");
 }
 
 // Files the editor reads at start that are named pipes block nothing: the

@@ -8,6 +8,7 @@
 #include "platform/kit/templates.h"
 #include "platform/kit/windows.h"
 #include "tests/app/editor_fixture.h"
+#include "tests/support/screen_expectation.h"
 
 namespace {
 
@@ -67,6 +68,24 @@ TEST_F(Options, TheSystemClipboardSettingTravelsInTheReservedFieldAt37) {
   EXPECT_EQ(static_cast<unsigned char>(written[37]), 80);
   EXPECT_EQ(static_cast<unsigned char>(written[38]), 0);
   EXPECT_EQ(default_configuration().system_clipboard, 80);
+}
+
+// Save Opts says on the status line that it is done; a file that cannot be
+// written is named in an error box with the reason, and nothing says saved.
+TEST_F(Options, SaveOptsSaysOptionsSavedOrWhyNot) {
+  start();
+  command(ID_SAVEOPTIONS);
+  EXPECT_TRUE(screen_shows({66, screen_rows() - 1}, "Options saved |")) << screen_text();
+  EXPECT_EQ(read_file("config/VORNAK.cfg").size(), std::size_t{CONFIGURATION_SIZE});
+
+  write_file("blocked", "");  // a file where the directory should be
+  set_configuration_path((dir / "blocked" / "VORNAK.cfg").string());
+  std::string shown;
+  script({answer(&shown, VK_ENTER)});
+  command(ID_SAVEOPTIONS);
+  EXPECT_NE(shown.find("Options not saved:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("VORNAK.cfg"), std::string::npos) << shown;
+  EXPECT_EQ(screen_text().find("Options saved"), std::string::npos) << screen_text();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/startup.h"
 #include "commands/commands.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit/basic_types.h"
@@ -130,7 +131,7 @@ TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
   key(VK_HOME, MOD_CTRL);
   key(VK_END, MOD_SHIFT | MOD_CTRL);
   command(ID_COPY);
-  EXPECT_EQ(headless_system_clipboard(), "π→A\n-1¹");
+  EXPECT_EQ(headless_system_clipboard(), "π→A\n-1⁻¹");
   key(VK_HOME, MOD_CTRL);
   key(VK_RIGHT, MOD_SHIFT);
   command(ID_CUT);
@@ -150,6 +151,24 @@ TEST_F(SystemClipboard, CopyAndCutPutTheTextFormThereUnlessTurnedOff) {
             "A\n-1\xF8");
 }
 
+// A terminal whose locale is not UTF-8 is told so at start, and gets the text
+// form in ASCII: its calculator characters as escapes.
+TEST_F(SystemClipboard, WithoutUtf8CopyWritesEscapes) {
+  set_terminal_utf8(false);
+  struct Utf8Again {
+    ~Utf8Again() { set_terminal_utf8(true); }
+  } utf8_again;
+  start();
+  EXPECT_NE(screen_row_text(screen_rows() - 1).find(LOCALE_NOTE), std::string::npos)
+      << screen_text();
+  command(ID_NEW);
+  headless_post_paste("π→A:é⁻¹");
+  kit_run_until_idle();
+  key(VK_HOME, MOD_SHIFT);
+  command(ID_COPY);
+  EXPECT_EQ(headless_system_clipboard(), "\\x{C4}\\x{1C}A:\\x{96}\\x{11}");
+}
+
 }  // namespace
 
 // A dialog keeps the menus' accelerators from the menu bar, but its one-line
@@ -158,7 +177,7 @@ TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
   start();
   command(ID_NEW);
   clipboard_set("LOOP", 4);
-  std::string pasted, undone;
+  std::string pasted, undone, pasted_again;
   script({[](Window dialog) {
             set_focus_control(dialog, ID_SEARCHFOR);
             headless_post_key(VK_INS, MOD_SHIFT);
@@ -169,9 +188,14 @@ TEST_F(Paste, ADialogFieldTakesTheEditMenusKeys) {
           },
           [&](Window dialog) {
             undone = control_text(dialog, ID_SEARCHFOR);
+            headless_post_key('V', MOD_CTRL);  // Paste's key of today beside Shift+Ins
+          },
+          [&](Window dialog) {
+            pasted_again = control_text(dialog, ID_SEARCHFOR);
             headless_post_key(VK_ESC);
           }});
   command(ID_SEARCH);
   EXPECT_EQ(pasted, "LOOP");
   EXPECT_EQ(undone, "");
+  EXPECT_EQ(pasted_again, "LOOP");
 }

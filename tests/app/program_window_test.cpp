@@ -139,6 +139,29 @@ TEST_F(ProgramWindows, TextFilesKeepTheirLineEnds) {
   }
 }
 
+// A text file's tab reaches the next tab stop; in a program the same code is
+// the block cursor D8, one cell. Saved as a program, the window shows it so.
+TEST_F(ProgramWindows, ATextFileKeepsItsTabStopsAProgramHasNone) {
+  write_file("notes.txt", "a\tb\n");
+  start({"notes.txt"});
+  Window w = program_windows().at(0);
+  const auto first_cells = [&] {
+    const Rect area = client_rect(w);
+    std::string codes;
+    for (int col = area.left; col < area.left + 6; ++col)
+      codes += static_cast<char>(
+          screen_cells()[static_cast<std::size_t>(area.top * screen_cols() + col)].code);
+    return codes;
+  };
+  EXPECT_EQ(first_cells(), "a   b ");
+  script({type_file_name("NOTES.85P")});
+  command(ID_SAVEAS);
+  ASSERT_EQ(program_text_of(dir / "NOTES.85P"),
+            "a\xD8"
+            "b\xD6");
+  EXPECT_EQ(first_cells(), "a\tb   ");
+}
+
 TEST_F(ProgramWindows, ATextFileThatCannotBeWrittenIsReportedAndStaysChanged) {
   std::filesystem::create_directories(dir / "sub");
   write_file("sub/NOTES.TXT", "one\n");

@@ -104,6 +104,54 @@ TEST_F(Shell, DeleteAsksFirstAndDoesNothingForANewWindow) {
   EXPECT_EQ(program_windows().size(), 1u);
 }
 
+// No is the button Enter presses; Esc is No as well; Yes must be chosen.
+TEST_F(Shell, DeleteKeepsTheFileUnlessYesIsChosen) {
+  write_program(dir / "KEEP.85P", "1");
+  start({"KEEP.85P"});
+  script({answer(nullptr, VK_ENTER), answer(nullptr, VK_ESC),
+          [](Window) {
+            headless_post_key(VK_TAB);  // to Yes
+            headless_post_key(VK_ENTER);
+          }});
+  command(ID_DELETEFILE);
+  command(ID_DELETEFILE);
+  EXPECT_TRUE(fs::exists(dir / "KEEP.85P"));
+  EXPECT_EQ(program_windows().size(), 1u);
+  command(ID_DELETEFILE);
+  EXPECT_FALSE(fs::exists(dir / "KEEP.85P"));
+  EXPECT_TRUE(program_windows().empty());
+}
+
+// Save As starts in the window's directory with its name, not in the last
+// dialog's directory with an empty field; a new window's starts empty.
+TEST_F(Shell, SaveAsStartsWithTheWindowsNameInItsDirectory) {
+  fs::create_directories(dir / "sub");
+  write_program(dir / "sub" / "PROG.85P", "1");
+  start({"sub/PROG.85P"});
+  std::string name, directory;
+  script({[&](Window dialog) {
+    name = control_text(dialog, ID_FILENAME);
+    directory = control_text(dialog, ID_PATH);
+    set_control_text(dialog, ID_FILENAME, "COPY.85P");
+    set_focus_control(dialog, ID_FILENAME);
+    headless_post_key(VK_ENTER);
+  }});
+  command(ID_SAVEAS);
+  EXPECT_EQ(name, "PROG.85P");
+  EXPECT_EQ(directory.substr(directory.size() - 4), "/sub") << directory;
+  EXPECT_TRUE(fs::exists(dir / "sub" / "COPY.85P"));
+  EXPECT_STREQ(window_title(program_windows()[0]), "COPY.85P");
+
+  command(ID_NEW);
+  name = "unchanged";
+  script({[&](Window dialog) {
+    name = control_text(dialog, ID_FILENAME);
+    headless_post_key(VK_ESC);
+  }});
+  command(ID_SAVEAS);
+  EXPECT_EQ(name, "");
+}
+
 TEST_F(Shell, ClosingAChangedWindowAsksAndNoClosesIt) {
   write_file("A.TXT", "a\n");
   start({"A.TXT"});

@@ -51,6 +51,7 @@ struct DialogCase {
   int command;
   bool needs_program_window;
   bool has_cancel;
+  bool has_ok = true;  // the help window: Tab goes through its references
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
@@ -66,10 +67,10 @@ TEST_P(EveryDialog, OkAndCancelAreReachedAndSeenAt40x12) {
     std::string fault;
   };
   auto seen = std::make_shared<Seen>();
-  const bool has_cancel = c.has_cancel;
-  script({[seen, has_cancel](Window dialog) {
+  const bool has_cancel = c.has_cancel, has_ok = c.has_ok;
+  script({[seen, has_cancel, has_ok](Window dialog) {
     seen->opened = true;
-    seen->ok = reach_by_tab(dialog, ID_OK, &seen->fault);
+    seen->ok = !has_ok || reach_by_tab(dialog, ID_OK, &seen->fault);
     seen->cancel = !has_cancel || reach_by_tab(dialog, ID_CANCEL, &seen->fault);
     headless_post_key(VK_ESC);
   }});
@@ -139,6 +140,44 @@ TEST_P(EveryDialog, OverflowMarksHideNoControlAt40x12) {
   EXPECT_EQ(seen->hiding, "") << seen->screen;
 }
 
+// "" when every button of the dialog is on the screen whole or not at all:
+// one cut at the screen's edge reads as another word ("Cance").
+std::string cut_buttons(Window dialog) {
+  const Rect screen = make_rect(0, 0, screen_cols() - 1, screen_rows() - 1);
+  std::string cut;
+  for (Window c = first_child(dialog); c; c = next_sibling(c)) {
+    if (!is_derived_from(c, BUTTON)) continue;
+    const Rect r = window_rect(c);
+    const Rect shown = intersect_rects(r, screen);
+    if (!rect_empty(shown) && rect_width(shown) * rect_height(shown) != rect_width(r) * rect_height(r))
+      cut += std::to_string(control_id(c)) + " ";
+  }
+  return cut;
+}
+
+TEST_P(EveryDialog, NoButtonIsCutAt40x12) {
+  const DialogCase& c = GetParam();
+  start({}, {40, 12});
+  if (c.needs_program_window) command(ID_NEW);
+  auto faults = std::make_shared<std::string>();
+  auto opened = std::make_shared<bool>(false);
+  script({[faults, opened](Window dialog) {
+    *opened = true;
+    // As it opens, and wherever the focus takes it.
+    for (int tabs = 0; tabs <= 20; ++tabs) {
+      const std::string cut = cut_buttons(dialog);
+      if (!cut.empty() && faults->empty())
+        *faults = "after " + std::to_string(tabs) + " tabs: " + cut + "\n" + screen_text();
+      send_message(in_focus(), MSG_KEYBOARD, VK_TAB, 0);
+      kit_run_until_idle();
+    }
+    headless_post_key(VK_ESC);
+  }});
+  command(c.command);
+  ASSERT_TRUE(*opened) << "no dialog";
+  EXPECT_EQ(*faults, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shell, EveryDialog,
     ::testing::Values(DialogCase{"FileOpen", ID_OPEN, false, true},
@@ -150,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"About", ID_ABOUT, false, false},
                       DialogCase{"Windows", ID_MOREWINDOWS, true, true},
                       DialogCase{"PrintSetup", ID_PRINTSETUP, false, true},
-                      DialogCase{"SendSetup", ID_SENDSETUP, false, true}),
+                      DialogCase{"SendSetup", ID_SENDSETUP, false, true},
+                      DialogCase{"KeyboardTest", ID_KEYBOARDTEST, false, false},
+                      DialogCase{"HelpBox", ID_HELPINDEX, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The function menus are modeless: the same by keys in the running editor.
@@ -163,10 +204,14 @@ TEST_F(SmallTerminal, EveryFunctionMenuShowsOkAndCancelAt40x12) {
     command(id);
     Window dialog = in_focus() ? window_parent(in_focus()) : nullptr;
     ASSERT_TRUE(dialog && is_derived_from(dialog, DIALOG)) << id;
+    EXPECT_EQ(cut_buttons(dialog), "") << id;
     for (int button : {ID_OK, ID_CANCEL}) {
       Window target = control_window(dialog, button, BUTTON);
       ASSERT_NE(target, nullptr) << id;
-      for (int tabs = 0; tabs < 20 && in_focus() != target; ++tabs) key(VK_TAB);
+      for (int tabs = 0; tabs < 20 && in_focus() != target; ++tabs) {
+        key(VK_TAB);
+        EXPECT_EQ(cut_buttons(dialog), "") << id << " after " << tabs + 1 << " tabs";
+      }
       ASSERT_EQ(in_focus(), target) << id << " " << button;
       EXPECT_TRUE(on_screen(window_rect(target))) << id << " " << button;
     }

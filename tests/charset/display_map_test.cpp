@@ -27,7 +27,7 @@ TEST(DisplayMap, TellingPositions) {
       {0xF7, U'√'},
       {0x0A, U'\n'},
       {0xD6, U'𝐀'},
-      {0x09, U'█'},
+      {0x09, U'▮'},  // the block cursor D8; DB keeps the PC block
       {0xD8, U'×'},
       {0x0D, U'⌸'},
       {0x7F, U'𝐃'},
@@ -70,7 +70,6 @@ TEST(DisplayMap, SharedCharactersAndTheReverseLookup) {
     }
   }
   const std::map<char32_t, int> expected = {
-      {U'█', 0x09},                // block cursor D8, not the PC block DB
       {U'►', 0xD7},                // arrowhead D7, not the PC arrow at 10
       {U'↑', 0xE0},                // thin arrow 1E, not the PC arrow at 18
       {U'↓', 0xE1}, {U'→', 0xFD},  // the store arrow

@@ -19,7 +19,7 @@ TEST(TextForm, EveryCodesSpelling) {
   // clang-format off
   const char* const rows[16] = {
       "\\x{00}𝐛𝐨𝐝𝐡▸⬆⬇∫×𝐀𝐁𝐂𝐃𝐄𝐅",
-      "√¹²∠°ʳᵀ≤≠≥⁻ᴇ→⏨↑↓",
+      "√⁻¹²∠°ʳᵀ≤≠≥⁻ᴇ→⏨↑↓",
       " !\"#$%&'()*+,-./",
       "0123456789:;<=>?",
       "@ABCDEFGHIJKLMNO",
@@ -31,7 +31,7 @@ TEST(TextForm, EveryCodesSpelling) {
       "îïÓÒÔÖóòôöÚÙÛÜúù",
       "ûüÇçÑñ´ˋ¨¿¡αβγΔδ",
       "εθλμπρΣστϕΩẋȳˣ…◂",
-      "▪∕‐\\x{D3}\\x{D4}³\n►█┘┌\\x{DB}▄▌▐▀",
+      "▪∕‐\\x{D3}\\x{D4}³\n►▮┘┌\\x{DB}▄▌▐▀",
       "▲▼⌐¬«»░▒▓│┤╣║╗╝┐",
       "≡├─╚╔╠═\\x{F7}◄↕\\x{FA}\\x{FB}\\x{FC}∟└\\x{FF}",
   };
@@ -55,9 +55,10 @@ TEST(TextForm, OtherSpellingsReadAsOneCodeAndAreNeverWritten) {
     uint8_t ti85;
   };
   const Case cases[] = {
-      {"⁻¹", 0x11},      {"x\u0304", 0xCB}, {"x\u0305", 0xCB}, {"y\u0304", 0xCC},
+      {"¹", 0x11},       {"x\u0304", 0xCB}, {"x\u0305", 0xCB}, {"y\u0304", 0xCC},
       {"y\u0305", 0xCC}, {"\u25B6", 0x05},  {"\u03C6", 0xC9},  {"\u00B5", 0xC3},
       {"\u2206", 0xBE},  {"\u2126", 0xCA},  {"\u2211", 0xC6},  {"\u03F5", 0xC0},  // ▶ φ µ ∆ Ω ∑ ϵ
+      {"\u2588", 0xD8},  // █, the block cursor in texts of earlier versions
   };
   ASSERT_EQ(alternative_spellings().size(), std::size(cases));
   for (const Case& c : cases) {
@@ -66,17 +67,46 @@ TEST(TextForm, OtherSpellingsReadAsOneCodeAndAreNeverWritten) {
       EXPECT_NE(text_form_spelling(static_cast<uint8_t>(code)), c.utf8) << code;
   }
   // In a line, and counted as one column each.
-  EXPECT_EQ(read_text_form("A⁻¹→B").codes, (Codes{'A', 0x11, 0x1C, 'B'}));
+  EXPECT_EQ(read_text_form("A¹→B").codes, (Codes{'A', 0x11, 0x1C, 'B'}));
   EXPECT_EQ(read_text_form("x\u0304 €").error,
             "line 1, column 3: character U+20AC has no TI-85 code");
   EXPECT_EQ(read_text_form("⁻¹€").error, "line 1, column 3: character U+20AC has no TI-85 code");
 }
 
-TEST(TextForm, CodesThatWouldSpellAnotherAreEscaped) {
-  // Negation then inverse would read back as the inverse alone.
-  EXPECT_EQ(written({'A', 0x1A, 0x11}), "A\\x{1A}¹");
-  EXPECT_EQ(written({0x1A, 'B', 0x11}), "⁻B¹");
-  EXPECT_EQ(written({0x1A}), "⁻");
+// The inverse is written ⁻¹ as listings write it, beside the negation sign
+// too: ⁻⁻¹ reads back as negation and inverse.
+TEST(TextForm, TheInverseBesideTheNegationSign) {
+  struct Case {
+    Codes codes;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {{'A', 0x1A, 0x11}, "A⁻⁻¹"},
+      {{0x11, 0x1A, 'B'}, "⁻¹⁻B"},
+      {{0x1A, 0x1A, 0x11, 0x11}, "⁻⁻⁻¹⁻¹"},
+      {{0x1A, 'B', 0x11}, "⁻B⁻¹"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written(c.codes), c.utf8);
+    EXPECT_EQ(read_text_form(c.utf8).codes, c.codes) << c.utf8;
+  }
+}
+
+// For a terminal that takes no UTF-8: ASCII spellings stay, every other code
+// is its escape, and it reads back the same.
+TEST(TextForm, InAsciiTheCalculatorCharactersAreEscapes) {
+  const Codes codes = {'A', 0x1C, 'B', 0x11, '\\', 0xD6, 0xCB, 0x1A, 0x11};
+  const std::string ascii = text_form_in_ascii(codes.data(), codes.size());
+  EXPECT_EQ(ascii, "A\\x{1C}B\\x{11}\\\\\n\\x{CB}\\x{1A}\\x{11}");
+  EXPECT_EQ(read_text_form(ascii).codes, codes);
+}
+
+// Where each code's spelling starts in its line: a spelling of several
+// characters moves the codes after it further than one column.
+TEST(TextForm, ColumnsOfTheCodesInTheText) {
+  const TextFormReading reading = read_text_form("A⁻¹\\x{1C}B\nx\u0304y");
+  EXPECT_EQ(reading.codes, (Codes{'A', 0x11, 0x1C, 'B', 0xD6, 0xCB, 'y'}));
+  EXPECT_EQ(reading.columns, (std::vector<uint32_t>{1, 2, 4, 10, 11, 1, 2, 3}));
 }
 
 TEST(TextForm, ReadingRefusesWithThePlace) {
@@ -99,6 +129,7 @@ TEST(TextForm, EveryCodeStreamSurvivesWritingAndReading) {
     const TextFormReading reading = read_text_form(written(codes));
     ASSERT_EQ(reading.error, "") << written(codes);
     ASSERT_EQ(reading.codes, codes) << written(codes);
+    ASSERT_EQ(read_text_form(text_form_in_ascii(codes.data(), codes.size())).codes, codes);
   }
 }
 

@@ -121,18 +121,24 @@ TEST_F(CharactersEndToEnd, TheKeyboardTestShowsAKeysBytes) {
 TEST_F(CharactersEndToEnd, CopyFillsTheTerminalsClipboard) {
   write_program("COPY.85P",
                 "\xC4\x1C"
-                "A");  // π→A
+                "A\x11");  // π→A, inverse: one cell on the screen, ⁻¹ in the text form
   start("COPY.85P");
-  ASSERT_TRUE(wait_for("π→A")) << screen();
+  ASSERT_TRUE(wait_for("π→A¹")) << screen();
   tmux("set -s set-clipboard on");
   keys("S-End");
   keys("C-IC");  // Ctrl+Ins: Edit, Copy
   std::string buffer;
-  for (int i = 0; i < 300 && buffer != "π→A"; ++i) {
+  for (int i = 0; i < 300 && buffer != "π→A⁻¹"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     buffer = tmux("show-buffer");
   }
-  EXPECT_EQ(buffer, "π→A");
+  EXPECT_EQ(buffer, "π→A⁻¹");
+  // At start tmux, with set-clipboard external, left the clipboard query
+  // unanswered: the first Copy says so, once.
+  EXPECT_TRUE(wait_for("did not take the copied text")) << screen();
+  keys("Enter");
+  keys("C-IC");
+  EXPECT_TRUE(wait_for("did not take the copied text", false)) << screen();
 }
 
 }  // namespace

@@ -141,10 +141,15 @@ TEST_F(CommandLine, PackRefusesNamesTheCalculatorCannotTake) {
       {"sin.85P", "sin.85P: Reserved File Name\n"},
       {"SIN.85P", "SIN.85P: Reserved File Name\n"},
       {"verylongname.85P", "verylongname.85P: Program Name Too Long (a program name has at most 8 characters)\n"},
-      {"9lives.85P", "9lives.85P: Bad Program Name (a program name starts with a letter)\n"},
+      {"9lives.85P", "9lives.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"MY PROG.85P", "MY PROG.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A+B.85P", "A+B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A:B.85P", "A:B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A\"B.85P", "A\"B.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
+      {"A-.85P", "A-.85P: Bad Program Name (a letter, then letters or digits: A-Z, a-z, 0-9)\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run("--pack " + path("q.txt") + " " + path(c.out)), 1) << c.out;
+    EXPECT_EQ(run("--pack " + path("q.txt") + " '" + path(c.out) + "'"), 1) << c.out;
     EXPECT_EQ(contents(path("stderr")), path("") + c.message);
     EXPECT_FALSE(fs::exists(path(c.out))) << c.out;
   }
@@ -290,6 +295,8 @@ TEST_F(CommandLine, PackTokensKeepsTextFormWhereTokensWouldChangeTheText) {
        "line 2, column 9: the string has no closing quote, which the token form adds"},
       {"A#2\n", "line 1, column 2: '#' has no token"},
       {"Disp \"A\":\\x{00}\n", "line 1, column 10: '\\x{00}' has no token"},
+      // Columns of the text: ⁻¹ is one calculator character, two of the text.
+      {"A⁻¹→B:Disp  1\n", "line 1, column 12: the token form keeps no space here"},
   };
   for (const Case& c : cases) {
     std::ofstream(path("in.txt"), std::ios::trunc) << c.text;
@@ -363,6 +370,10 @@ TEST_F(CommandLine, CheckTellsFindingsSizesAndStatus) {
        "warn.txt: WARN: size on the calculator: 10 bytes in token form, 15 bytes in text form\n"},
       {"err.txt", "Goto A\nDisp \"€\"\n", 1,
        "err.txt:2:7: error: character U+20AC has no TI-85 code\n"},
+      {"inverse.txt", "A⁻¹→B:Goto C\n", 1,  // a column of the text, after the two of ⁻¹
+       "inverse.txt:1:12: error: there is no Lbl C in the program\n"
+       "inverse.txt: INVERSE: size on the calculator: 14 bytes in token form, 14 bytes in text "
+       "form\n"},
       {"notoken.txt", "If B:Goto A\nA#B\n", 1,
        "notoken.txt:1:11: error: there is no Lbl A in the program\n"
        "notoken.txt:2:2: error: '#' has no token\n"

@@ -276,6 +276,32 @@ TEST_F(EditorEndToEnd, CalculatorKeysAreSavedAsTheirTi85Codes) {
   }
 }
 
+// Save As under a name the calculator cannot use says why and which
+// characters it takes; the save dialog comes back, and the name typed there
+// is saved, as the program's name too.
+TEST_F(EditorEndToEnd, ARefusedProgramNameSaysWhichCharactersItTakes) {
+  start("");
+  keys("M-f n");
+  literal("Disp 1");
+  keys("M-f a");
+  ASSERT_TRUE(wait_for("Save As")) << screen();
+  literal("MY PROG");
+  keys("Enter");
+  ASSERT_TRUE(wait_for("Bad Program Name")) << screen();
+  EXPECT_TRUE(wait_for("(a letter, then letters or digits: A-Z, a-z, 0-9)")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("MY PROG.85P")) << screen();
+  EXPECT_TRUE(wait_for("Save As")) << screen();
+  literal("MYPROG");
+  keys("Enter");
+  ASSERT_TRUE(wait_for(" MYPROG.85P ")) << screen();
+  EXPECT_FALSE(fs::exists(dir + "/MY PROG.85P"));
+  const std::string saved = read_file("MYPROG.85P");
+  ASSERT_GT(saved.size(), 67u);
+  EXPECT_EQ(saved.substr(60, 7), "\x06MYPROG");
+  EXPECT_EQ(program_text(saved), "Disp 1");
+}
+
 TEST_F(EditorEndToEnd, ExitYesGivesTheTerminalBack) {
   start("");
   // While it runs the keypad is in the mode of tmux's smkx.

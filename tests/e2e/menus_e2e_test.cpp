@@ -56,7 +56,9 @@ class MenusEndToEnd : public TmuxEditor {
 
 TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
   make_program("PROG.85P", "Disp 1");
-  start("PROG.85P");
+  // At 80x25 the file alone keeps its window's size, and the dialog's lower
+  // half shows below it once the window has the focus again.
+  start("PROG.85P", 80, 25);
   ASSERT_TRUE(wait_for("Disp 1")) << screen();
   // The cursor goes between "Disp " and "1".
   keys("Home");
@@ -65,7 +67,8 @@ TEST_F(MenusEndToEnd, MathMenuInsertsTheChosenNameAtTheCursor) {
 
   insert_ipart();
   ASSERT_TRUE(wait_for("Disp iPart 1")) << screen();
-  EXPECT_NE(screen().find("Math Functions"), std::string::npos) << "the dialog stays open";
+  EXPECT_NE(screen().find("Math:        iPart"), std::string::npos) << "the dialog stays open\n"
+                                                                  << screen();
   // The program window has the focus and its cursor stands behind the name.
   keys("X");
   ASSERT_TRUE(wait_for("Disp iPart X1")) << screen();

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -196,6 +197,33 @@ TEST(ColourTerminal, AnEmptyNoColorStillGetsColours) {
   run.type("y");
   std::set<int> parameters = sgr_parameters(run.finish().output);
   EXPECT_TRUE(parameters.count(44)) << "the blue desktop";
+}
+
+// In a locale that is not UTF-8 not one byte of UTF-8 goes out: frames in the
+// terminal's line drawing, and a note that the calculator's characters need
+// a UTF-8 locale. In a UTF-8 one they are UTF-8.
+TEST(LocaleTerminal, FollowsTheLocale) {
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const bool utf8 = std::string(locale).ends_with("UTF-8");
+    PtyRun run({"TERM=xterm-256color", locale});
+    ASSERT_TRUE(run.read_until("VORNAK Version 1.00")) << run.output();
+    run.type(std::string("\x1b") + "f");  // the File menu: its frame
+    ASSERT_TRUE(run.read_until("nter Setup")) << run.output();
+    run.type("\x1b");
+    run.type(std::string("\x1b") + "x");
+    ASSERT_TRUE(run.read_until("Exit VORNAK?")) << run.output();
+    run.type("y");
+    const RunResult& result = run.finish();
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const bool ascii = std::all_of(result.output.begin(), result.output.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ(ascii, !utf8);
+    EXPECT_EQ(result.output.find("\x1b(0") != std::string::npos, !utf8) << "line drawing";
+    EXPECT_EQ(result.output.find("\xE2\x94\x8C") != std::string::npos, utf8) << "┌ as UTF-8";
+    EXPECT_EQ(result.output.find("Calculator characters need a UTF-8 locale") != std::string::npos,
+              !utf8);
+  }
 }
 
 // Stock xterm (no metaSendsEscape) in a locale that is not UTF-8 sends Alt+X

@@ -45,8 +45,10 @@ class TmuxEditor : public ::testing::Test {
   // binary: another vornak than the build's (an installed one).
   void start(const std::string& arguments, int cols = 100, int rows = 30,
              const std::string& binary = std::string(VORNAK_BINARY_DIR) + "/vornak") {
-    std::string command = "cd " + dir + " && env HOME=" + dir + "/home XDG_CONFIG_HOME=" + dir +
-                          "/home/.config " + binary + " " + arguments + "; stty -a > " + dir +
+    // A UTF-8 locale whatever the test's: the editor follows it.
+    std::string command = "cd " + dir + " && env LC_ALL=C.UTF-8 HOME=" + dir +
+                          "/home XDG_CONFIG_HOME=" + dir + "/home/.config " + binary + " " +
+                          arguments + "; stty -a > " + dir +
                           "/after.txt; echo VORNAK-ENDED; sleep 600";
     std::ofstream(dir + "/run.sh") << command << "\n";
     ASSERT_TRUE(server.new_session("e2e", cols, rows, "sh " + dir + "/run.sh", extended_keys))

@@ -203,14 +203,36 @@ TEST_F(ReceivedFiles, FileHoldsTheBytesTheCalculatorSent) {
   EXPECT_EQ(read_program_file(path, work.data(), text.data(), &length), READ_OK);
 }
 
+// Where its file is taken a variable is renamed, and its file after it: a
+// name the calculator can use, within 8 characters and never reserved.
 TEST_F(ReceivedFiles, FreeNameAfterTheTakenOnes) {
-  EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A.85P").string());
-  std::ofstream(dir / "A.85P") << "x";
-  std::ofstream(dir / "A-2.85P") << "x";
-  EXPECT_EQ(free_file_path(dir.string(), "A.85P"), (dir / "A-3.85P").string());
+  const TiVariable a{PROGRAM_TYPE, "A", {0x01, 0x00, 0x00}};
+  std::string path;
+  EXPECT_EQ(free_variable(a, dir.string(), &path).name, "A");
+  EXPECT_EQ(path, (dir / "A.85P").string());
+  for (const char* taken : {"A.85P", "A2.85P", "PROGRAMS.85P", "PROGRAM2.85P", "Q.85P", "x.85N"}) {
+    std::ofstream(dir / taken) << "x";
+  }
+  struct Case {
+    TiVariable variable;
+    const char* name;
+  };
+  const Case cases[] = {
+      {a, "A3"},
+      {{PROGRAM_TYPE, "PROGRAMS", {}}, "PROGRAM3"},
+      {{PROGRAM_TYPE, "Q", {}}, "Q10"},  // Q2 to Q9 are the calculator's
+      {{0x00, "x", {}}, "x2"},
+  };
+  for (const Case& c : cases) {
+    const TiVariable renamed = free_variable(c.variable, dir.string(), &path);
+    EXPECT_EQ(renamed.name, c.name);
+    EXPECT_EQ(path, (dir / received_file_name(renamed)).string()) << c.name;
+    EXPECT_EQ(renamed.data, c.variable.data);
+  }
   // A name that is taken another way (a window holds it) is passed over too.
-  const auto third_taken = [](const std::string& path) { return path.ends_with("/A-3.85P"); };
-  EXPECT_EQ(free_file_path(dir.string(), "A.85P", third_taken), (dir / "A-4.85P").string());
+  const auto third_taken = [](const std::string& name) { return name.ends_with("/A3.85P"); };
+  EXPECT_EQ(free_variable(a, dir.string(), &path, third_taken).name, "A4");
+  EXPECT_EQ(path, (dir / "A4.85P").string());
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(TextForm, CalculatorCharacters) {
        "A",
        "3→A\n"},
       {"\xC4\x12", "π²\n"},
-      {"x\x11", "x¹\n"},
+      {"x\x11", "x⁻¹\n"},
+      {"\x1A\x11", "⁻⁻¹\n"},  // negation and inverse
       {"\xBB\xBC\xC1", "αβθ\n"},
       {"\x05"
        "Dec",
@@ -47,6 +48,10 @@ TEST(TextForm, CalculatorCharacters) {
       {"\xD3\xD4", "\\x{D3}\\x{D4}\n"},  // unit variants that look like ² and °
       {"\xFA\x1E", "\\x{FA}↑\n"},        // the PC arrow kept at FA's screen code
       {"\xF0\xFF", "≡\\x{FF}\n"},
+      // The block cursor; the lower-case ALPHA cursor has no character of its
+      // own (the screen shows the PC block there, which earlier versions wrote
+      // for the block cursor and which still reads as it).
+      {"\xD8\xDB", "▮\\x{DB}\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(to_utf8(c.ti85), c.utf8);

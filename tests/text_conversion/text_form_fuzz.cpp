@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "charset/text_form.h"
 #include "text_conversion/text_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     if (back.text[i] != data[i]) std::abort();
   }
+  // So does the ASCII form a terminal without UTF-8 copies.
+  const TextFormReading ascii = read_text_form(text_form_in_ascii(data, size));
+  if (!ascii.error.empty() || ascii.codes != std::vector<uint8_t>(data, data + size)) std::abort();
+  // Every code has its place in the text, and the end one more.
+  if (back.columns.size() != size + 1) std::abort();
 
   // A text that --pack accepts converts to a text that gives the same codes.
   const PackedText packed =

@@ -1,10 +1,11 @@
-// Feeds arbitrary bytes to the program image reader and the variable file
-// reader as if they were a file.
+// Feeds arbitrary bytes to the program image reader, the variable file
+// reader and the reader of damaged program files as if they were a file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "ti85file/damaged_program.h"
 #include "ti85file/program_file.h"
 #include "ti85file/variable_file.h"
 
@@ -17,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (code > READ_BAD_FORMAT) std::abort();
   // The text and the caller's terminating zero fit the text buffer.
   if (code == READ_OK && length >= PROGRAM_BUFFER_SIZE) std::abort();
+
+  const DamagedProgram damaged = read_damaged_program(image, text.data());
+  if (damaged.readable &&
+      (damaged.length >= PROGRAM_BUFFER_SIZE || damaged.there > damaged.declared ||
+       damaged.name.size() > size)) {
+    std::abort();
+  }
 
   std::vector<FileVariable> variables;
   const uint16_t layout = read_file_variables(image, &variables);

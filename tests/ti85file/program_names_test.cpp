@@ -57,8 +57,20 @@ TEST(ProgramNames, ANameThatCannotBeAProgramNameSaysWhy) {
       {"dir/qi1.85P", PROGRAM_NAME_RESERVED},
       {"verylongname.85P", PROGRAM_NAME_TOO_LONG},
       {"ABCDEFGHI.85P", PROGRAM_NAME_TOO_LONG},
-      {"1st.85P", PROGRAM_NAME_NOT_A_LETTER},
-      {"_x.85P", PROGRAM_NAME_NOT_A_LETTER},
+      {"1st.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"_x.85P", PROGRAM_NAME_BAD_CHARACTER},
+      // Past the first letter only letters and digits: none of what the
+      // calculator's own name entry cannot type.
+      {"MY PROG.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"A+B.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"A:B.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"A\"B.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"A-.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"GREEK-2.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"a.b.85P", PROGRAM_NAME_BAD_CHARACTER},
+      // Characters before length: four letters in UTF-8 are five bytes.
+      {"\xC3\x9C" "BER.85P", PROGRAM_NAME_BAD_CHARACTER},
+      {"UBER\xC3\x9C" "XYZ.85P", PROGRAM_NAME_BAD_CHARACTER},
       {".85P", PROGRAM_NAME_EMPTY},
       {"dir/.85P", PROGRAM_NAME_EMPTY},
   };
@@ -66,6 +78,18 @@ TEST(ProgramNames, ANameThatCannotBeAProgramNameSaysWhy) {
     const char* problem = program_name_problem(c.path);
     EXPECT_STREQ(problem ? problem : "", c.problem ? c.problem : "") << c.path;
   }
+  // A name as a file holds it keeps its case; reserved names are refused
+  // in any case.
+  EXPECT_EQ(problem_with_program_name("loop"), nullptr);
+  EXPECT_STREQ(problem_with_program_name("Sin"), PROGRAM_NAME_RESERVED);
+}
+
+TEST(ProgramNames, ANumberGoesAtTheEndWithinEightCharacters) {
+  EXPECT_EQ(numbered_name("GREEK", 2), "GREEK2");
+  EXPECT_EQ(numbered_name("ABCDEFG", 2), "ABCDEFG2");
+  EXPECT_EQ(numbered_name("PROGRAMS", 2), "PROGRAM2");
+  EXPECT_EQ(numbered_name("PROGRAMS", 10), "PROGRA10");
+  EXPECT_EQ(numbered_name("", 3), "3");
 }
 
 TEST(ReservedNames, CommandsAndDifferentialEquationVariables) {

@@ -67,7 +67,9 @@ TEST_F(CommSetup, LooksRightAndOffersOnlyTheListedPorts) {
 
   EXPECT_EQ(seen.field, "Com2") << "the configured text, though the port is absent";
   EXPECT_EQ(seen.list, std::vector<std::string>{"Com1"});
-  for (const char* part : {"Communication Setup", "Port:", "OK", "Cancel", "Help"}) {
+  // The choice lasts for the run unless the options are saved: the box says so.
+  for (const char* part : {"Communication Setup", "Port:", "OK", "Cancel", "Help",
+                           "Options, Save Opts keeps the port for the next start."}) {
     EXPECT_NE(seen.screen.find(part), std::string::npos) << part << "\n" << seen.screen;
   }
   EXPECT_NE(seen.dropped_screen.find("Com1"), std::string::npos) << seen.dropped_screen;

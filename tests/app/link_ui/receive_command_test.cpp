@@ -85,7 +85,12 @@ TEST_P(ReceiveExisting, AsksOverwriteRenameOrSkip) {
   EXPECT_NE(asked.find("A.85P already exists."), std::string::npos) << asked;
   const bool overwritten = file_bytes(dir / "A.85P") != Bytes{'o', 'l', 'd'};
   EXPECT_EQ(overwritten, c.button == ID_OVERWRITE);
-  EXPECT_EQ(std::filesystem::exists(dir / "A-2.85P"), c.button == ID_RENAME);
+  // Rename keeps both, the new one named as its file: a name the calculator
+  // can use.
+  EXPECT_EQ(std::filesystem::exists(dir / "A2.85P"), c.button == ID_RENAME);
+  if (c.button == ID_RENAME) {
+    EXPECT_EQ(program_name_in(dir / "A2.85P"), "A2");
+  }
   EXPECT_EQ(program_windows().size(), c.button == ID_SKIP ? 0u : 1u);
 }
 
@@ -143,7 +148,7 @@ TEST_P(ReceiveOverAWindow, AsksAndReloadsTheWindow) {
   ASSERT_TRUE(window_exists(window));
   EXPECT_EQ(window_text(window), c.shown);
   EXPECT_EQ(text_changed(window), !c.written && c.changed);
-  EXPECT_EQ(std::filesystem::exists(dir / "A-2.85P"), c.key == 'r');
+  EXPECT_EQ(std::filesystem::exists(dir / "A2.85P"), c.key == 'r');
   if (c.written) {
     // The next Save writes the program received, not the old text.
     command(ID_SAVE);
@@ -156,11 +161,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpenCase{"ChangedOverwrite", true, true, 'o', true, "1"},
                     OpenCase{"ChangedRename", true, true, 'r', false, "xOLD"},
                     OpenCase{"ChangedSkip", true, true, 's', false, "xOLD"},
-                    OpenCase{"ChangedEsc", true, true, VK_ESC, false, "xOLD"},
                     OpenCase{"UnchangedOverwrite", true, false, 'o', true, "1"},
                     OpenCase{"NewWindowChangedOverwrite", false, true, 'o', true, "1"},
                     OpenCase{"NewWindowChangedSkip", false, true, 's', false, "x"}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.label); });
+
+// Esc at "exists" does not drop the program: the calculator was told it
+// arrived. It is kept, and the save dialog asks where it goes; only a yes to
+// "Discard?" lets it go.
+TEST_F(ReceiveCommand, EscAtTheQuestionKeepsTheProgramAndAsksWhereToSaveIt) {
+  std::ofstream(dir / "A.85P") << "old";
+  CalculatorSession session;
+  session.upload.variables = {program_variable("A", {'1'}), program_variable("B", {'2'})};
+  std::ofstream(dir / "B.85P") << "old";
+  simulated_start_upload(calculator, session);
+  start_recording();
+  std::string discard;
+  script({answer(nullptr, VK_ESC),      // A exists: Esc
+          answer(nullptr, VK_ESC),      // the save dialog cancelled
+          answer(&discard, 'N'),        // not discarded: the dialog again
+          type_file_name("KEPT.85P"),
+          answer(nullptr, VK_ESC),      // B exists: Esc
+          answer(nullptr, VK_ESC),      // cancelled
+          answer(nullptr, 'Y')});       // discarded
+  command(ID_TI_RECEIVE);
+  EXPECT_NE(discard.find("Discard A.85P?"), std::string::npos) << discard;
+  EXPECT_EQ(program_text_of(dir / "KEPT.85P"), "1");
+  EXPECT_EQ(file_bytes(dir / "A.85P"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(file_bytes(dir / "B.85P"), (Bytes{'o', 'l', 'd'}));
+  ASSERT_EQ(program_windows().size(), 1u);
+  EXPECT_STREQ(window_title(program_windows()[0]), "KEPT.85P");
+}
 
 // A file the disk refuses (here a directory stands where the file would go)
 // is never dropped silently: Save As is offered until it is written or the
@@ -297,37 +328,47 @@ TEST_F(ReceiveCommand, CaptureShowsThePictureInBlocks) {
 
 // Save... in the picture's box over a file that is there asks first: Esc
 // and No leave the file's bytes as they were, Yes replaces them; a file that
-// cannot be written is named with the reason.
+// cannot be written is named with the reason. A name of a kind of picture
+// it does not write is refused before anything is asked.
 TEST_F(ReceiveCommand, CaptureSaveAsksBeforeReplacingAFile) {
-  std::ofstream(dir / "notes.txt") << "my notes\n";
+  std::ofstream(dir / "old.pbm") << "my notes\n";
+  std::ofstream(dir / "shot.gif") << "gif";
   std::filesystem::create_symlink("/dev/null", dir / "device.pbm");
   CalculatorSession session;
   session.upload.screen[0] = 0x80;
   calculator.session = &session;
   start_recording();
   const auto save = [](Window dialog) { send_message(dialog, MSG_COMMAND, ID_SCREENSAVE, 0); };
-  std::string asked, offered, failed;
-  script({save, type_file_name("notes.txt"), answer(&asked, VK_ESC),  // cancelled
-          save, type_file_name("notes.txt"), answer(nullptr, 'N'),    // another name
-          [&offered](Window dialog) {
-            offered = control_text(dialog, ID_FILENAME);
-            headless_post_key(VK_ESC);
-          },
+  std::string asked, offered, failed, kind, offered_again;
+  const auto offered_name = [](std::string* name) {
+    return [name](Window dialog) {
+      *name = control_text(dialog, ID_FILENAME);
+      headless_post_key(VK_ESC);
+    };
+  };
+  script({save, type_file_name("old.pbm"), answer(&asked, VK_ESC),  // cancelled
+          save, type_file_name("old.pbm"), answer(nullptr, 'N'),    // another name
+          offered_name(&offered),
+          save, type_file_name("shot.gif"), answer(&kind, VK_ENTER), offered_name(&offered_again),
           save, type_file_name("device.pbm"), answer(nullptr, 'Y'), answer(&failed, VK_ENTER),
           answer(nullptr, VK_ESC)});  // the picture's box
   command(ID_TI_CAPTURE);
-  EXPECT_NE(asked.find("notes.txt already exists."), std::string::npos) << asked;
+  EXPECT_NE(asked.find("old.pbm already exists."), std::string::npos) << asked;
   EXPECT_NE(asked.find("Replace it?"), std::string::npos) << asked;
-  EXPECT_EQ(offered, "notes.txt") << "the name refused is offered to mend";
+  EXPECT_EQ(offered, "old.pbm") << "the name refused is offered to mend";
+  EXPECT_NE(kind.find(" shot.gif: "), std::string::npos) << kind;
+  EXPECT_NE(kind.find(" Screen pictures are .png or .pbm files "), std::string::npos) << kind;
+  EXPECT_EQ(offered_again, "shot.gif");
+  EXPECT_EQ(file_bytes(dir / "shot.gif"), (Bytes{'g', 'i', 'f'}));
   EXPECT_NE(failed.find(" device.pbm: "), std::string::npos) << failed;
   EXPECT_NE(failed.find(" Permission denied "), std::string::npos) << failed;
-  EXPECT_EQ(file_bytes(dir / "notes.txt"), (Bytes{'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'}));
+  EXPECT_EQ(file_bytes(dir / "old.pbm"), (Bytes{'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'}));
 
   calculator.session = &session;
   session.done = false;
-  script({save, type_file_name("notes.txt"), answer(nullptr, 'Y'), answer(nullptr, VK_ESC)});
+  script({save, type_file_name("old.pbm"), answer(nullptr, 'Y'), answer(nullptr, VK_ESC)});
   command(ID_TI_CAPTURE);
-  const Bytes replaced = file_bytes(dir / "notes.txt");
+  const Bytes replaced = file_bytes(dir / "old.pbm");
   ASSERT_GT(replaced.size(), 3u);
   EXPECT_EQ(Bytes(replaced.begin(), replaced.begin() + 3), (Bytes{'P', '4', '\n'}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/kit/windows.h"
 #include "tests/app/editor_fixture.h"
 #include "tests/app/link_ui/send_fixture.h"
+#include "tests/support/screen_expectation.h"
 #include "ti85file/program_file.h"
 
 namespace {
@@ -144,7 +146,9 @@ TEST_F(SendCommand, ProgramFileIsSentAsItsVariableByteForByte) {
 
   record_boxes(1);
   command(ID_TI_SEND);
-  EXPECT_TRUE(boxes.empty()) << "a transfer that succeeds shows nothing";
+  EXPECT_TRUE(boxes.empty()) << "a transfer that succeeds shows no box";
+  EXPECT_TRUE(screen_shows({46, screen_rows() - 1}, "PROG1 sent to the calculator  INS |"))
+      << screen_text();
   EXPECT_EQ(computer_packets(calculator),
             program_exchange("PROG1", Bytes(std::begin(text), std::end(text))));
   // The image in the buffer is the one the file holds.
@@ -182,6 +186,8 @@ TEST_F(SendCommand, NeverSavedWindowGoesAsUnnamedAndStaysWithoutName) {
   record_boxes(1);
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(screen_row_text(screen_rows() - 1).find(" UNNAMED sent to the calculator "),
+            std::string::npos);
   EXPECT_EQ(computer_packets(calculator), program_exchange("UNNAMED", {'A', 0xD6, 'B'}));
   EXPECT_EQ(program_file_name(window), "");
   EXPECT_STREQ(window_title(window), "Un-Named");
@@ -216,6 +222,29 @@ TEST_F(SendCommand, LowerCase85pIsAProgram) {
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(computer_packets(calculator), program_exchange("PROG2", {'X'}));
+}
+
+// The program goes by the name Save keeps: the one its file holds (a link's
+// target's here), and the calculator gets no name it could not use.
+TEST_F(SendCommand, TheProgramGoesByTheNameItsFileHolds) {
+  const std::uint8_t text[] = {'X'};
+  ASSERT_EQ(write_program_file(text, (dir / "LOOP.85P").string(), sizeof text), 0);
+  std::filesystem::create_symlink("LOOP.85P", dir / "LINK.85P");
+  start_recording({"LINK.85P", "A-B.85P"});
+  ASSERT_EQ(program_windows().size(), 2u);
+  record_boxes(2);
+  command(ID_TI_SEND);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Error");
+  EXPECT_EQ(boxes[0].text.substr(0, 25), "A-B.85P:\nBad Program Name") << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("A-Z, a-z, 0-9"), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(calculator.received.empty());
+
+  boxes.clear();
+  send_message(program_windows()[0], MSG_SETFOCUS, 1);
+  command(ID_TI_SEND);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(computer_packets(calculator), program_exchange("LOOP", {'X'}));
 }
 
 struct OutcomeCase {
@@ -267,6 +296,7 @@ TEST_P(SendOutcome, ShowsItsBoxOverTheNotice) {
   EXPECT_FALSE(notice_open());
   EXPECT_EQ(screen_text().find(SEND_NOTICE_TEXT), std::string::npos);
   EXPECT_EQ(computer_packets(calculator).size(), c.packets_sent);
+  EXPECT_EQ(screen_row_text(screen_rows() - 1).find("sent to the calculator"), std::string::npos);
   EXPECT_FALSE(link_keys_watched());
   EXPECT_EQ(calculator.control, LINK_CONTROL_RELEASE) << "wires released after any result";
   EXPECT_EQ(window_text(window), "Disp 1");

@@ -69,7 +69,9 @@ class LinkEndToEnd : public testing::Test {
   // vornak --receive into out/ (its output in out.txt and receive.txt) while
   // the calculator, told once the port is open, sends: the exit status.
   int receive_while(const std::string& calculator_command) {
-    // vornak --receive first opens its end; only then may the calculator send.
+    // vornak --receive first opens its end; only then may the calculator send
+    // (what an earlier receive said is not taken for it).
+    fs::remove(dir / "receive.txt");
     const std::string receive = vornak("--receive --port Com4 out > out.txt 2> receive.txt");
     int status = -1;
     std::thread receiver([&] { status = std::system(receive.c_str()); });
@@ -101,6 +103,18 @@ TEST_F(LinkEndToEnd, SentAndSentBackGivesTheSameFile) {
   EXPECT_EQ(file_text(dir / "out.txt"), "out/BACK.85P\n");
   EXPECT_EQ(without_time_stamp(file_text(dir / "out" / "BACK.85P")),
             without_time_stamp(file_text(dir / "BACK.85P")));
+
+  // Received again, it replaces nothing: the program is renamed, and its
+  // new file holds the new name.
+  EXPECT_EQ(receive_while("send-taken"), 0) << file_text(dir / "receive.txt");
+  EXPECT_EQ(file_text(dir / "out.txt"), "out/BACK2.85P\n");
+  EXPECT_NE(file_text(dir / "receive.txt")
+                .find("vornak: BACK.85P exists: BACK is written as BACK2.85P, named BACK2\n"),
+            std::string::npos)
+      << file_text(dir / "receive.txt");
+  const std::string renamed = file_text(dir / "out" / "BACK2.85P");
+  ASSERT_GT(renamed.size(), 66u);
+  EXPECT_EQ(renamed.substr(60, 6), std::string("\x05") + "BACK2");
 }
 
 // A transmission that holds nothing (the user pressed XMIT with nothing
@@ -244,7 +258,7 @@ TEST_F(EditorOnTheLink, CheckProgramThenSendAsksAboutTheErrors) {
 // The picture's Save over a file that is there: Esc at the question leaves
 // the file's bytes, Yes replaces them with the picture.
 TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
-  std::ofstream(dir + "/notes.txt") << "my notes\n";
+  std::ofstream(dir + "/notes.pbm") << "my notes\n";
   start_on_the_link("");
   calculator.say("take");
   keys("M-f t");
@@ -254,21 +268,21 @@ TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
   const auto save_as_notes = [&] {
     keys("s");
     ASSERT_TRUE(wait_for("Save As")) << screen();
-    literal("notes.txt");
+    literal("notes.pbm");
     keys("Enter");
-    ASSERT_TRUE(wait_for("notes.txt already exists.")) << screen();
+    ASSERT_TRUE(wait_for("notes.pbm already exists.")) << screen();
     EXPECT_TRUE(wait_for("Replace it?")) << screen();
   };
   save_as_notes();
   keys("Escape");
-  ASSERT_TRUE(wait_for("notes.txt already exists.", false)) << screen();
+  ASSERT_TRUE(wait_for("notes.pbm already exists.", false)) << screen();
   EXPECT_TRUE(wait_for("TI-85 Screen")) << screen();
-  EXPECT_EQ(read_file("notes.txt"), "my notes\n");
+  EXPECT_EQ(read_file("notes.pbm"), "my notes\n");
 
   save_as_notes();
   keys("y");
-  ASSERT_TRUE(wait_for_change("notes.txt", "my notes\n")) << screen();
-  EXPECT_EQ(read_file("notes.txt").substr(0, 3), "P4\n");
+  ASSERT_TRUE(wait_for_change("notes.pbm", "my notes\n")) << screen();
+  EXPECT_EQ(read_file("notes.pbm").substr(0, 3), "P4\n");
   keys("Escape");
   EXPECT_TRUE(wait_for("TI-85 Screen", false)) << screen();
 }

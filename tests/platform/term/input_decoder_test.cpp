@@ -507,6 +507,29 @@ TEST_F(InputDecoderTest, PaletteRepliesAreRecordedNotTyped) {
   EXPECT_EQ(decode("", 2050), "Alt+]");
 }
 
+// The clipboard query's answer (any, even one too long to hold: it carries
+// the clipboard's text) and the device-attributes answer after it are
+// recorded, and neither arrives as keys.
+TEST_F(InputDecoderTest, ClipboardAndDeviceAttributeAnswersAreRecorded) {
+  struct Case {
+    std::string bytes;
+    bool clipboard, attributes;
+  };
+  const Case cases[] = {
+      {"\x1b[?1;2c", false, true},                      // tmux, set-clipboard external
+      {"\x1b]52;;aGVsbG8=\a\x1b[?1;2c", true, true},  // tmux, set-clipboard on
+      {"\x1b]52;c;" + std::string(5000, 'Q') + "\x1b\\\x1b[?64;1;2;6;9;15;18;21;22c", true, true},
+      {"\x1b[>41;379;0c", false, false},  // secondary attributes: not the answer asked for
+      {"\x1b]52;c;\a", true, false},
+  };
+  for (const Case& c : cases) {
+    decoder = cp437_decoder();
+    EXPECT_EQ(decode(c.bytes), "") << c.bytes.size();
+    EXPECT_EQ(decoder.clipboard_answered, c.clipboard) << c.bytes.size();
+    EXPECT_EQ(decoder.attributes_answered, c.attributes) << c.bytes.size();
+  }
+}
+
 // rxvt-unicode 9.30, asked as the editor asks at start (queries ended by
 // ESC \), ends every answer with ESC alone; the last one's ESC is its end
 // once the time-out has passed.

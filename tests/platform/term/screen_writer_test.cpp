@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/kit/basic_types.h"
+#include "platform/term/cell_bytes.h"
 #include "platform/term/cp437_map.h"
+#include "platform/term/locale_bytes.h"
 #include "tests/platform/term/vt_screen.h"
 
 namespace {
@@ -455,6 +457,75 @@ TEST_F(ScreenWriterTest, RandomInsertsAndDeletesKeepTheTerminalInStep) {
       }
       EXPECT_GT(inserted_or_deleted, 30);  // many frames shifted their row
     }
+  }
+}
+
+// Without UTF-8 a cell is one byte of the locale's charset or one character
+// of the line drawing between on and off; cells of line drawing side by side
+// share one pair, and edits, blanks and saved cursors keep the terminal in
+// step, with G0 switched (xterm) or G1 shifted in (screen, tmux).
+TEST_F(ScreenWriterTest, WithoutUtf8EveryCellIsOneColumnInStep) {
+  LocaleBytes latin1;
+  latin1.utf8 = false;
+  for (char32_t b = 0xA0; b <= 0xFF; ++b) latin1.characters[b - 0x80] = b;
+  const LineDrawing xterm =
+      line_drawing_from("``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B");
+  const LineDrawing tmux =
+      line_drawing_from("++,,--..00``aaffjjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f");
+  for (const LineDrawing* line_drawing : {&xterm, &tmux}) {
+    const bool shifted = line_drawing == &tmux;
+    SCOPED_TRACE(shifted ? "G1" : "G0");
+    auto terminal = [&](int rows, int cols) {
+      VtScreen screen(rows, cols);
+      screen.utf8 = false;
+      screen.autowrap = false;
+      screen.g1_graphics = shifted;  // as the entry's enacs made it
+      return screen;
+    };
+    writer = ScreenWriter{};
+    writer.erase_in_pen = true;
+    writer_set_cells(&writer, CP437_DISPLAY_MAP, nullptr, latin1, *line_drawing);
+    writer_invalidate(&writer);
+    // What the terminal shows for each code on its own.
+    char32_t shown[256];
+    for (int code = 0; code < 256; ++code) {
+      VtScreen one = terminal(1, 2);
+      one.feed(cell_bytes(CP437_DISPLAY_MAP[code], 0, latin1, *line_drawing).bytes);
+      ASSERT_TRUE(one.errors.empty() && one.col == 1) << "code " << code;
+      shown[code] = one.at(0, 0).ch;
+    }
+    EXPECT_EQ(shown[0xC9], U'┌');  // ╔
+    EXPECT_EQ(shown[0x82], U'é');
+    EXPECT_EQ(shown[0xE0], U'?');  // α: neither the locale nor the line drawing has it
+    // A frame's top: one on and one off.
+    Grid grid(12, 30);
+    grid.text(0, 0, "\xC9\xCD\xCD\xCD\xBB", 0x1F);
+    vt = terminal(12, 30);
+    const std::string first = flush(grid);
+    EXPECT_EQ(first.find(line_drawing->on), first.rfind(line_drawing->on)) << first;
+    std::mt19937 random(24);
+    for (int frame = 0; frame < 200; ++frame) {
+      for (int e = static_cast<int>(random() % 12); e > 0; --e) {
+        const int r = static_cast<int>(random() % 12), c = static_cast<int>(random() % 30);
+        const auto attr = static_cast<std::uint8_t>(random() % 3 == 0 ? 0x70 : 0x1F);
+        for (int k = 0; k < 1 + static_cast<int>(random() % 6) && c + k < 30; ++k)
+          grid.at(r, c + k) = Cell{static_cast<std::uint8_t>(random() % 2 ? random() : ' '), attr};
+      }
+      const int cr = static_cast<int>(random() % 12), cc = static_cast<int>(random() % 30);
+      std::string out;
+      render_frame(&writer, grid.cells, {30, 12}, {cc, cr}, true, true, &out);
+      vt.feed(out);
+      ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+      for (int r = 0; r < 12; ++r) {
+        for (int c = 0; c < 30; ++c) {
+          ASSERT_EQ(vt.at(r, c).ch, shown[grid.at(r, c).code])
+              << "frame " << frame << " at " << r << "," << c;
+          ASSERT_EQ(vt.at(r, c).bg, grid.at(r, c).attr >> 4);
+        }
+      }
+    }
+    // The writer leaves the terminal in its own characters.
+    EXPECT_FALSE(vt.shifted ? vt.g1_graphics : vt.g0_graphics);
   }
 }
 

@@ -29,6 +29,7 @@ class TerminalBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);  // the frames as UTF-8, whatever the test's locale
     unsetenv("COLORTERM");
     master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -74,7 +75,18 @@ class TerminalBackendTest : public ::testing::Test {
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n > 0) written.append(buffer, static_cast<std::size_t>(n));
       }
-      if (!until.empty() && written.find(until) != std::string::npos) break;
+      if (!until.empty() && written.find(until) != std::string::npos) {
+        // The pty hands bytes written together to the master side in pieces,
+        // later under load: what followed the mark in the same write comes
+        // with it.
+        for (pollfd more{master, POLLIN, 0}; poll(&more, 1, 30) > 0;) {
+          char buffer[4096];
+          const ssize_t n = read(master, buffer, sizeof buffer);
+          if (n <= 0) break;
+          written.append(buffer, static_cast<std::size_t>(n));
+        }
+        break;
+      }
       if (until.empty() || std::chrono::steady_clock::now() - start > std::chrono::seconds(2))
         break;
     }
@@ -235,6 +247,37 @@ TEST_F(TerminalBackendTest, EachFrameShowsWhatWasFlushedLast) {
     ASSERT_EQ(vt.row, row);
     ASSERT_EQ(vt.col, col);
   }
+}
+
+// In a locale that is not UTF-8 the frames are the terminal's line drawing:
+// screen's entry shifts G1 in and out, which its enacs makes the graphics.
+TEST_F(TerminalBackendTest, WithoutUtf8FramesAreLineDrawing) {
+  setenv("TERM", "screen", 1);
+  setenv("LC_ALL", "C", 1);
+  Backend b = open_backend();
+  const std::string setup = output("\x1b[?25l");
+  EXPECT_TRUE(contains(setup, "\x1b(B\x1b)0")) << testing::PrintToString(setup);
+  std::vector<Cell> cells(10 * 30, Cell{' ', 0x07});
+  const char* title = "\xC9\xCD Demo \xCD\xBB";
+  for (int i = 0; title[i]; ++i) cells[30 + i] = Cell{static_cast<std::uint8_t>(title[i]), 0x07};
+  cells[60] = Cell{0xE3, 0x07};  // CP437's π
+  cells[61] = Cell{0x82, 0x07};  // é, which ASCII has not
+  b.flush(b.context, cells, {30, 10});
+  b.set_cursor(b.context, {0, 0}, false, false);
+  const std::string bytes = output("\x0f");
+  VtScreen vt(10, 30);
+  vt.autowrap = false;
+  vt.utf8 = false;
+  vt.g1_graphics = true;
+  vt.feed(bytes);
+  EXPECT_TRUE(vt.errors.empty()) << vt.errors.front();
+  EXPECT_EQ(vt.row_text(1), "┌─ Demo ─┐                    ");
+  EXPECT_EQ(vt.row_text(2).substr(0, 3), "π?");
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  // Given back in its own characters.
+  b.suspend(b.context);
+  EXPECT_TRUE(contains(output("\x1b[?1049l"), "\x0f"));
 }
 
 TEST_F(TerminalBackendTest, TrueColourTakesThePaletteTheTerminalReports) {

@@ -1,7 +1,8 @@
 // A small terminal for tests: interprets exactly the output the backend may
 // produce (cursor moves, SGR colours, cursor modes, save and restore cursor,
 // scroll margins with index, reverse index, SU and SD, inserting and deleting
-// characters, UTF-8 text) and flags
+// characters, UTF-8 text, or one byte a character with the VT100 line drawing
+// in G0 or G1) and flags
 // anything else, so tests can compare what a terminal would show with the
 // kit's cell grid.
 #pragma once
@@ -29,11 +30,16 @@ struct VtScreen {
   bool back_color_erase = true;  // lines scrolled in take the pen's colours, else 7 on 0
   int top = 0, bottom = -1;      // scroll margins (bottom -1: the last row)
   int printed = 0;               // characters written
+  bool utf8 = true;              // false: a byte is a character (ISO 8859-1)
+  // Which sets are the VT100 line drawing (ESC ( 0, ESC ) 0), and whether G1
+  // is in use (SO) rather than G0 (SI).
+  bool g0_graphics = false, g1_graphics = false, shifted = false;
   int scrolled_lines = 0;        // lines moved by index or reverse index
   int inserted_or_deleted = 0;   // ICH and DCH sequences
   struct Saved {
     int row = 0, col = 0, fg = 7, bg = 0;
     bool bold = false;
+    bool g0_graphics = false, g1_graphics = false, shifted = false;
   } saved;
   std::vector<std::string> errors;
 
@@ -133,6 +139,23 @@ struct VtScreen {
     }
   }
 
+  // What the VT100 graphics set draws for a byte (the byte itself where it
+  // draws nothing of its own).
+  static char32_t line_drawing(char b) {
+    static const struct {
+      char b;
+      char32_t ch;
+    } GRAPHICS[] = {{'j', U'┘'}, {'k', U'┐'}, {'l', U'┌'}, {'m', U'└'}, {'n', U'┼'}, {'q', U'─'},
+                    {'t', U'├'}, {'u', U'┤'}, {'v', U'┴'}, {'w', U'┬'}, {'x', U'│'}, {'`', U'◆'},
+                    {'a', U'▒'}, {'f', U'°'}, {'g', U'±'}, {'y', U'≤'}, {'z', U'≥'}, {'{', U'π'},
+                    {'|', U'≠'}, {'}', U'£'}, {'~', U'·'}, {'+', U'→'}, {',', U'←'}, {'-', U'↑'},
+                    {'.', U'↓'}, {'0', U'█'}};
+    for (const auto& g : GRAPHICS) {
+      if (g.b == b) return g.ch;
+    }
+    return static_cast<unsigned char>(b);
+  }
+
   void clamp() {
     if (row < 0) row = 0;
     if (row >= rows) row = rows - 1;
@@ -211,14 +234,22 @@ struct VtScreen {
           continue;
         }
         const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
-        if (next == '7') {
-          saved = Saved{row, col, fg, bg, bold};
+        if (next == '7') {  // DECSC keeps the character sets too
+          saved = Saved{row, col, fg, bg, bold, g0_graphics, g1_graphics, shifted};
         } else if (next == '8') {
           row = saved.row;
           col = saved.col;
           fg = saved.fg;
           bg = saved.bg;
           bold = saved.bold;
+          g0_graphics = saved.g0_graphics;
+          g1_graphics = saved.g1_graphics;
+          shifted = saved.shifted;
+        } else if ((next == '(' || next == ')') && i + 2 < bytes.size() &&
+                   (bytes[i + 2] == '0' || bytes[i + 2] == 'B')) {
+          (next == '(' ? g0_graphics : g1_graphics) = bytes[i + 2] == '0';
+          i += 3;
+          continue;
         } else if (next == 'D') {  // IND: down a row, scrolling at the bottom margin
           line_feed();
         } else if (next == 'M') {
@@ -243,11 +274,18 @@ struct VtScreen {
         if (col >= cols) col = cols - 1;
         if (col > 0) --col;
       } else if (b == '\a') {
+      } else if (b == 0x0E || b == 0x0F) {
+        shifted = b == 0x0E;
       } else if (b < 0x20 || b == 0x7F) {
         errors.push_back("control byte " + std::to_string(b));
       } else {
+        if (shifted ? g1_graphics : g0_graphics) {
+          put(b < 0x80 ? line_drawing(static_cast<char>(b)) : U'?');
+          ++i;
+          continue;
+        }
         char32_t ch = b;
-        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        int n = !utf8 || b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         if (n > 1) ch = b & (0x3F >> (n - 1));
         for (int k = 1; k < n && i + k < bytes.size(); ++k)
           ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);

@@ -17,7 +17,7 @@ TEST(ColorSchemes, ProgramClassesTakeTheDialogRow) {
     EXPECT_EQ(table[12][0], 0xFF);  // TEXT takes the parent's row
   }
   copy_color_scheme(2, table);
-  const std::uint8_t reverse_menubar[8] = {0, 7, 7, 0, 7, 0, 8, 15};
+  const std::uint8_t reverse_menubar[8] = {0, 7, 7, 0, 7, 0, 8, 8};
   EXPECT_EQ(std::memcmp(table[5], reverse_menubar, 8), 0);
   copy_color_scheme(0, table);
   const std::uint8_t colour_dummy[8] = {2, 7, 2, 7, 2, 7, 2, 7};

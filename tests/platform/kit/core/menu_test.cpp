@@ -105,8 +105,8 @@ TEST_F(MenuTest, InactiveItemsAreDimmedAndOnlyBeep) {
   Window app = make_application();
   press('F', MOD_ALT);
   EXPECT_EQ(preparation_record().front, app);
-  // "Save" in the dimmed colour, dark grey on the menu's cyan; "Exit" not.
-  const ScreenExpectation colours{{{1, pc_attribute(8, 3)}, {2, pc_attribute(0, 3)}}};
+  // "Save" in the dimmed colour, dark grey on the menu's grey; "Exit" not.
+  const ScreenExpectation colours{{{1, pc_attribute(8, 7)}, {2, pc_attribute(0, 7)}}};
   EXPECT_TRUE(screen_shows({3, 6}, R"(
 {1:Save}|
 {2:E}|
@@ -135,6 +135,63 @@ TEST_F(MenuTest, AcceleratorRunsThePreparationFirstAndAnInactiveOneOnlyBeeps) {
   EXPECT_EQ(preparation_record().front, doc);
   EXPECT_EQ(headless_beep_count(), beeps + 1);
   EXPECT_EQ(log_of(MSG_COMMAND).front(), "Test App:2");
+}
+
+TEST_F(MenuTest, ASecondKeyHasAColumnOfItsOwnAndChoosesTheItemToo) {
+  menus_.bar.menus[1].popdown.items[0].accelerator = {'X', MOD_CTRL};
+  menus_.bar.menus[1].popdown.items[0].second_key = {VK_DEL, MOD_SHIFT};
+  menus_.bar.menus[1].popdown.items[1].accelerator = {'C', MOD_CTRL};
+  menus_.bar.menus[1].popdown.items[1].second_key = {VK_INS, MOD_CTRL};
+  make_application();
+  make_document("Doc", {30, 10});
+  press('E', MOD_ALT);
+  EXPECT_TRUE(screen_shows({7, 2}, R"(
+┌────────────────────────────┐|
+│ Cut     Ctrl+X  Shift+Del  │|
+│ Copy    Ctrl+C  Ctrl+Ins   │|
+│ Delete     Del             │|
+└────────────────────────────┘|
+)"));
+  press(VK_ESC);
+  message_log().clear();
+  press('C', MOD_CTRL);
+  press(VK_INS, MOD_CTRL);
+  press(VK_DEL, MOD_SHIFT);
+  EXPECT_EQ(commands_logged(), (std::vector<int>{ID_COPY, ID_COPY, ID_COPY, ID_COPY, ID_CUT, ID_CUT}));
+}
+
+// The Window menu's own items stand before the list, keep their keys before
+// it was ever opened, and are prepared after the kit has filled in the list.
+Window g_listed_front = nullptr;
+std::size_t g_items_when_prepared = 0;
+void prepare_window_menu(Window front, Menu* menu) {
+  g_listed_front = front;
+  g_items_when_prepared = menu->popdown.items.size();
+}
+
+TEST_F(MenuTest, WindowMenuKeepsItsOwnItemsBeforeTheList) {
+  constexpr int ID_ARRANGE = 900;
+  Menu& window = menus_.bar.menus[3];
+  window.prepare = prepare_window_menu;
+  window.popdown.items = {menu_item("~Arrange", ID_ARRANGE, {VK_F5, 0})};
+  make_application();
+  press(VK_F5);
+  EXPECT_EQ(commands_logged(), (std::vector<int>{ID_ARRANGE}));
+  Window doc = make_document("Doc", {2, 2});
+  for (int opened = 0; opened < 2; ++opened) {
+    press('W', MOD_ALT);
+    EXPECT_TRUE(screen_shows({22, 2}, R"(
+┌────────────────┐|
+│ Arrange    F5  │|
+│ Close all      │|
+├────────────────┤|
+│√1. Doc         │|
+└────────────────┘|
+)"));
+    EXPECT_EQ(g_listed_front, doc);
+    EXPECT_EQ(g_items_when_prepared, 4u);
+    press(VK_ESC);
+  }
 }
 
 struct InsertProbe {

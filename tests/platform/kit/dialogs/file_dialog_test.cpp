@@ -225,6 +225,27 @@ TEST_F(FileDialogTest, SaveAsListsDirectoriesOnlyAndStartsEmpty) {
   EXPECT_EQ(path, (root_ / "empty" / "new.85p").string());
 }
 
+// A window's file: the dialog starts in its directory with its name, and the
+// next dialog starts there too. A directory that is gone leaves the start
+// where it was.
+TEST_F(FileDialogTest, SaveAsGivenAPathStartsInItsDirectoryWithItsName) {
+  then([](Window dialog) {
+    EXPECT_EQ(control_text(dialog, ID_FILENAME), "c.85P");
+    EXPECT_EQ(control_text(dialog, ID_PATH).back(), 'b');
+    EXPECT_EQ(items(dialog, ID_DIRECTORIES), (std::vector<std::string>{"..", "deeper"}));
+    headless_post_key(VK_ENTER);
+  });
+  std::string path;
+  ASSERT_TRUE(save_as_dialog((root_ / "sub" / "c.85P").c_str(), &path));
+  EXPECT_EQ(path, (root_ / "sub" / "c.85P").string());
+  then([](Window dialog) {
+    EXPECT_EQ(control_text(dialog, ID_FILENAME), "gone/x.85P");
+    EXPECT_EQ(control_text(dialog, ID_PATH).back(), 'b');
+    headless_post_key(VK_ESC);
+  });
+  EXPECT_FALSE(save_as_dialog("gone/x.85P", &path));
+}
+
 TEST_F(FileDialogTest, EmptyNameDoesNotEndTheDialog) {
   then([](Window dialog) {
     headless_post_key(VK_ENTER);

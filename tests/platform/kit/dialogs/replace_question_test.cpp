@@ -68,7 +68,7 @@ TEST_F(ReplaceQuestionTest, AWindowWithUnsavedChangesIsAskedAboutWithItsOwnButto
   for (const Case& c :
        {Case{"A.85P", 'o', REPLACE_FILE, "A.85P already exists, and a window holds it"},
         Case{"B.85P", 'r', REPLACE_OTHER_NAME, "A window holds B.85P"},
-        Case{"B.85P", 's', REPLACE_CANCEL, "A window holds B.85P"},
+        Case{"B.85P", 's', REPLACE_SKIP, "A window holds B.85P"},
         Case{"B.85P", VK_ESC, REPLACE_CANCEL, "A window holds B.85P"}}) {
     std::string shown;
     then([&shown, c](Window) {

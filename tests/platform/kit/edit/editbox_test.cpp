@@ -121,6 +121,33 @@ TEST_F(EditBox, PageKeysScrollByTheWindowHeight) {
   EXPECT_EQ(cursor(), std::make_pair(22, 0));
 }
 
+// Maximised, restored or sized smaller, the box scrolls to keep the cursor
+// in view (the text a user works on does not vanish behind the frame).
+TEST_F(EditBox, ChangingSizeKeepsTheCursorInView) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+  text += std::string(60, 'x');
+  set_text(text.c_str());
+  send_message(box, MSG_MAXIMIZE);
+  cursor_at(20, 3);
+  EXPECT_EQ(first_shown_line(box), 0);
+  send_message(box, MSG_RESTORE_SIZE);
+  EXPECT_EQ(first_shown_line(box), 13);  // line 20 is the last of eight
+  const Size small{40, 5};
+  send_message(box, MSG_SIZE, reinterpret_cast<Param>(&small));
+  EXPECT_EQ(first_shown_line(box), 18);
+  cursor_at(30, 60);
+  const Size narrow{20, 5};
+  send_message(box, MSG_SIZE, reinterpret_cast<Param>(&narrow));
+  EXPECT_EQ(first_shown_column(box), 60 - 18 + 1);
+  kit_run_until_idle();
+  Point caret;
+  bool visible = false, insert = false;
+  screen_cursor(&caret, &visible, &insert);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(caret, (Point{19, 4}));
+}
+
 TEST_F(EditBox, TypingBeyondTheRightEdgeScrollsHorizontally) {
   set_text("");
   std::string long_line(50, 'x');
@@ -305,6 +332,36 @@ TEST_F(EditBox, TabCharactersShowAsSpacesToTheConfiguredStops) {
   cursor_at(0, 2);
   key(VK_DOWN);
   EXPECT_EQ(cursor(), std::make_pair(1, 1));
+}
+
+// A TI-85 program's 0x09 is a calculator character: one cell, no tab stop.
+TEST_F(EditBox, WithoutTabStopsATabCodeIsOneCellLikeAnyOther) {
+  set_tab_width(4);
+  set_text("a\tb\n\tcd");
+  set_edit_tab_stops(box, false);
+  kit_run_until_idle();
+  EXPECT_EQ(text_row(0).substr(0, 4), "a\tb ");
+  EXPECT_EQ(text_row(1).substr(0, 4), "\tcd ");
+  // Columns count it as one: Down keeps the column (with tab stops it would
+  // land on the d).
+  cursor_at(0, 3);
+  key(VK_DOWN);
+  EXPECT_EQ(cursor(), std::make_pair(1, 3));
+  // The Tab key still types spaces to the next stop.
+  cursor_at(0, 3);
+  key(VK_TAB);
+  EXPECT_EQ(window_text(box), "a\tb \n\tcd");
+  // Tab stops back: the code reaches the next stop again.
+  set_edit_tab_stops(box, true);
+  kit_run_until_idle();
+  EXPECT_EQ(text_row(0).substr(0, 6), "a   b ");
+}
+
+TEST_F(EditBox, AOneLineFieldShowsATabCodeAsOneCell) {
+  Window field = create_window(EDITBOX, "field", {1, 12}, {20, 1}, nullptr, parent, nullptr, 0);
+  send_message(field, MSG_SETTEXT, reinterpret_cast<Param>("a\tb"));
+  kit_run_until_idle();
+  EXPECT_EQ(screen_codes(12, 1, 4), "a\tb ");
 }
 
 TEST_F(EditBox, MenuAcceleratorsGoToTheParentUntouched) {
