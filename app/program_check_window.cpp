@@ -69,8 +69,8 @@ std::string list_text(const ProgramCheckList& list) {
 }
 
 // Beside the program window: to its right where the desktop has room, else
-// below it, else over the desktop's right half, as high as the program
-// window.
+// below it, else (a program window that fills the desktop) over the
+// desktop's lowest third, as compilers' messages stand below the text.
 Rect place_beside(Window program) {
   constexpr int kNarrowest = 30, kWidest = 64, kLowest = 6;
   const Rect desk = desktop_rect();
@@ -85,8 +85,8 @@ Rect place_beside(Window program) {
     return Rect{left, beside.bottom + 1, std::min(desk.right, std::max(beside.right, left + kNarrowest - 1)),
                 std::min(desk.bottom, beside.bottom + rect_height(beside))};
   }
-  const int width = std::min(rect_width(desk), std::max(kNarrowest, rect_width(desk) / 2));
-  return Rect{desk.right - width + 1, top, desk.right, bottom};
+  const int height = std::min(rect_height(desk), std::max(kLowest, rect_height(desk) / 3));
+  return Rect{desk.left, desk.bottom - height + 1, desk.right, desk.bottom};
 }
 
 // The selected item's text on the status line, where the list is too narrow

@@ -83,6 +83,25 @@ TEST_F(SaveAsTokens, TheToggleIsKeptInTheHighByteAt35AndSaveWritesTokenForm) {
   EXPECT_TRUE(editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
 }
 
+// A file that holds another program's name (a copy of LOOP.85P) keeps it in
+// token form as in text form.
+TEST_F(SaveAsTokens, TheTokenFormKeepsTheProgramNameTheFileHolds) {
+  write_file("COPY.85P", program_image_of("Disp 1", "LOOP.85P"));
+  start({"COPY.85P"});
+  choose_save_as_tokens();
+  type("2");
+  command(ID_SAVE);
+  const std::string image = read_file("COPY.85P");
+  std::vector<FileVariable> variables;
+  ASSERT_EQ(read_file_variables({reinterpret_cast<const std::uint8_t*>(image.data()), image.size()},
+                                &variables),
+            READ_OK);
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0].name, "LOOP");
+  EXPECT_NE(program_bytes("COPY.85P").at(0), TEXT_FORM);
+  EXPECT_EQ(program_text_of(dir / "COPY.85P"), "2Disp 1");
+}
+
 // Never half a token form: the text form, whole, and a message saying why.
 TEST_F(SaveAsTokens, AProgramWithoutATokenFormIsSavedInTextFormWithTheReason) {
   start_on("Disp  1");
