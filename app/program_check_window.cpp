@@ -6,7 +6,6 @@
 
 #include "app/menu_bar.h"
 #include "app/program_window.h"
-#include "app/status_line.h"
 #include "commands/commands.h"
 #include "platform/kit/basic_types.h"
 #include "platform/kit/dialogs.h"
@@ -23,8 +22,8 @@
 namespace {
 
 constexpr const char* kNoFindings = "No errors, no warnings.";
-constexpr std::uint32_t kListAttributes = MOVEABLE | SIZEABLE | SHADOW | VSCROLLBAR | CONTROLBOX |
-                                          MINMAXBOX | HASBORDER | HASTITLEBAR;
+constexpr std::uint32_t kListAttributes =
+    MOVEABLE | SIZEABLE | SHADOW | VSCROLLBAR | CONTROLBOX | MINMAXBOX | HASBORDER | HASTITLEBAR;
 
 // What a list window shows, in its extension: item 0 is the size line,
 // item n the n-th finding.
@@ -82,7 +81,8 @@ Rect place_beside(Window program) {
   }
   if (desk.bottom - beside.bottom >= kLowest) {
     const int left = std::max(desk.left, beside.left);
-    return Rect{left, beside.bottom + 1, std::min(desk.right, std::max(beside.right, left + kNarrowest - 1)),
+    return Rect{left, beside.bottom + 1,
+                std::min(desk.right, std::max(beside.right, left + kNarrowest - 1)),
                 std::min(desk.bottom, beside.bottom + rect_height(beside))};
   }
   const int height = std::min(rect_height(desk), std::max(kLowest, rect_height(desk) / 3));
@@ -173,7 +173,8 @@ Window make_list_window(Window program) {
   return window;
 }
 
-// The program window a Check Program in front of window is for.
+// The program window Check Program acts on: the one in front, or the one
+// whose findings are in front.
 Window program_in_front() {
   Window front = front_document_window();
   if (is_program_window(front)) return front;
@@ -228,7 +229,8 @@ void check_front_program() {
 
 std::string checked_finding_at_cursor(Window program_window) {
   const ProgramCheckList* list = list_of(program_check_window(program_window));
-  if (!list || list->findings.empty() || window_text(program_window) != list->checked_text) return {};
+  if (!list || list->findings.empty() || window_text(program_window) != list->checked_text)
+    return {};
   const auto line = static_cast<std::size_t>(edit_cursor_line(program_window) + 1);
   const auto column = static_cast<std::size_t>(edit_cursor_column(program_window) + 1);
   // Of several on the line, the last one at or before the cursor.

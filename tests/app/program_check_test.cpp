@@ -19,7 +19,10 @@
 namespace {
 
 // A label nothing goes to, and a Goto to a label there is not.
-const char* const FAULTY = "Lbl TOP\xD6" "Disp \"HI\"\xD6" "Goto TOPP";
+const char* const FAULTY =
+    "Lbl TOP\xD6"
+    "Disp \"HI\"\xD6"
+    "Goto TOPP";
 
 class CheckProgram : public EditorTest {
  protected:
@@ -80,8 +83,8 @@ TEST_F(CheckProgram, EnterOnAFindingMovesTheCursorAndTheStatusLineShowsTheLinesF
   ASSERT_EQ(in_focus(), program);
   EXPECT_EQ(edit_cursor_line(program), 2);
   EXPECT_EQ(edit_cursor_column(program), 5);
-  EXPECT_EQ(status_line().find(" Line:   3  Column:  6  error: there is no Lbl TOPP in the program"),
-            0u)
+  EXPECT_EQ(
+      status_line().find(" Line:   3  Column:  6  error: there is no Lbl TOPP in the program"), 0u)
       << status_line();
   // A line without a finding shows the place alone; the others theirs.
   key(VK_UP);

@@ -51,7 +51,10 @@ class SaveAsTokens : public EditorTest {
 };
 
 TEST_F(SaveAsTokens, TheToggleIsKeptInTheHighByteAt35AndSaveWritesTokenForm) {
-  start_on("Disp \"HI\"\xD6" "For(I,1,3)\xD6" "End");
+  start_on(
+      "Disp \"HI\"\xD6"
+      "For(I,1,3)\xD6"
+      "End");
   EXPECT_FALSE(menu_item_checked(main_menu_bar(), ID_SAVEASTOKENS)) << "off by default";
   command(ID_SAVE);
   ASSERT_EQ(program_bytes("LOOP.85P").at(0), TEXT_FORM);
@@ -64,7 +67,10 @@ TEST_F(SaveAsTokens, TheToggleIsKeptInTheHighByteAt35AndSaveWritesTokenForm) {
   const std::vector<std::uint8_t> tokens = program_bytes("LOOP.85P");
   ASSERT_FALSE(tokens.empty());
   EXPECT_EQ(tokens[0], 0xE9) << "Disp's token, not the form byte of text form";
-  EXPECT_EQ(program_text_of(dir / "LOOP.85P"), "Disp \"HI\"\xD6" "For(I,1,3)\xD6" "End");
+  EXPECT_EQ(program_text_of(dir / "LOOP.85P"),
+            "Disp \"HI\"\xD6"
+            "For(I,1,3)\xD6"
+            "End");
   EXPECT_FALSE(text_changed(program_windows()[0]));
 
   // The reserved field's low byte stays as earlier files have it.

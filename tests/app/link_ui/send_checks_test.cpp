@@ -37,7 +37,8 @@ class SendChecks : public SendFixture {
     const Bytes data = sent_variable();
     std::vector<std::uint8_t> text(PROGRAM_BUFFER_SIZE);
     std::size_t length = 0;
-    if (data.empty() || read_program_data(data, text.data(), &length) != READ_OK) return "unreadable";
+    if (data.empty() || read_program_data(data, text.data(), &length) != READ_OK)
+      return "unreadable";
     return std::string(text.begin(), text.begin() + static_cast<long>(length));
   }
 
@@ -60,7 +61,9 @@ class SendChecks : public SendFixture {
 };
 
 TEST_F(SendChecks, AProgramWithErrorsIsSentOnlyWhenTheUserSaysSo) {
-  send_typed("Goto X\x0D" "For(I,1,2)");
+  send_typed(
+      "Goto X\x0D"
+      "For(I,1,2)");
   // Enter presses No, which has the focus.
   record_boxes(1);
   command(ID_TI_SEND);
@@ -72,19 +75,28 @@ TEST_F(SendChecks, AProgramWithErrorsIsSentOnlyWhenTheUserSaysSo) {
 
   script({[](Window) { headless_post_key('Y'); }});
   command(ID_TI_SEND);
-  EXPECT_EQ(sent_text(), "Goto X\xD6" "For(I,1,2)");
+  EXPECT_EQ(sent_text(),
+            "Goto X\xD6"
+            "For(I,1,2)");
 }
 
 TEST_F(SendChecks, WarningsAloneAskNothing) {
-  send_typed("Lbl A\x0D" "Disp 1");
+  send_typed(
+      "Lbl A\x0D"
+      "Disp 1");
   record_boxes(1);
   command(ID_TI_SEND);
   EXPECT_TRUE(boxes.empty()) << box_texts().at(0);
-  EXPECT_EQ(sent_text(), "Lbl A\xD6" "Disp 1");
+  EXPECT_EQ(sent_text(),
+            "Lbl A\xD6"
+            "Disp 1");
 }
 
 TEST_F(SendChecks, SaveAsTokensSendsTheTokenFormOrTheTextFormAndWhy) {
-  send_typed("Disp 1\x0D" "For(I,1,3)\x0D" "End");
+  send_typed(
+      "Disp 1\x0D"
+      "For(I,1,3)\x0D"
+      "End");
   key('O', MOD_ALT);
   key('O');
   record_boxes(1);
@@ -93,17 +105,26 @@ TEST_F(SendChecks, SaveAsTokensSendsTheTokenFormOrTheTextFormAndWhy) {
   const Bytes tokens = sent_variable();
   ASSERT_FALSE(tokens.empty());
   EXPECT_NE(tokens.at(2), TEXT_FORM) << "token form, no form byte";
-  EXPECT_EQ(sent_text(), "Disp 1\xD6" "For(I,1,3)\xD6" "End");
+  EXPECT_EQ(sent_text(),
+            "Disp 1\xD6"
+            "For(I,1,3)\xD6"
+            "End");
 
   // A space the token form does not keep: the text form goes, whole.
   calculator.transcript.clear();
-  type("\x0D" "Disp  2");
+  type(
+      "\x0D"
+      "Disp  2");
   record_boxes(1);
   command(ID_TI_SEND);
   EXPECT_EQ(box_texts(), std::vector<std::string>{"UNNAMED was sent in text form: line 4, column "
                                                   "6: the token form keeps no space here"});
   EXPECT_EQ(sent_variable().at(2), TEXT_FORM);
-  EXPECT_EQ(sent_text(), "Disp 1\xD6" "For(I,1,3)\xD6" "End\xD6" "Disp  2");
+  EXPECT_EQ(sent_text(),
+            "Disp 1\xD6"
+            "For(I,1,3)\xD6"
+            "End\xD6"
+            "Disp  2");
 }
 
 }  // namespace
