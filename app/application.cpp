@@ -3,6 +3,7 @@
 #include "app/configuration.h"
 #include "app/keyboard_test_dialog.h"
 #include "app/menu_bar.h"
+#include "app/program_check_window.h"
 #include "app/program_window.h"
 #include "app/shell_dialogs.h"
 #include "app/status_line.h"
@@ -96,6 +97,11 @@ bool handle_command(Window window, int command) {
       g_handlers.comm_setup();
       return true;
     case ID_INSERT: take_insert_setting_from_menu(); return true;
+    case ID_CHECKPROGRAM: check_front_program(); return true;
+    case ID_SAVEASTOKENS:
+      set_editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS,
+                      menu_item_checked(main_menu_bar(), ID_SAVEASTOKENS));
+      return true;
     case ID_SYSCLIPBOARD: {
       const bool on = menu_item_checked(main_menu_bar(), ID_SYSCLIPBOARD);
       configuration().system_clipboard = on ? 80 : 0;
@@ -172,6 +178,8 @@ int application_proc_of_program(Window window, int message, Param p1, Param p2) 
       int result = default_window_proc(window, message, p1, p2);
       if (configuration().insert_setting) set_menu_item_check(main_menu_bar(), ID_INSERT, true);
       set_menu_item_check(main_menu_bar(), ID_SYSCLIPBOARD, configuration().system_clipboard != 0);
+      set_menu_item_check(main_menu_bar(), ID_SAVEASTOKENS,
+                          editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS));
       KitHooks hooks = kit_hooks();
       hooks.system_clipboard = configuration().system_clipboard != 0;
       kit_set_hooks(hooks);

@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "app/configuration.h"
 #include "app/link_command_line.h"
 #include "app/startup.h"
 #include "link/screen_picture.h"
 #include "platform/io/printable_name.h"
 #include "platform/kit/window_classes.h"
 #include "text_conversion/check_command_line.h"
+#include "text_conversion/file_messages.h"
 #include "text_conversion/text_conversion.h"
 
 namespace {
@@ -39,7 +41,8 @@ constexpr const char* kUsage =
     "  --pack TEXTFILE OUT.85P  build a program file from UTF-8 text (the program\n"
     "                           name is the name part of OUT.85P, in upper case)\n"
     "  --tokens                 with --pack: write the calculator's token form\n"
-    "                           (text form, with a message, where it has none)\n"
+    "                           (text form, with a message, where it has none);\n"
+    "                           Options, Save As Tokens in the editor asks for it too\n"
     "  --check FILE...          check programs (.85P, group files, text) before\n"
     "                           they go to the calculator; status 1 on an error\n"
     "  --send FILE...           send programs (and other variable files) to a\n"
@@ -179,6 +182,17 @@ namespace {
 // The usage text (for --help on standard output).
 void print_usage(std::FILE* to) { std::fputs(kUsage, to); }
 
+// --pack writes token form with --tokens, or when Options, Save As Tokens is
+// saved on.
+bool pack_as_tokens(const CommandLine& line) {
+  if (line.tokens) return true;
+  load_configuration();
+  if (const std::string notice = take_configuration_notice(); !notice.empty()) {
+    std::fprintf(stderr, "vornak: %s\n", printable_name(one_line(notice)).c_str());
+  }
+  return editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS);
+}
+
 }  // namespace
 
 int run_command_line(const CommandLine& line) {
@@ -192,7 +206,7 @@ int run_command_line(const CommandLine& line) {
     case RunMode::TEXT:
       return convert_to_text(line.files[0]);
     case RunMode::PACK:
-      return pack_text(line.files[0], line.files[1], line.tokens);
+      return pack_text(line.files[0], line.files[1], pack_as_tokens(line));
     case RunMode::CHECK:
       return run_check(line.files);
     case RunMode::SEND:

@@ -136,7 +136,8 @@ MenuBar make_menu_bar() {
   bar.menus.push_back(menu("~Search", "Search and replace", prepare_search_menu,
                            {item("~Search...", ID_SEARCH, {}, ITEM_INACTIVE),
                             item("~Replace...", ID_REPLACE, {}, ITEM_INACTIVE),
-                            item("~Next", ID_SEARCHNEXT, {VK_F3, 0}, ITEM_INACTIVE)}));
+                            item("~Next", ID_SEARCHNEXT, {VK_F3, 0}, ITEM_INACTIVE),
+                            item("~Check Program", ID_CHECKPROGRAM, {VK_F7, 0})}));
   bar.menus.push_back(menu("~Menus", "Functions Menus from TI-85", nullptr,
                            function_menu_items(MENUS_PULLDOWN)));
   bar.menus.push_back(menu("~Catalogs", "Catalog and Special Characters", nullptr,
@@ -147,6 +148,7 @@ MenuBar make_menu_bar() {
                             item("~Insert", ID_INSERT, {VK_INS, 0}, ITEM_TOGGLE),
                             item("~Tabs ( )", ID_TABS, {}, ITEM_CASCADED, &g_tabs_menu),
                             item("System ~Clipboard", ID_SYSCLIPBOARD, {}, ITEM_TOGGLE),
+                            item("Save As T~okens", ID_SAVEASTOKENS, {}, ITEM_TOGGLE),
                             separator(),
                             item("~Save Opts", ID_SAVEOPTIONS)}));
   Menu window_menu =

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/configuration.h"
 #include "app/file_questions.h"
 #include "app/menu_bar.h"
+#include "app/program_check_window.h"
 #include "app/status_line.h"
 #include "app/window_commands.h"
 #include "charset/code_swap.h"
@@ -33,11 +35,13 @@
 #include "platform/path_parts.h"
 #include "text_conversion/file_group.h"
 #include "text_conversion/file_messages.h"
+#include "text_conversion/screen_messages.h"
 #include "text_conversion/text_file.h"
 #include "ti85file/damaged_program.h"
 #include "ti85file/file_replace.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/token_program_file.h"
 #include "ti85file/variable_file.h"
 
 namespace {
@@ -328,11 +332,28 @@ int write_window(Window window, const std::string& path, const std::string& prog
   }
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (program) swap_codes(bytes.data(), bytes.size());
+  // Options, Save As Tokens: the token form where the text has one, never
+  // half of one; otherwise the text form, and the user is told why.
+  ProgramTokens tokens;
+  std::string text_form_reason;
+  const bool tokens_wanted = program && editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS);
+  if (tokens_wanted) {
+    tokens = program_tokens(bytes, program_name);
+    if (tokens.form.fault != ProgramMessage::NONE) {
+      text_form_reason = token_fault_screen_text(tokens.form, bytes);
+    }
+  }
   Window notice = momentary_message("Saving the file");
   const int code =
-      program ? write_named_program_file(bytes.data(), path, program_name, bytes.size(), check)
-              : replace_file_contents(path, bytes, check);
+      tokens_wanted && text_form_reason.empty()
+          ? write_named_token_program_file(tokens.tokens, path, program_name, check)
+      : program ? write_named_program_file(bytes.data(), path, program_name, bytes.size(), check)
+                : replace_file_contents(path, bytes, check);
   close_notice(notice);
+  if (code == WRITE_OK && !text_form_reason.empty()) {
+    const std::string told = file_name_of(path) + " is saved in text form:\n" + text_form_reason;
+    message_box("Save As Tokens", wrap_box_text(told).c_str());
+  }
   return code;
 }
 
@@ -523,6 +544,7 @@ bool close_steps(Window window, int why) {
   if (why != CLOSE_ASKED && !may_close(window) && why == CLOSE_BY_USER) return false;
   if (!window_exists(window)) return false;
   g_cascade = 0;
+  close_program_check(window);
   delete file_of(window);
   set_window_extension(window, nullptr);
   return true;

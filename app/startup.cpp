@@ -12,6 +12,7 @@
 #include "app/clipboard_text.h"
 #include "app/configuration.h"
 #include "app/menu_bar.h"
+#include "app/program_check_window.h"
 #include "app/program_classes.h"
 #include "app/program_window.h"
 #include "app/status_line.h"
@@ -138,6 +139,7 @@ void install_subsystems() {
   send.window_of_file = program_window_of;
   send.reload_window = reload_program_window;
   send.write_fault = write_fault_text;
+  send.send_as_tokens = [] { return editor_flag(EDITOR_FLAG_SAVE_AS_TOKENS); };
   set_send_command_context(send);
 
   PrintCommandContext print;
@@ -265,6 +267,7 @@ bool start_editor(int argc, char** argv, const Backend& backend) {
 }
 
 void finish_editor() {
+  release_program_checks();
   release_program_windows();
   release_help_index();
   kit_shutdown();

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/configuration.h"
 #include "app/menu_bar.h"
+#include "app/program_check_window.h"
 #include "app/shell_dialogs.h"
 #include "commands/commands.h"
 #include "platform/kit/basic_types.h"
@@ -17,12 +19,17 @@
 #include "platform/kit/windows.h"
 
 void show_line_and_column(Window program_window) {
-  char text[40];
-  std::snprintf(text, sizeof text, "Line:%4d  Column: %2d", edit_cursor_line(program_window) + 1,
+  char place[40];
+  std::snprintf(place, sizeof place, "Line:%4d  Column: %2d", edit_cursor_line(program_window) + 1,
                 edit_cursor_column(program_window) + 1);
   Window app = application_window();
   if (!app) return;
-  send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text), STATUS_TEXT);
+  // After Check Program, what it found on this line follows.
+  std::string text = place;
+  if (const std::string finding = checked_finding_at_cursor(program_window); !finding.empty()) {
+    text += "  " + finding;
+  }
+  send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(text.c_str()), STATUS_TEXT);
   const char* mode = edit_insert_mode(program_window) ? "INS" : "OVR";
   send_message(app, MSG_STATUSTEXT, reinterpret_cast<Param>(mode), STATUS_MODE);
 }

@@ -73,7 +73,9 @@
   X(ID_TILE, 160)              \
   X(ID_CASCADE, 161)           \
   X(ID_ZOOM, 162)              \
-  X(ID_SELECTALL, 163)
+  X(ID_SELECTALL, 163)         \
+  X(ID_CHECKPROGRAM, 170)      \
+  X(ID_SAVEASTOKENS, 171)
 
 // Plain ints, like the kit's, so that the two mix in one list.
 #define EDITOR_COMMAND_CONSTANT(name, number) inline constexpr int name = number;

@@ -8,6 +8,7 @@
 #include "link/link_service.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/token_program_file.h"
 
 namespace {
 
@@ -74,6 +75,12 @@ int transfer(std::size_t image_length) {
 
 int send_program(const std::uint8_t* text, std::size_t length, std::string_view file_name) {
   return transfer(build_image(text, length, program_name_for(file_name)));
+}
+
+int send_named_program_tokens(std::span<const std::uint8_t> tokens,
+                              std::string_view program_name) {
+  return transfer(build_named_token_program_image(tokens, program_name, link_image_buffer,
+                                                  sizeof link_image_buffer));
 }
 
 int send_window_text(const char* screen_text, std::string_view file_name) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,10 @@ bool send_file_name_valid(std::string_view file_name);
 // then ends the keyboard watch and releases the wires. Returns the link code,
 // or SEND_TEXT_TOO_LONG (nothing sent) when the image does not fit the buffer.
 int send_program(const std::uint8_t* text, std::size_t length, std::string_view file_name);
+
+// The same for a program in the calculator's token form (program_tokens of
+// ti85file/token_program_file.h), under a program name of the caller's.
+int send_named_program_tokens(std::span<const std::uint8_t> tokens, std::string_view program_name);
 
 // The same for a window's zero-terminated text in screen codes: converts a
 // copy to TI-85 codes first. A text of SEND_BUFFER_SIZE bytes or more is

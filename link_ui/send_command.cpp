@@ -17,8 +17,10 @@
 #include "platform/kit/window_classes.h"
 #include "platform/kit/windows.h"
 #include "platform/path_parts.h"
+#include "text_conversion/screen_messages.h"
 #include "ti85file/program_file.h"
 #include "ti85file/program_names.h"
+#include "ti85file/token_program_file.h"
 
 namespace {
 
@@ -121,6 +123,28 @@ void show(SendMessageId id) {
 // The transfer of one program window, with its messages.
 void send_program_window(Window window, const std::string& file_name);
 
+// A program with errors stops on the calculator: it goes only when the user
+// says so, and No, which Enter presses, keeps it here.
+bool errors_accepted(Window window, const std::string& program_name) {
+  const ProgramCheck check = check_screen_text(window_text(window));
+  if (check.errors == 0) return true;
+  const CheckFinding* first = nullptr;
+  for (const CheckFinding& finding : check.findings) {
+    if (finding.severity == Severity::ERROR) {
+      first = &finding;
+      break;
+    }
+  }
+  std::string question = program_name + " has " + std::to_string(check.errors) +
+                         (check.errors == 1 ? " error" : " errors");
+  if (first) {
+    question += " (first: line " + std::to_string(first->line) + ", " +
+                finding_screen_text(*first) + ")";
+  }
+  question += ". Send anyway?";
+  return yes_no_box_default_no(wrap_box_text(question).c_str());
+}
+
 }  // namespace
 
 void set_send_command_context(const SendCommandContext& context) { g_context = context; }
@@ -153,6 +177,7 @@ void send_current_program() {
     error_message(text.c_str());
     return;
   }
+  if (!errors_accepted(window, program)) return;
   send_program_window(window, program);
 }
 
@@ -165,11 +190,27 @@ bool comm_port_ready() {
 
 namespace {
 
+// Save As Tokens: the token form where the text has one; otherwise the text
+// form, whole, and text_form_reason says why.
+int send_text(const std::string& text, const std::string& program_name,
+              std::string* text_form_reason) {
+  if (g_context.send_as_tokens && g_context.send_as_tokens()) {
+    const std::vector<uint8_t> codes = ti85_codes_of(text);
+    const ProgramTokens program = program_tokens(codes, program_name);
+    if (program.form.fault == ProgramMessage::NONE) {
+      return send_named_program_tokens(program.tokens, program_name);
+    }
+    *text_form_reason = token_fault_screen_text(program.form, codes);
+  }
+  return send_named_window_text(text.c_str(), program_name);
+}
+
 void send_program_window(Window window, const std::string& program_name) {
   if (!comm_port_ready()) return;
   Window notice = momentary_message(SEND_NOTICE);
   std::string text = window_text(window);
-  int result = send_named_window_text(text.c_str(), program_name);
+  std::string text_form_reason;
+  int result = send_text(text, program_name, &text_form_reason);
   SendMessageId outcome = send_result_message(result);
   if (outcome != SEND_MSG_NONE) show(outcome);
   if (result == LINK_OK) {
@@ -178,6 +219,10 @@ void send_program_window(Window window, const std::string& program_name) {
     status_note(sent.c_str());
   }
   if (notice && window_exists(notice)) send_message(notice, MSG_CLOSE);
+  if (result == LINK_OK && !text_form_reason.empty()) {
+    const std::string told = program_name + " was sent in text form:\n" + text_form_reason;
+    message_box("Send TI85", wrap_box_text(told).c_str());
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct SendCommandContext {
   Window (*window_of_file)(const std::string& path) = nullptr;
   bool (*reload_window)(Window window) = nullptr;
   std::string (*write_fault)(const std::string& path, int code) = nullptr;
+  // Options, Save As Tokens: Send sends the token form where the text has one.
+  bool (*send_as_tokens)() = nullptr;
 };
 const SendCommandContext& send_command_context();
 void set_send_command_context(const SendCommandContext& context);
@@ -30,7 +32,8 @@ void set_send_command_context(const SendCommandContext& context);
 // are broken at spaces.
 std::string wrap_box_text(const std::string& text);
 
-// ID_TI_SEND.
+// ID_TI_SEND. The program is checked first: one with errors is sent only
+// when the user says so.
 void send_current_program();
 // The step before every transfer of the editor (link_prepare_port on the
 // selected port); false, after its error box, when the port is not ready.

@@ -80,17 +80,14 @@ int print_group(const std::string& path, const FileGroup& group) {
 // nothing is written).
 std::string pack_tokens(const PackedText& packed, const std::string& out_path, int* status) {
   const std::vector<uint8_t>& text = packed.text;
-  std::vector<uint8_t> tokens(PROGRAM_BUFFER_SIZE);
-  const size_t room = std::min(tokens.size(), max_token_program_length(program_name_of(out_path)));
-  const Tokenized form = tokenize(text, tokens.data(), room);
+  const ProgramTokens program = program_tokens(text, program_name_for(out_path));
+  const Tokenized& form = program.form;
   if (form.fault != ProgramMessage::NONE) {
     const std::string subject = text_form_of(text.data() + form.subject_start, form.subject_length);
-    return "line " + std::to_string(form.line) + ", column " +
-           std::to_string(text_column(packed, form.line, form.column)) + ": " +
-           program_message_text(form.fault, subject);
+    return placed_message_text(form.line, text_column(packed, form.line, form.column), form.fault,
+                               subject);
   }
-  const uint16_t code =
-      write_token_program_file(std::span<const uint8_t>(tokens.data(), form.length), out_path);
+  const uint16_t code = write_token_program_file(program.tokens, out_path);
   if (code != WRITE_OK) {
     std::fprintf(stderr, "%s: %s\n", printable_name(out_path).c_str(), write_error_text(code));
   }

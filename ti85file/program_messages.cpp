@@ -68,3 +68,9 @@ std::string program_message_text(ProgramMessage code, std::string_view subject) 
   if (at != std::string::npos) text.replace(at, 2, subject);
   return text;
 }
+
+std::string placed_message_text(size_t line, size_t column, ProgramMessage code,
+                                std::string_view subject) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+         program_message_text(code, subject);
+}

@@ -2,6 +2,7 @@
 // of messages, each with its severity and the help topic that explains it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,3 +51,7 @@ const ProgramMessageEntry& program_message(ProgramMessage code);
 
 // The message's text with its subject in place of "{}".
 std::string program_message_text(ProgramMessage code, std::string_view subject);
+
+// The same after its place: "line 2, column 6: the token form keeps no space here".
+std::string placed_message_text(size_t line, size_t column, ProgramMessage code,
+                                std::string_view subject);

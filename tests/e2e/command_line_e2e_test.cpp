@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/configuration.h"
 #include "tests/support/scratch_directory.h"
 #include "text_conversion/text_conversion.h"
 #include "ti85file/byte_reader.h"
@@ -30,8 +31,10 @@ class CommandLine : public testing::Test {
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+  // The options --pack follows are the scratch directory's, never the user's.
   int run(const std::string& arguments) {
-    const std::string command = std::string(VORNAK_BINARY_DIR) + "/vornak " + arguments + " > " +
+    const std::string command = "env XDG_CONFIG_HOME=" + path("config") + " " +
+                                std::string(VORNAK_BINARY_DIR) + "/vornak " + arguments + " > " +
                                 path("stdout") + " 2> " + path("stderr");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -306,6 +309,33 @@ TEST_F(CommandLine, PackTokensKeepsTextFormWhereTokensWouldChangeTheText) {
     ASSERT_EQ(run("--text " + path("OUT.85P")), 0);
     EXPECT_EQ(contents(path("stdout")), c.text);
   }
+}
+
+// Options, Save As Tokens saved in the editor makes --pack write token form
+// as --tokens does; without it --pack keeps the text form.
+TEST_F(CommandLine, PackFollowsSaveAsTokensSavedInTheEditor) {
+  std::ofstream(path("in.txt")) << "Disp \"HI\"\n";
+  const auto form_written = [&]() {
+    EXPECT_EQ(run("--pack " + path("in.txt") + " " + path("OUT.85P")), 0)
+        << contents(path("stderr"));
+    EXPECT_EQ(contents(path("stderr")), "");
+    const Bytes program = first_program(contents(path("OUT.85P")));
+    return program.empty() ? -1 : program[0];
+  };
+  EXPECT_EQ(form_written(), TEXT_FORM) << "no configuration: text form";
+  Configuration options = default_configuration();
+  for (const bool on : {true, false}) {
+    options.editor_flags = static_cast<std::int16_t>(on ? 66 | EDITOR_FLAG_SAVE_AS_TOKENS : 66);
+    const auto image = encode_configuration(options);
+    fs::create_directories(path("config/vornak"));
+    std::ofstream(path("config/vornak/VORNAK.cfg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    EXPECT_EQ(form_written(), on ? 0xE9 : TEXT_FORM) << "Save As Tokens " << on;
+  }
+  ASSERT_EQ(run("--pack --tokens " + path("in.txt") + " " + path("OUT.85P")), 0);
+  EXPECT_EQ(first_program(contents(path("OUT.85P"))).at(0), 0xE9) << "--tokens, whatever the option";
+  ASSERT_EQ(run("--text " + path("OUT.85P")), 0);
+  EXPECT_EQ(contents(path("stdout")), "Disp \"HI\"\n");
 }
 
 // A file of two programs, as a group file holds them.

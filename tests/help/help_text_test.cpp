@@ -25,11 +25,12 @@ const std::string TEXT_DIRECTORY = std::string(VORNAK_SOURCE_DIR) + "/data/help"
 
 // Topic names asked for besides the command identifiers' names and the
 // function-menu dialogs' help names: the dialog templates, the label of the
-// menus' name field, the program window and the application window.
+// menus' name field, the program window, the application window and Check
+// Program's list.
 const char* const OTHER_TOPICS[] = {
     "FileOpen",   "SaveAs",      "ExitApp", "SearchTextDB", "ReplaceTextDB", "MsgBox",
     "InputBoxDB", "SliderBoxDB", "Display", "Windows",      "HelpBox",       "PrintSetup",
-    "SendSetup",  "0",           "workspace", "VORNAK",
+    "SendSetup",  "0",           "workspace", "VORNAK",        "CheckList",
 };
 
 std::vector<std::string> asked_topics() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/file_questions.h"
+#include "app/program_check_window.h"
 #include "app/shell_dialogs.h"
 #include "commands/commands.h"
 #include "link_ui/send_command.h"
@@ -63,7 +64,8 @@ void add_open_menu(std::set<std::string>* names) {
 
 std::set<std::string> asked_topic_names(HelpTest& test) {
   std::set<std::string> names{"VORNAK", "workspace", command_name(ID_PULLDOWNS),
-                              command_name(ID_HELP), REPLACE_YES_NO.help, "ReceiveExists"};
+                              command_name(ID_HELP), REPLACE_YES_NO.help, "ReceiveExists",
+                              CHECK_LIST_TOPIC};
   for (int command : {ID_HELPINDEX, ID_HELPHELP, ID_HELPSETUP, ID_KEYSHELP, ID_DESKTOP,
                       ID_PGMWINDOW, ID_PULLDOWNS, ID_DIALOG})
     names.insert(command_name(command));

@@ -219,6 +219,42 @@ TEST_F(ReceiveInTheEditor, OverAnOpenChangedFileAsksThenReloadsTheWindow) {
   EXPECT_NE(saved.find("For(I,1,10)"), std::string::npos) << saved;
 }
 
+using EditorOnTheLink = ReceiveInTheEditor;
+
+// Check Program lists what would stop the program, Enter on a finding takes
+// the cursor there, and Send asks before it sends a program with errors: No
+// (Enter) sends nothing, Yes sends it.
+TEST_F(EditorOnTheLink, CheckProgramThenSendAsksAboutTheErrors) {
+  std::ofstream(dir + "/bad.txt") << "Lbl TOP\nDisp \"HI\"\nGoto TOPP\n";
+  run_command("cd " + dir + " && " + VORNAK_BINARY_DIR + "/vornak --pack bad.txt BAD.85P");
+  ASSERT_TRUE(std::filesystem::exists(dir + "/BAD.85P"));
+  start_on_the_link("BAD.85P");
+  keys("F7");
+  ASSERT_TRUE(wait_for("Check BAD.85P")) << screen();
+  EXPECT_TRUE(wait_for("Size: 22 bytes as tokens, 30 as text")) << screen();
+  EXPECT_TRUE(wait_for("1:5: warning: nothing goes to Lbl TOP")) << screen();
+  EXPECT_TRUE(wait_for("3:6: error: there is no Lbl TOPP in the program")) << screen();
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for("Line:   3  Column:  6  error: there is no Lbl TOPP in the program"))
+      << screen();
+
+  keys("M-f s");
+  ASSERT_TRUE(wait_for("BAD has 1 error (first: line 3, there is no Lbl TOPP in the")) << screen();
+  EXPECT_TRUE(wait_for("program). Send anyway?")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for("Send anyway?", false)) << screen();
+  EXPECT_FALSE(wait_for("Sending the Program", true, 1)) << screen();
+
+  calculator.say("take");
+  keys("M-f s");
+  ASSERT_TRUE(wait_for("Send anyway?")) << screen();
+  keys("y");
+  EXPECT_EQ(calculator.hear(), "took BAD");
+  EXPECT_EQ(calculator.hear(), "done");
+  EXPECT_TRUE(wait_for("Sending the Program", false)) << screen();
+  EXPECT_FALSE(wait_for("Transmission Error", true, 1)) << screen();
+}
+
 // The picture's Save over a file that is there: Esc at the question leaves
 // the file's bytes, Yes replaces them with the picture.
 TEST_F(ReceiveInTheEditor, CaptureSaveOverAnExistingFileAsksFirst) {
